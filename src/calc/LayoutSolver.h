@@ -1,0 +1,39 @@
+// Block layout: how a layout size splits into 8-inch and 6-inch blocks, and which vent
+// widths, heights and sizes fit. Pure functions over PanelState; no messages, no window.
+#pragma once
+
+#include "calc/PanelState.h"
+
+#include <string>
+#include <vector>
+
+namespace lumenar::calc {
+
+// A size split into n8 8-inch and n6 6-inch blocks: size = 8*n8 + 6*n6.
+struct BlockSplit {
+    int n8 = 0;
+    int n6 = 0;
+    bool operator==(const BlockSplit&) const = default;
+};
+
+// Width split with the symmetry rule (an odd count of 6-inch blocks never sits beside an
+// odd count of three or more 8-inch blocks): 30 -> {0, 5}, 46 -> {2, 5}, 26 -> {1, 3}.
+BlockSplit splitWidth(int layoutWidth);
+// Height split, fewest 6-inch rows: 30 -> {3, 1}, 64 -> {8, 0}.
+BlockSplit splitHeight(int layoutHeight);
+
+// Candidate vent widths as "w  k" texts in chooser order, from the width split.
+std::vector<std::string> ventWidths(const BlockSplit& width);
+// Candidate vent heights in inches, in chooser order, from the height split.
+std::vector<int> ventHeights(const BlockSplit& height);
+
+// Fills the solve results of p (block numbers, solid and vent counts, LblVentSize,
+// VentList(0), VentList(1) with the 8-inch-high insertions, and the CmbVent items with no
+// selection) from LblSz(0), LblSz(1) and the typed width LblSize(0). The caller has checked
+// that both sizes are numeric, above 4, and neither layout size is 4 or 10.
+void solveBlocks(PanelState& p);
+
+// Splits a VentList(1) entry "16x8     2" into its vent text and half-block count.
+std::pair<std::string, int> ventListEntry(const std::string& entry);
+
+} // namespace lumenar::calc

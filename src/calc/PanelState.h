@@ -1,0 +1,94 @@
+// The current panel: everything the calculator knows about the panel being estimated.
+// Fields carry the names of the window elements that show or hold them. Plain data, no
+// behaviour; the operations live in Calculator.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace lumenar::calc {
+
+inline constexpr const char* kThreeDigits = "< 100\"";
+inline constexpr const char* kTwoDigits = "> 100\"";
+inline constexpr const char* kBlockError = "_BlockError_";
+inline constexpr const char* kQtyMarker = "_J";
+
+struct PanelState {
+    // Entry fields. LblSize is the master value (whole inches), LblFoot the same length as
+    // feet "." inches, LblSz the layout size (rounded down to even).
+    std::array<std::string, 2> LblSize;
+    std::array<std::string, 2> LblFoot;
+    std::array<std::string, 2> LblSz;
+    std::string LblQty;
+    std::array<std::string, 3> LblWH; // fresh-entry markers of width, height, quantity
+    int ChkFocus = 0;                 // assign only through Calculator::setChkFocus
+    std::string WhqKey = "W";         // caption of CmdNum(11): "W", "H", "Q" or "O"
+
+    // Modes. Inches mode is "CmdCalc(6) enabled"; the digit-count mode is its caption.
+    bool CmdCalc6Enabled = true;
+    std::string CmdCalc6Caption = kTwoDigits;
+
+    // Focus highlight: which field ShpRect(0) frames (0 or 1) and which of the two frames shows.
+    bool ShpRect0Visible = true;
+    int ShpRect0Field = 0;
+    bool ShpRect1Visible = false;
+
+    // Solver results (all decimal texts).
+    std::array<std::string, 4> LblBlkNum{"0", "0", "0", "0"};
+    std::string Lbl8x8 = "0", Lbl6x8 = "0", Lbl6x6 = "0", Lbl4x8 = "0";
+    std::string LblVent8x8 = "0", LblVent6x8 = "0", LblVent6x6 = "0", LblVent4x8 = "0";
+    std::array<std::string, 7> LblVentSize;
+    std::vector<std::string> VentList0; // "w  k"
+    std::vector<std::string> VentList1; // "WxH     n"
+
+    // Style and vent chooser.
+    std::vector<std::string> CmbVentItems{" Solid", " Vent"};
+    int CmbVentIndex = -1;
+    std::string LblStyle = "Solid";
+    std::string LblVent;
+    std::array<std::string, 5> LblBlk{"0", "0", "0", "0", ""};
+    std::string LblVentLoc = "Center";
+    bool LblVentLocVisible = false; // and its frame ShpBox(4)
+
+    // Pattern.
+    std::vector<std::string> CmbPttnItems;
+    int CmbPttnIndex = -1;
+    std::string TxtPttn;
+
+    std::string PanelKey;
+
+    // Flags and routing values.
+    int ChkList = 0;
+    int ChkTimeOut = 0;
+    int ChkCall = 0;
+    int ChkLabor = 1;
+    std::string LblFocus;
+    std::string Label1_17 = "0";
+    std::string Label1_18 = "$0.00";
+    std::string Label1_20;
+    std::string OptVent0Caption = "2";
+
+    // Price displays owned by pricing, reset by the calculator.
+    std::string TxtPanel = "$0.00";
+    std::string LblTax = "$0.00";
+    std::string LblTotal = "$0.00";
+    bool LblTaxRightAligned = true;
+    bool LblTotalRightAligned = true;
+    std::array<std::string, 5> TxtPrice{"$0.00", "$0.00", "$0.00", "$0.00", "$0.00"};
+    std::array<std::string, 6> MnuTotal{"- Panels ...... $0.00", "- Tax ........... $0.00",
+                                        "- Material ..... $0.00", "-",
+                                        "- Labor ........ $0.00", "- Total ......... $0.00"};
+
+    // Save button CmdList(1), refresh image, hover clear button.
+    std::string CmdList1Caption = "Sa&ve Panel";
+    unsigned CmdList1Color = 0x00CFCFBE;
+    bool ImgRfreshVisible = false;
+    bool CmdCalc7Visible = false;
+
+    bool inchesMode() const { return CmdCalc6Enabled; }
+    // True while CmbVent holds the generic list " Solid", " Vent" (no solve result).
+    bool genericVentList() const;
+};
+
+} // namespace lumenar::calc

@@ -1,0 +1,80 @@
+#include "calc/Text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+namespace lumenar::calc {
+
+bool isNumeric(std::string_view s)
+{
+    std::string t = trim(s);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < t.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(t[i])))
+            ++digits;
+        else if (t[i] == '.' && points == 0)
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+double numericValue(std::string_view s)
+{
+    if (!isNumeric(s))
+        return 0.0;
+    std::string t = trim(s);
+    return std::strtod(t.c_str(), nullptr);
+}
+
+std::string trim(std::string_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string stripLeadingZeros(std::string_view s, int count)
+{
+    size_t i = 0;
+    while (i < s.size() && static_cast<int>(i) < count && s[i] == '0')
+        ++i;
+    return std::string(s.substr(i));
+}
+
+bool matchesDigitsThen(std::string_view s, std::string_view tail, int minDigits, int maxDigits)
+{
+    if (s.size() < tail.size() || s.substr(s.size() - tail.size()) != tail)
+        return false;
+    auto head = s.substr(0, s.size() - tail.size());
+    int n = static_cast<int>(head.size());
+    if (n < minDigits || n > maxDigits)
+        return false;
+    return std::all_of(head.begin(), head.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+bool isDigits(std::string_view s, int maxDigits)
+{
+    return matchesDigitsThen(s, "", 1, maxDigits);
+}
+
+} // namespace lumenar::calc
