@@ -1,0 +1,340 @@
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace lumenar::app {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// Outer window size minus the client area: borders and the title bar, in twips.
+constexpr int kFrameWidthTwips = 120;
+constexpr int kFrameHeightTwips = 465;
+
+int px(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+QColor color(unsigned bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+Qt::Alignment alignment(ui::Align a)
+{
+    switch (a) {
+    case ui::Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ui::Align::Center:
+        return Qt::AlignCenter;
+    case ui::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+ui::KeyEvent toKeyEvent(const QKeyEvent* e)
+{
+    ui::KeyEvent k;
+    const auto mods = e->modifiers();
+    k.shift = mods & Qt::ShiftModifier;
+    k.ctrl = mods & Qt::ControlModifier;
+    k.alt = mods & Qt::AltModifier;
+    const bool keypad = mods & Qt::KeypadModifier;
+    const int key = e->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        k.key = ui::Key::Letter;
+        k.ch = static_cast<char>('A' + (key - Qt::Key_A));
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        k.key = ui::Key::Digit;
+        k.ch = static_cast<char>('0' + (key - Qt::Key_0));
+    } else if (key == Qt::Key_Backspace) {
+        k.key = ui::Key::Backspace;
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        k.key = ui::Key::Enter;
+    } else if (key == Qt::Key_Escape) {
+        k.key = ui::Key::Escape;
+    } else if (key == Qt::Key_Delete) {
+        k.key = ui::Key::Delete;
+    } else if (key == Qt::Key_Tab) {
+        k.key = ui::Key::Tab;
+    } else if (key == Qt::Key_F1) {
+        k.key = ui::Key::F1;
+    } else if (key == Qt::Key_F12) {
+        k.key = ui::Key::F12;
+    } else if (key == Qt::Key_Plus && keypad) {
+        k.key = ui::Key::KeypadPlus;
+    } else if (key == Qt::Key_Minus && keypad) {
+        k.key = ui::Key::KeypadMinus;
+    }
+    return k;
+}
+
+} // namespace
+
+MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_form(form)
+{
+    setObjectName("MainForm");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color(ui::kWindowColor));
+    setPalette(pal);
+
+    // Frames first, so that every other control finds its parent.
+    for (const auto& c : m_form.view()) {
+        if (c.kind == ui::ControlKind::Frame)
+            create(c);
+    }
+    for (const auto& c : m_form.view()) {
+        if (c.kind != ui::ControlKind::Frame)
+            create(c);
+    }
+    // Controls stack in creation order; the hidden focus button sits behind "=".
+    if (auto* eq = widgetFor("CmdSum(0)"))
+        eq->raise();
+    for (const char* name : {"ShpRect(0)", "ShpRect(1)", "ShpBox(4)", "CmdCalc(7)", "TxtPttn"}) {
+        if (auto* w = widgetFor(name))
+            w->raise();
+    }
+    qApp->installEventFilter(this);
+    refresh();
+}
+
+QWidget* MainWindow::widgetFor(const std::string& name) const
+{
+    auto it = m_widgets.find(name);
+    return it == m_widgets.end() ? nullptr : it->second;
+}
+
+QWidget* MainWindow::create(const ui::Control& c)
+{
+    QWidget* parent = c.parent.empty() ? static_cast<QWidget*>(this) : widgetFor(c.parent);
+    if (!parent)
+        parent = this;
+    const QString name = QString::fromStdString(c.name);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ui::ControlKind::Frame: {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setFrameShadow(QFrame::Sunken);
+        w = f;
+        break;
+    }
+    case ui::ControlKind::Button: {
+        auto* b = new QPushButton(parent);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::pressed, this, [this, n = c.name] {
+            m_form.mouseDown(n);
+            afterEvent();
+        });
+        connect(b, &QPushButton::clicked, this, [this, n = c.name] {
+            m_form.click(n);
+            afterEvent();
+        });
+        w = b;
+        break;
+    }
+    case ui::ControlKind::ComboBox: {
+        auto* cb = new QComboBox(parent);
+        cb->setFocusPolicy(Qt::NoFocus);
+        connect(cb, &QComboBox::activated, this, [this, n = c.name](int index) {
+            if (m_refreshing)
+                return;
+            m_form.comboSelect(n, index);
+            afterEvent();
+        });
+        w = cb;
+        break;
+    }
+    case ui::ControlKind::TextBox: {
+        auto* e = new QLineEdit(parent);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        w = e;
+        break;
+    }
+    case ui::ControlKind::Shape: {
+        auto* f = new QFrame(parent);
+        f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w = f;
+        break;
+    }
+    default: {
+        auto* l = new QLabel(parent);
+        l->setMouseTracking(true);
+        w = l;
+        break;
+    }
+    }
+    w->setObjectName(name);
+    m_widgets[c.name] = w;
+    apply(w, c, nullptr);
+    return w;
+}
+
+void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* before)
+{
+    auto changed = [&](auto member) { return !before || before->*member != c.*member; };
+
+    if (changed(&ui::Control::left) || changed(&ui::Control::top) || changed(&ui::Control::width)
+        || changed(&ui::Control::height))
+        w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
+    if (changed(&ui::Control::fontPoints) || changed(&ui::Control::bold) || changed(&ui::Control::fontName)) {
+        QFont font(QString::fromStdString(c.fontName));
+        font.setPointSizeF(c.fontPoints);
+        font.setBold(c.bold);
+        w->setFont(font);
+    }
+    if (changed(&ui::Control::backColor) || changed(&ui::Control::foreColor) || changed(&ui::Control::borderOnly)) {
+        if (c.kind == ui::ControlKind::Shape) {
+            w->setStyleSheet(QString("border: 2px solid %1; background: transparent;")
+                                 .arg(color(c.foreColor).name()));
+        } else {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::Window, color(c.backColor));
+            pal.setColor(QPalette::Button, color(c.backColor));
+            pal.setColor(QPalette::Base, color(c.backColor));
+            pal.setColor(QPalette::WindowText, color(c.foreColor));
+            pal.setColor(QPalette::ButtonText, color(c.foreColor));
+            pal.setColor(QPalette::Text, color(c.foreColor));
+            w->setPalette(pal);
+            w->setAutoFillBackground(c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::Frame);
+        }
+    }
+    if (changed(&ui::Control::tooltip))
+        w->setToolTip(QString::fromStdString(c.tooltip));
+    if (changed(&ui::Control::enabled))
+        w->setEnabled(c.enabled);
+
+    const QString text = QString::fromStdString(c.text);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (changed(&ui::Control::text))
+            l->setText(text);
+        if (changed(&ui::Control::align))
+            l->setAlignment(alignment(c.align));
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (changed(&ui::Control::text))
+            b->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (changed(&ui::Control::text) && e->text() != text)
+            e->setText(text);
+        if (changed(&ui::Control::align))
+            e->setAlignment(alignment(c.align));
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        if (changed(&ui::Control::items)) {
+            cb->clear();
+            for (const auto& item : c.items)
+                cb->addItem(QString::fromStdString(item));
+        }
+        if (cb->currentIndex() != c.selected)
+            cb->setCurrentIndex(c.selected);
+    }
+    if (changed(&ui::Control::visible))
+        w->setVisible(c.visible);
+}
+
+void MainWindow::refresh()
+{
+    m_refreshing = true;
+    const auto& g = m_form.geometry();
+    const QSize client(px(g.width - kFrameWidthTwips), px(g.height - kFrameHeightTwips));
+    if (size() != client)
+        setFixedSize(client);
+    if (pos() != QPoint(px(g.left), px(g.top)))
+        move(px(g.left), px(g.top));
+    setWindowTitle(QString::fromStdString(m_form.title()));
+    for (const auto& c : m_form.view()) {
+        QWidget* w = widgetFor(c.name);
+        if (!w)
+            continue;
+        auto it = m_applied.find(c.name);
+        if (it != m_applied.end() && it->second.visible == c.visible && it->second.text == c.text
+            && it->second.enabled == c.enabled && it->second.left == c.left && it->second.width == c.width
+            && it->second.selected == c.selected && it->second.items == c.items && it->second.backColor == c.backColor
+            && it->second.align == c.align && it->second.top == c.top && it->second.height == c.height
+            && it->second.tooltip == c.tooltip && it->second.foreColor == c.foreColor)
+            continue;
+        apply(w, c, it == m_applied.end() ? nullptr : &it->second);
+        m_applied[c.name] = c;
+    }
+    m_refreshing = false;
+}
+
+void MainWindow::afterEvent()
+{
+    refresh();
+}
+
+bool MainWindow::handleKey(QKeyEvent* e)
+{
+    const ui::KeyEvent k = toKeyEvent(e);
+    // Alt+letter belongs to the buttons' access keys.
+    if (k.alt && k.key == ui::Key::Letter)
+        return false;
+    bool used = m_form.keyDown(k);
+    const QString text = e->text();
+    if (!used && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F && !k.ctrl) {
+        m_form.keyPress(static_cast<char>(text[0].unicode()));
+        used = true;
+    }
+    afterEvent();
+    return used;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The window sees every key before its controls.
+        if (handleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w))
+            break;
+        const std::string name = w->objectName().toStdString();
+        if (name.empty() || !widgetFor(name))
+            break;
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                m_form.click(name);
+                afterEvent();
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            m_form.doubleClick(name);
+            afterEvent();
+        } else {
+            m_form.mouseMove(name);
+            afterEvent();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+}
+
+} // namespace lumenar::app

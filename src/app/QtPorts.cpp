@@ -1,0 +1,126 @@
+#include "app/QtPorts.h"
+
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace lumenar::app {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QMessageBox::Icon toQt(ports::MsgIcon icon)
+{
+    switch (icon) {
+    case ports::MsgIcon::Information:
+        return QMessageBox::Information;
+    case ports::MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case ports::MsgIcon::Question:
+        return QMessageBox::Question;
+    case ports::MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case ports::MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton toQt(ports::MsgAnswer a)
+{
+    switch (a) {
+    case ports::MsgAnswer::Ok:
+        return QMessageBox::Ok;
+    case ports::MsgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case ports::MsgAnswer::Yes:
+        return QMessageBox::Yes;
+    case ports::MsgAnswer::No:
+        return QMessageBox::No;
+    case ports::MsgAnswer::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+QtDialogs::QtDialogs(std::function<QWidget*()> parent, std::function<void()> beforeShow)
+    : m_parent(std::move(parent))
+    , m_beforeShow(std::move(beforeShow))
+{
+}
+
+ports::MsgAnswer QtDialogs::message(const ports::Message& msg)
+{
+    if (m_beforeShow)
+        m_beforeShow();
+    QMessageBox box(m_parent ? m_parent() : nullptr);
+    box.setObjectName("MsgBox");
+    box.setIcon(toQt(msg.icon));
+    box.setWindowTitle(QString::fromStdString(msg.title));
+    box.setText(QString::fromStdString(msg.text));
+    QMessageBox::StandardButtons buttons;
+    switch (msg.buttons) {
+    case ports::MsgButtons::Ok:
+        buttons = QMessageBox::Ok;
+        break;
+    case ports::MsgButtons::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case ports::MsgButtons::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case ports::MsgButtons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case ports::MsgButtons::RetryCancel:
+        buttons = QMessageBox::Retry | QMessageBox::Cancel;
+        break;
+    }
+    box.setStandardButtons(buttons);
+    if (msg.defaultButton)
+        box.setDefaultButton(toQt(*msg.defaultButton));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return ports::MsgAnswer::Yes;
+    case QMessageBox::No:
+        return ports::MsgAnswer::No;
+    case QMessageBox::Retry:
+        return ports::MsgAnswer::Retry;
+    case QMessageBox::Ok:
+        return ports::MsgAnswer::Ok;
+    default:
+        return msg.buttons == ports::MsgButtons::Ok ? ports::MsgAnswer::Ok : ports::MsgAnswer::Cancel;
+    }
+}
+
+std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
+                                            const std::string& defaultText)
+{
+    if (m_beforeShow)
+        m_beforeShow();
+    bool ok = false;
+    QString text = QInputDialog::getText(m_parent ? m_parent() : nullptr, QString::fromStdString(title),
+                                         QString::fromStdString(prompt), QLineEdit::Normal,
+                                         QString::fromStdString(defaultText), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text.toStdString();
+}
+
+ports::ScreenSize QtScreen::size() const
+{
+    ports::ScreenSize s;
+    if (auto* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        s.width = r.width() * kTwipsPerPixel;
+        s.height = r.height() * kTwipsPerPixel;
+    }
+    return s;
+}
+
+} // namespace lumenar::app

@@ -1,0 +1,34 @@
+// Qt implementations of the core's ports: real message and input boxes, the real screen.
+#pragma once
+
+#include "ports/Dialogs.h"
+#include "ports/Screen.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace lumenar::app {
+
+class QtDialogs : public ports::Dialogs {
+public:
+    // beforeShow runs before every dialog, so the window shows what the core holds.
+    explicit QtDialogs(std::function<QWidget*()> parent = {}, std::function<void()> beforeShow = {});
+    void setParent(std::function<QWidget*()> parent) { m_parent = std::move(parent); }
+    void setBeforeShow(std::function<void()> beforeShow) { m_beforeShow = std::move(beforeShow); }
+
+    ports::MsgAnswer message(const ports::Message& msg) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText) override;
+
+private:
+    std::function<QWidget*()> m_parent;
+    std::function<void()> m_beforeShow;
+};
+
+class QtScreen : public ports::Screen {
+public:
+    ports::ScreenSize size() const override;
+};
+
+} // namespace lumenar::app

@@ -1,0 +1,809 @@
+#include "calc/Calculator.h"
+
+#include "calc/LayoutSolver.h"
+#include "calc/Text.h"
+#include "calc/Vents.h"
+
+#include <cstdlib>
+
+namespace lumenar::calc {
+
+using invoice::TotalsMode;
+
+namespace {
+
+constexpr unsigned kButtonColor = 0x00CFCFBE;
+constexpr unsigned kSavedButtonColor = 0x00E1FFFF;
+
+long long wholeValue(const std::string& s)
+{
+    return static_cast<long long>(numericValue(s));
+}
+
+bool hasPoint(const std::string& s)
+{
+    return s.find('.') != std::string::npos;
+}
+
+std::string beforePoint(const std::string& s)
+{
+    return s.substr(0, s.find('.'));
+}
+
+std::string afterPoint(const std::string& s)
+{
+    auto p = s.find('.');
+    return p == std::string::npos ? std::string() : s.substr(p + 1);
+}
+
+// "#." up to "####.": a feet text that still waits for its inches.
+bool endsWithBarePoint(const std::string& s)
+{
+    return matchesDigitsThen(s, ".", 1, 4);
+}
+
+// Carries inches above 11 into feet: "6.15" -> "7.3", "6.12" -> "7" (no point).
+std::string carryInches(const std::string& s)
+{
+    long long feet = wholeValue(beforePoint(s));
+    long long inches = wholeValue(afterPoint(s));
+    if (inches <= 11)
+        return s;
+    feet += inches / 12;
+    inches %= 12;
+    return inches == 0 ? std::to_string(feet) : std::to_string(feet) + "." + std::to_string(inches);
+}
+
+// Layout size: the typed size rounded down to an even number of inches, as digits.
+std::string layoutSize(const std::string& size)
+{
+    if (!isNumeric(size))
+        return size;
+    long long v = wholeValue(size);
+    return std::to_string(v - v % 2);
+}
+
+bool isFourOrTen(const std::string& layout)
+{
+    if (!isNumeric(layout))
+        return false;
+    double v = numericValue(layout);
+    return v == 4 || v == 10;
+}
+
+} // namespace
+
+Calculator::Calculator(CalculatorHost& host)
+    : m_host(host)
+{
+}
+
+int Calculator::digitLimit() const
+{
+    return m_s.CmdCalc6Caption == kThreeDigits ? 3 : 2;
+}
+
+bool Calculator::sizesAbove(int limit) const
+{
+    return !m_s.LblSize[0].empty() && !m_s.LblSize[1].empty() && numericValue(m_s.LblSize[0]) > limit
+        && numericValue(m_s.LblSize[1]) > limit;
+}
+
+void Calculator::setTotalsForEntry()
+{
+    m_host.setTotalsMode(trim(m_host.invoiceLaborCaption()) == "Labor" ? TotalsMode::Sum : TotalsMode::SumTyped);
+}
+
+bool Calculator::guard()
+{
+    if (m_s.ChkTimeOut == 1)
+        return false;
+    if (m_s.Label1_20 == kBlockError) {
+        m_s.Label1_20.clear();
+        return false;
+    }
+    return true;
+}
+
+// ---- assignments with reactions -------------------------------------------------------
+
+void Calculator::setChkFocus(int value)
+{
+    if (value == m_s.ChkFocus)
+        return;
+    m_s.ChkFocus = value;
+    FocusChange();
+}
+
+void Calculator::setLblQty(const std::string& value)
+{
+    if (value == m_s.LblQty)
+        return;
+    m_s.LblQty = value;
+    QuantityChanged();
+}
+
+void Calculator::selectCmbVent(int index)
+{
+    if (index < -1 || index >= static_cast<int>(m_s.CmbVentItems.size()) || index == m_s.CmbVentIndex)
+        return;
+    m_s.CmbVentIndex = index;
+    onCmbVentChoice();
+}
+
+void Calculator::selectCmbPttn(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_s.CmbPttnItems.size()))
+        return;
+    m_s.CmbPttnIndex = index;
+    onCmbPttnChoice();
+}
+
+// ---- keypad ---------------------------------------------------------------------------
+
+void Calculator::KeypadDigit(char d)
+{
+    if (!guard())
+        return;
+    m_host.parkFocus();
+    const std::string digit(1, d);
+
+    if (m_s.WhqKey == "Q") {
+        if (m_s.LblWH[2].empty()) {
+            // The first digit after the field became active replaces the old quantity, silently.
+            m_s.LblWH[2] = kQtyMarker;
+            setLblQty("");
+            m_s.LblWH[2].clear();
+        }
+        if (m_s.LblQty.size() >= 2) {
+            setLblQty(digit);
+        } else {
+            setLblQty(m_s.LblQty + digit);
+            if (m_s.LblQty != "00" && m_s.LblQty.size() == 2)
+                setChkFocus(m_s.LblSize[0].empty() ? 0 : m_s.LblSize[1].empty() ? 1 : 0);
+        }
+        m_s.LblWH[2] = m_s.LblQty;
+        return;
+    }
+
+    const int f = m_s.WhqKey == "W" ? 0 : 1;
+    const int n = digitLimit();
+    const bool inches = m_s.inchesMode();
+    if (inches) {
+        if (m_s.LblWH[f].empty())
+            m_s.LblSize[f].clear();
+        if (static_cast<int>(m_s.LblSize[f].size()) >= n)
+            m_s.LblSize[f] = digit;
+        else
+            m_s.LblSize[f] += digit;
+        SyncSizes(true);
+    } else {
+        if (m_s.LblFoot[f] == ".")
+            m_s.LblFoot[f] = "0.";
+        else if (m_s.LblWH[f].empty())
+            m_s.LblFoot[f].clear();
+        if (m_s.LblFoot[f].size() > 4)
+            m_s.LblFoot[f] = digit;
+        else
+            m_s.LblFoot[f] += digit;
+        FeetLimitCheck(f);
+    }
+    if (!m_s.genericVentList())
+        ClearResults();
+    autoAdvance(f, inches, n);
+}
+
+void Calculator::autoAdvance(int f, bool inches, int n)
+{
+    if (inches) {
+        const std::string& size = m_s.LblSize[f];
+        if (size == "00" || size == "000" || static_cast<int>(size.size()) < n)
+            return;
+        if (f == 1)
+            setChkFocus(m_s.LblSize[0].empty() ? 0 : 2);
+        else
+            setChkFocus(1);
+    } else {
+        const std::string& foot = m_s.LblFoot[f];
+        if (foot == "00000" || foot == "0.000" || foot == "00.00" || foot == "000.0" || foot.size() != 5)
+            return;
+        setChkFocus(f == 0 ? 1 : 2);
+    }
+}
+
+void Calculator::FeetLimitCheck(int f)
+{
+    const std::string t = m_s.LblFoot[f];
+    const std::string q = hasPoint(t) ? carryInches(t) : stripLeadingZeros(t, 3);
+    SyncSizes(false);
+    if (!isNumeric(q) || numericValue(m_s.LblSize[f]) <= 999)
+        return;
+
+    m_s.LblFoot[f] = stripLeadingZeros(m_s.LblFoot[f], 3);
+    const std::string& foot = m_s.LblFoot[f];
+    const std::string r = hasPoint(q) ? beforePoint(q) + "' " + afterPoint(q) + "\"" : q + "'";
+    std::string text = "Panel size is limited to 83' 3\" (999\")\n\n";
+    if (hasPoint(foot))
+        text += foot + " (" + beforePoint(foot) + "'  " + afterPoint(foot) + "\")";
+    else
+        text += foot + " (" + foot + "')";
+    text += "  =  " + r + " (" + m_s.LblSize[f] + "\")";
+    m_host.showMessage({text, "Lumenar", ports::MsgIcon::Information});
+    ResetPanel();
+}
+
+void Calculator::KeypadPoint()
+{
+    if (!guard())
+        return;
+    m_host.parkFocus();
+    if (m_s.ChkFocus == 2 || m_s.inchesMode())
+        return;
+    const int f = m_s.ChkFocus;
+    if (m_s.LblWH[f].empty() || m_s.LblSz[f].empty())
+        m_s.LblFoot[f].clear();
+    if (hasPoint(m_s.LblFoot[f]))
+        return;
+    if (m_s.LblFoot[f].size() > 3) {
+        FeetLimitCheck(f);
+        if (!m_s.genericVentList())
+            ClearResults();
+        autoAdvance(f, false, digitLimit());
+        return;
+    }
+    m_s.LblFoot[f] += ".";
+}
+
+void Calculator::NextField()
+{
+    if (!guard())
+        return;
+    m_host.parkFocus();
+    setChkFocus((m_s.ChkFocus + 1) % 3);
+}
+
+void Calculator::SyncSizes(bool fromInches)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (fromInches) {
+            if (!isNumeric(m_s.LblSize[i]))
+                continue;
+            long long v = wholeValue(m_s.LblSize[i]);
+            m_s.LblFoot[i] = std::to_string(v / 12) + "." + std::to_string(v % 12);
+        } else {
+            std::string u = m_s.LblFoot[i];
+            if (!u.empty() && u.back() == '.')
+                u += "0";
+            if (!isNumeric(u))
+                m_s.LblSize[i].clear();
+            else if (hasPoint(u))
+                m_s.LblSize[i] = std::to_string(12 * wholeValue(beforePoint(u)) + wholeValue(afterPoint(u)));
+            else
+                m_s.LblSize[i] = std::to_string(12 * wholeValue(u));
+        }
+    }
+    if (m_s.ChkFocus == 0 || m_s.ChkFocus == 1) {
+        const int f = m_s.ChkFocus;
+        m_s.LblWH[f] = m_s.LblSize[f];
+        if (m_s.LblSize[f].empty())
+            m_s.LblFoot[f].clear();
+        m_s.LblSz[f] = layoutSize(m_s.LblSize[f]);
+    }
+}
+
+// ---- focus ----------------------------------------------------------------------------
+
+void Calculator::tidyField(int t)
+{
+    if (m_s.inchesMode() && !m_s.LblSize[t].empty()) {
+        m_s.LblSize[t] = stripLeadingZeros(m_s.LblSize[t], 3);
+        return;
+    }
+    std::string u = m_s.LblFoot[t];
+    if (!u.empty()) {
+        // Leading zeros go, but a zero right before the point stays ("000.5" -> "0.5").
+        int removed = 0;
+        while (removed < 5 && !u.empty() && u[0] == '0' && !(u.size() > 1 && u[1] == '.')) {
+            u.erase(0, 1);
+            ++removed;
+        }
+    }
+    if (auto p = u.find('.'); p != std::string::npos) {
+        int removed = 0;
+        while (removed < 3 && p + 1 < u.size() && u[p + 1] == '0') {
+            u.erase(p + 1, 1);
+            ++removed;
+        }
+    }
+    if (u.empty() || u == "." || u == "0.") {
+        m_s.LblFoot[t].clear();
+        m_s.LblSize[t].clear();
+        return;
+    }
+    if (endsWithBarePoint(u))
+        u += "0";
+    if (isNumeric(u)) {
+        u = hasPoint(u) ? carryInches(u) : stripLeadingZeros(u, 3);
+        if (!hasPoint(u))
+            u += ".0";
+    }
+    m_s.LblFoot[t] = u;
+}
+
+void Calculator::FocusChange()
+{
+    if (m_s.WhqKey == "O")
+        return;
+    const int v = m_s.ChkFocus;
+    setLblQty(stripLeadingZeros(m_s.LblQty, 2));
+
+    const int t = v == 2 ? (m_s.WhqKey == "W" ? 0 : 1) : v == 1 ? 0 : 1;
+    tidyField(t);
+
+    if (v == 1 || v == 2) {
+        const bool both = !m_s.LblSize[0].empty() && !m_s.LblSize[1].empty();
+        if (both && !isFourOrTen(m_s.LblSz[0]) && !isFourOrTen(m_s.LblSz[1])) {
+            if (numericValue(m_s.LblSize[0]) <= 5 || numericValue(m_s.LblSize[1]) <= 5)
+                ClearResults();
+            else if (m_s.genericVentList())
+                CalculatePanel();
+        } else {
+            ClearResults();
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (m_s.LblSize[i].empty()) {
+            m_s.LblSz[i].clear();
+            m_s.LblFoot[i].clear();
+            m_s.LblWH[i].clear();
+        }
+    }
+    if (v == 0) {
+        m_s.WhqKey = "W";
+        m_s.LblWH[0].clear();
+    } else if (v == 1) {
+        m_s.WhqKey = "H";
+        m_s.LblWH[1].clear();
+    } else {
+        m_s.WhqKey = "Q";
+    }
+    m_s.LblWH[2].clear();
+
+    if (v == 2) {
+        m_s.ShpRect0Visible = false;
+        m_s.ShpRect1Visible = true;
+    } else {
+        m_s.ShpRect1Visible = false;
+        m_s.ShpRect0Field = v;
+        m_s.ShpRect0Visible = true;
+    }
+}
+
+void Calculator::ClickSizeField(int field)
+{
+    setChkFocus(field);
+    m_host.parkFocus();
+}
+
+void Calculator::DoubleClickSizeField(int field)
+{
+    ClearSize(field);
+}
+
+void Calculator::ClickQuantity()
+{
+    setChkFocus(2);
+    m_host.parkFocus();
+}
+
+void Calculator::DoubleClickQuantity()
+{
+    setLblQty("");
+    setChkFocus(2);
+}
+
+// ---- "=" ------------------------------------------------------------------------------
+
+void Calculator::EqualsMouseDown()
+{
+    if (m_s.ChkTimeOut == 1)
+        return;
+    if (sizesAbove(5))
+        setChkFocus(2);
+}
+
+void Calculator::EqualsClick()
+{
+    if (!guard())
+        return;
+    CalculatePanel();
+}
+
+void Calculator::CalculatePanel()
+{
+    m_host.parkFocus();
+    for (auto& foot : m_s.LblFoot) {
+        if (endsWithBarePoint(foot))
+            foot += "0";
+    }
+    if (m_s.LblSize[0].empty() || m_s.LblSize[1].empty())
+        return;
+
+    const char* refusal = nullptr;
+    if (isNumeric(m_s.LblSize[0]) && numericValue(m_s.LblSize[0]) <= 5)
+        refusal = "6\" is the minimum width for panels.";
+    else if (isNumeric(m_s.LblSize[1]) && numericValue(m_s.LblSize[1]) <= 5)
+        refusal = "6\" is the minimum height for panels.";
+    else if (isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
+        refusal = " 4\" and 10\" widths and heights are not available.";
+    if (refusal) {
+        m_host.showMessage({refusal, "Lumenar", ports::MsgIcon::Information});
+        ResetPanel();
+        return;
+    }
+
+    setTotalsForEntry();
+    if (m_s.CmbVentItems.size() > 1) {
+        if (m_s.genericVentList())
+            SolveLayout();
+        else if (m_s.Label1_18 != m_s.TxtPanel)
+            m_host.pricePanel();
+    }
+    m_host.setTotalsMode(TotalsMode::Idle);
+    if (m_s.ChkFocus != 1)
+        setChkFocus(2);
+}
+
+// ---- other entry commands -------------------------------------------------------------
+
+void Calculator::Backspace()
+{
+    if (!guard())
+        return;
+    if (m_s.WhqKey == "Q" && !m_s.LblQty.empty()) {
+        std::string q = m_s.LblQty.substr(0, m_s.LblQty.size() - 1);
+        if (isNumeric(q) && numericValue(q) <= 0)
+            q.clear();
+        setLblQty(q);
+        m_s.LblWH[2] = m_s.LblQty;
+        return;
+    }
+    const bool inches = m_s.inchesMode();
+    auto& fields = inches ? m_s.LblSize : m_s.LblFoot;
+    int f = m_s.WhqKey == "W" ? 0 : m_s.WhqKey == "H" ? 1 : -1;
+    if (f >= 0 && !fields[f].empty()) {
+        fields[f].pop_back();
+        SyncSizes(inches);
+    }
+    if (m_s.WhqKey != "Q")
+        ClearResults();
+}
+
+void Calculator::ToggleUnits()
+{
+    if (!m_s.inchesMode()) {
+        m_s.CmdCalc6Enabled = true;
+        if (m_s.ChkFocus < 2)
+            m_s.ShpRect0Field = m_s.ChkFocus;
+        const bool big = isNumeric(m_s.LblSize[0]) && isNumeric(m_s.LblSize[1])
+            && (numericValue(m_s.LblSize[0]) >= 100 || numericValue(m_s.LblSize[1]) >= 100);
+        m_s.CmdCalc6Caption = big ? kThreeDigits : kTwoDigits;
+    } else {
+        m_s.CmdCalc6Enabled = false;
+        if (m_s.ChkFocus < 2)
+            m_s.ShpRect0Field = m_s.ChkFocus;
+    }
+}
+
+void Calculator::ToggleDigitCount()
+{
+    m_s.CmdCalc6Caption = m_s.CmdCalc6Caption == kThreeDigits ? kTwoDigits : kThreeDigits;
+}
+
+void Calculator::ClearCommand()
+{
+    ResetPanel();
+}
+
+void Calculator::ClearSize(int i)
+{
+    m_s.LblSize[i].clear();
+    m_s.LblFoot[i].clear();
+    if (m_s.LblSize[0].empty() && m_s.LblSize[1].empty())
+        ResetPanel();
+    else
+        ClearResults();
+}
+
+void Calculator::DeleteActiveField()
+{
+    const int f = m_s.ChkFocus;
+    if (f < 2) {
+        m_s.LblFoot[f].clear();
+        m_s.LblSize[f].clear();
+        m_s.LblSz[f].clear();
+        m_s.LblWH[f].clear();
+    } else {
+        setLblQty("");
+        m_s.LblWH[2].clear();
+    }
+    const bool w = m_s.LblSize[0].empty();
+    const bool h = m_s.LblSize[1].empty();
+    if (w && h)
+        ResetPanel();
+    else if (w || h)
+        ClearResults();
+}
+
+void Calculator::QuantityChanged()
+{
+    if (!m_host.windowVisible() || m_s.LblWH[2] == kQtyMarker)
+        return;
+    if (!m_s.LblQty.empty() && !isNumeric(m_s.LblQty)) {
+        const std::string marker = m_s.LblWH[2];
+        m_s.LblWH[2] = kQtyMarker;
+        m_s.LblQty.clear();
+        m_s.LblWH[2] = marker;
+    }
+    if (sizesAbove(5) && m_s.ChkList == 0) {
+        setTotalsForEntry();
+        m_host.priceQuantityOnly();
+        m_host.setTotalsMode(TotalsMode::Idle);
+    }
+}
+
+void Calculator::KeyboardKey(char k)
+{
+    if (m_s.LblFocus == "Ent_Prices" || m_s.LblFocus == "Ent_Text" || k == '\b')
+        return;
+    if (k == '.') {
+        const std::string& foot = m_s.LblFoot[m_s.ChkFocus == 0 ? 0 : 1];
+        if (!m_s.inchesMode() && !hasPoint(foot))
+            KeypadPoint();
+    } else if (k == '=') {
+        if (m_s.LblSize[0].empty() || m_s.LblSize[1].empty())
+            return;
+        auto acceptable = [](const std::string& s) {
+            double v = numericValue(s);
+            return v > 5 && v != 10 && v != 11;
+        };
+        if (acceptable(m_s.LblSize[0]) && acceptable(m_s.LblSize[1])) {
+            if (!m_s.genericVentList())
+                return;
+            if (m_s.ChkFocus != 2)
+                setChkFocus(2);
+            else
+                CalculatePanel();
+        } else {
+            CalculatePanel();
+        }
+    } else if (k >= '0' && k <= '9') {
+        KeypadDigit(k);
+    }
+}
+
+// ---- resets ---------------------------------------------------------------------------
+
+void Calculator::ResetPanel()
+{
+    reset(true);
+}
+
+void Calculator::ClearResults()
+{
+    reset(false);
+}
+
+void Calculator::reset(bool full)
+{
+    m_s.LblFocus.clear();
+    if (full) {
+        m_s.WhqKey = "W";
+        m_s.CmdCalc7Visible = false;
+        for (int i = 0; i < 2; ++i) {
+            m_s.LblSz[i].clear();
+            m_s.LblSize[i].clear();
+            m_s.LblFoot[i].clear();
+            m_s.LblWH[i].clear();
+        }
+        m_s.LblWH[2] = kQtyMarker;
+        setLblQty("");
+        m_s.LblWH[2].clear();
+    }
+    m_s.TxtPanel = m_s.LblTax = m_s.LblTotal = m_s.TxtPrice[4] = m_s.Label1_18 = "$0.00";
+    m_s.LblTaxRightAligned = m_s.LblTotalRightAligned = true;
+    for (int i = 0; i < 4; ++i)
+        m_s.LblBlk[i] = "0";
+    m_s.LblBlk[4].clear();
+
+    m_s.PanelKey.clear();
+    m_s.ImgRfreshVisible = false;
+    m_host.findSavedPanel("");
+
+    m_s.CmdList1Caption = "Sa&ve Panel";
+    m_s.CmdList1Color = kButtonColor;
+    m_s.LblVentLocVisible = false;
+
+    m_s.MnuTotal[0] = "- Panels ...... $0.00";
+    m_s.MnuTotal[2] = "- Material ..... $0.00";
+    m_s.MnuTotal[4] = m_s.ChkLabor == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
+
+    if (!m_s.genericVentList()) {
+        m_s.CmbVentItems = {" Solid", " Vent"};
+        m_s.CmbVentIndex = -1;
+        selectCmbVent(m_s.LblStyle == "Solid" ? 0 : 1);
+    }
+    if (full)
+        setChkFocus(0);
+}
+
+// ---- solve, style and vents -----------------------------------------------------------
+
+std::string Calculator::buildPanelKey() const
+{
+    std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + m_s.LblStyle;
+    if (m_s.LblStyle == "Vent")
+        key += " (" + m_s.LblVent + ")";
+    return key + " / " + m_s.TxtPttn;
+}
+
+void Calculator::SolveLayout()
+{
+    if (!isNumeric(m_s.LblSize[0]) || !isNumeric(m_s.LblSize[1]) || numericValue(m_s.LblSize[0]) <= 4
+        || numericValue(m_s.LblSize[1]) <= 4 || isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
+        return;
+    // The layout sizes follow the typed sizes; a field filled by code may not have set them.
+    for (int i = 0; i < 2; ++i)
+        m_s.LblSz[i] = layoutSize(m_s.LblSize[i]);
+
+    solveBlocks(m_s);
+
+    if (m_s.PanelKey.empty()) {
+        std::string vent = m_s.VentList1.empty() ? std::string() : ventListEntry(m_s.VentList1.front()).first;
+        std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + m_s.LblStyle;
+        if (m_s.LblStyle == "Vent")
+            key += " (" + vent + ")";
+        m_s.PanelKey = key + " / " + m_s.TxtPttn;
+    }
+
+    const bool opening = m_s.ChkList == 2;
+    std::optional<int> found = m_host.findSavedPanel(m_s.PanelKey);
+    if (!opening)
+        m_s.ChkList = 1;
+    const int count = static_cast<int>(m_s.CmbVentItems.size());
+    // A stored vent index outside the fresh list (data from elsewhere) counts as not saved.
+    if (found && (*found < 0 || *found >= count))
+        found.reset();
+
+    if (!found) {
+        selectCmbVent(m_s.LblStyle == "Vent" ? 1 : 0);
+    } else if (opening) {
+        selectCmbVent(*found);
+    } else {
+        m_s.ChkList = 2;
+        m_host.selectSavedLine();
+        selectCmbVent(*found);
+        m_host.setTotalsMode(TotalsMode::Idle);
+        m_s.ChkList = 2;
+        m_host.pricePanel();
+    }
+    m_s.ChkList = 0;
+}
+
+std::optional<int> Calculator::LookUpPanel()
+{
+    m_s.PanelKey.clear();
+    if (sizesAbove(5) && !m_s.genericVentList())
+        m_s.PanelKey = buildPanelKey();
+    return m_host.findSavedPanel(m_s.PanelKey);
+}
+
+void Calculator::onCmbVentChoice()
+{
+    const int idx = m_s.CmbVentIndex;
+    if (idx < 0)
+        return;
+    if (idx >= 1) {
+        m_s.LblStyle = "Vent";
+    } else {
+        if (m_s.LblStyle == "Solid" && !m_host.windowVisible())
+            return;
+        m_s.LblStyle = "Solid";
+        m_s.LblVentLocVisible = false;
+    }
+    if (!m_host.windowVisible() || m_s.ChkTimeOut == 1)
+        return;
+
+    const std::string text = trim(m_s.CmbVentItems[idx]);
+    if (text != m_s.LblBlk[4] && !m_s.genericVentList() && m_s.CmbVentItems.size() > 1) {
+        if (idx >= 1) {
+            m_s.LblVent = m_s.LblBlk[4] = text;
+            ApplyVent();
+            m_s.TxtPrice[4] = m_host.ventPriceText(m_s.LblBlk[4] + "V");
+        } else {
+            m_s.LblVent.clear();
+            m_s.LblBlk[4].clear();
+            m_s.TxtPrice[4] = "$0.00";
+        }
+        if (m_s.ChkList == 0) {
+            bool found = LookUpPanel().has_value();
+            if (m_s.ChkList == 0 && found)
+                m_host.takeOverSavedPanel();
+        }
+        if (m_s.ChkList != 2) {
+            m_s.ChkList = 0;
+            m_host.setTotalsMode(TotalsMode::Idle);
+            m_host.pricePanel();
+        }
+        const bool saved = m_s.ChkList == 2;
+        m_s.CmdList1Caption = saved ? "&Delete Pnl" : "Sa&ve Panel";
+        m_s.CmdList1Color = saved ? kSavedButtonColor : kButtonColor;
+    }
+    m_s.ChkList = 0;
+    m_host.parkFocus();
+}
+
+void Calculator::onCmbPttnChoice()
+{
+    m_s.TxtPttn = trim(m_s.CmbPttnItems[m_s.CmbPttnIndex]);
+    if (!m_host.windowVisible() || m_s.ChkList == 2 || !sizesAbove(5) || m_s.genericVentList())
+        return;
+    if (LookUpPanel())
+        m_host.takeOverSavedPanel();
+    if (m_s.ChkList == 2) {
+        m_s.CmdList1Caption = "&Delete Pnl";
+        m_s.CmdList1Color = kSavedButtonColor;
+    } else {
+        m_host.pricePanel();
+        m_s.CmdList1Caption = "Sa&ve Panel";
+        m_s.CmdList1Color = kButtonColor;
+    }
+    m_s.ChkList = 0;
+    m_host.parkFocus();
+}
+
+void Calculator::ApplyVent()
+{
+    applyVentCounts(m_s);
+    if (ventLocationChoiceExists(m_s.LblSz[1], m_s.LblVent)) {
+        if (m_s.LblStyle != "Vent")
+            return;
+        if (m_s.LblVentLoc != "Top") {
+            m_s.ChkCall = 1;
+            ApplyVentLocation();
+            m_s.ChkCall = 0;
+            return;
+        }
+        m_s.LblVentLocVisible = true;
+    } else {
+        m_s.LblVentLocVisible = false;
+    }
+}
+
+void Calculator::ApplyVentLocation()
+{
+    if (m_s.ChkTimeOut == 1)
+        return;
+    if (m_s.ChkCall == 0)
+        m_s.LblVentLoc = trim(m_s.LblVentLoc) == "Center" ? "Top" : "Center";
+    if (!ventLocationApplies(m_s)) {
+        m_s.LblVentLocVisible = false;
+        return;
+    }
+    m_s.LblVentLocVisible = true;
+    if (m_s.LblVentLoc == "Top") {
+        ApplyVent();
+        m_host.pricePanel();
+        return;
+    }
+    applyCenterCounts(m_s);
+    if (m_s.ChkCall != 1)
+        m_host.pricePanel();
+}
+
+void Calculator::ClickVentLocation()
+{
+    ApplyVentLocation();
+}
+
+} // namespace lumenar::calc

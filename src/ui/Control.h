@@ -1,0 +1,44 @@
+// What the window shows for each control, in twips and texts. The window model keeps one
+// Control per widget; the Qt adapter creates widgets from it and refreshes them after
+// every event. No toolkit types.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumenar::ui {
+
+enum class ControlKind { Frame, Label, Button, TextBox, ComboBox, Shape, Image, ListBox, CheckBox, Option };
+enum class Align { Left, Right, Center };
+
+inline constexpr unsigned kWindowColor = 0x00B0B092;
+inline constexpr unsigned kButtonColor = 0x00CFCFBE;
+inline constexpr unsigned kBlack = 0x00000000;
+
+struct Control {
+    std::string name;   // "CmdNum(4)", exactly as the window's controls are named
+    ControlKind kind = ControlKind::Label;
+    std::string parent; // name of the frame that holds it; "" = the window
+    int left = 0, top = 0, width = 0, height = 0; // twips, relative to the parent
+    std::string text;   // caption or text; '&' marks the access key of buttons
+    bool visible = true;
+    bool enabled = true;
+    unsigned backColor = kWindowColor; // 0x00BBGGRR
+    unsigned foreColor = kBlack;
+    Align align = Align::Left;
+    double fontPoints = 8.25;
+    bool bold = false;
+    std::string fontName = "Arial";
+    std::string tooltip;
+    std::vector<std::string> items; // combo and list boxes
+    int selected = -1;
+    bool borderOnly = false;        // shapes: an outline, not a filled box
+};
+
+// "CmdNum", 4 -> "CmdNum(4)": the one spelling of an indexed control's name.
+inline std::string controlName(const std::string& base, int index)
+{
+    return base + "(" + std::to_string(index) + ")";
+}
+
+} // namespace lumenar::ui

@@ -1,0 +1,16 @@
+// Keys as the window model sees them, independent of any toolkit's key codes.
+#pragma once
+
+namespace lumenar::ui {
+
+enum class Key { Other, Letter, Digit, Backspace, Enter, Escape, Delete, Tab, F1, F12, KeypadPlus, KeypadMinus };
+
+struct KeyEvent {
+    Key key = Key::Other;
+    char ch = 0; // 'A'..'Z' for Letter (upper case), '0'..'9' for Digit
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+} // namespace lumenar::ui
