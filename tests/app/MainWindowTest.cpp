@@ -1,0 +1,152 @@
+// The real window, offscreen: keypad clicks and typed keys reach the calculator and the
+// widgets show its state.
+#include "app/MainWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+using namespace lumenar;
+
+class RecordingDialogs : public ports::Dialogs {
+public:
+    std::vector<ports::Message> messages;
+    ports::MsgAnswer message(const ports::Message& msg) override
+    {
+        messages.push_back(msg);
+        return ports::MsgAnswer::Ok;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class FixedScreen : public ports::Screen {
+public:
+    ports::ScreenSize size() const override { return {}; }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingDialogs m_dialogs;
+    FixedScreen m_screen;
+    std::unique_ptr<ui::MainForm> m_form;
+    std::unique_ptr<app::MainWindow> m_window;
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        T* w = m_window->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    void clickKey(const char* name)
+    {
+        auto* b = control<QPushButton>(name);
+        QVERIFY2(b->isVisible() && b->isEnabled(), name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale::c());
+        m_dialogs.messages.clear();
+        m_form = std::make_unique<ui::MainForm>(m_dialogs, m_screen);
+        m_window = std::make_unique<app::MainWindow>(*m_form);
+        m_form->show();
+        m_window->refresh();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_form.reset();
+    }
+
+    void windowHasItsNameTitleAndControls()
+    {
+        QCOMPARE(m_window->objectName(), QString("MainForm"));
+        QCOMPARE(m_window->windowTitle(), QString(" Lumenar"));
+        for (const char* name : {"FrmTool(0)", "FrmTool(1)", "FrmTool(2)", "CmdNum(0)", "CmdNum(11)", "CmdSum(0)",
+                                 "CmdCalc(0)", "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc",
+                                 "LblSize(0)", "LblFoot(1)", "LblQty"})
+            QVERIFY2(m_window->findChild<QWidget*>(name), name);
+        QVERIFY(!control<QPushButton>("CmdSum(1)")->isVisible());
+    }
+
+    void keypadClicksSolveAndFillTheVentChooser()
+    {
+        for (const char* key : {"CmdNum(4)", "CmdNum(8)", "CmdNum(6)", "CmdNum(4)"})
+            clickKey(key);
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("48"));
+        QCOMPARE(control<QLabel>("LblSize(1)")->text(), QString("64"));
+        QCOMPARE(control<QPushButton>("CmdNum(11)")->text(), QString("Q"));
+        auto* vents = control<QComboBox>("CmbVent");
+        QCOMPARE(vents->count(), 13);
+        QCOMPARE(vents->itemText(0), QString(" Solid"));
+        QCOMPARE(vents->itemText(1), QString(" 16x8"));
+        QCOMPARE(vents->itemText(12), QString(" 8x24"));
+        QCOMPARE(vents->currentIndex(), 0);
+    }
+
+    void typedKeysSolveAndResetWithEscape()
+    {
+        QTest::keyClicks(m_window.get(), "3216");
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("32"));
+        QCOMPARE(control<QComboBox>("CmbVent")->count(), 9);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
+        QCOMPARE(control<QComboBox>("CmbVent")->count(), 2);
+    }
+
+    void unavailableSizeShowsItsMessage()
+    {
+        QTest::keyClicks(m_window.get(), "1048=");
+        QCOMPARE(int(m_dialogs.messages.size()), 1);
+        QCOMPARE(QString::fromStdString(m_dialogs.messages[0].text),
+                 QString(" 4\" and 10\" widths and heights are not available."));
+    }
+
+    void feetModeShowsFeetFields()
+    {
+        clickKey("CmdCalc(5)");
+        QVERIFY(control<QLabel>("LblFoot(0)")->isVisible());
+        QVERIFY(!control<QLabel>("LblSize(0)")->isVisible());
+        QVERIFY(control<QPushButton>("CmdNum(10)")->isEnabled());
+        QVERIFY(!control<QPushButton>("CmdCalc(6)")->isEnabled());
+        for (const char* key : {"CmdNum(6)", "CmdNum(10)", "CmdNum(3)"})
+            clickKey(key);
+        QCOMPARE(control<QLabel>("LblFoot(0)")->text(), QString("6.3"));
+    }
+
+    void choosingAVentInTheChooserAppliesIt()
+    {
+        QTest::keyClicks(m_window.get(), "3216");
+        auto* vents = control<QComboBox>("CmbVent");
+        const int index = vents->findText(" 24x8");
+        QVERIFY(index > 0);
+        vents->setCurrentIndex(index);
+        emit vents->activated(index);
+        QCOMPARE(QString::fromStdString(m_form->state().LblVent4x8), QString("10"));
+        QVERIFY(control<QLabel>("LblVentLoc")->isVisible());
+        QCOMPARE(control<QLabel>("LblVentLoc")->text(), QString("Center"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,112 @@
+// Choosing the style and vent of a solved panel, the vent location, and the panel key.
+#include "support/FormFixture.h"
+
+namespace lumenar::test {
+namespace {
+
+class StyleChoiceTest : public FormFixture {};
+
+TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
+{
+    solve("48", "64");
+    selectVent("24x16");
+    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_EQ(s().LblVent, "24x16");
+    EXPECT_EQ(s().LblBlk[4], "24x16");
+    EXPECT_EQ(s().LblVent8x8, "40");
+    EXPECT_EQ(s().LblVent4x8, "4");
+    EXPECT_FALSE(s().LblVentLocVisible);
+    EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x16) / ");
+    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+
+    selectVent("Solid");
+    EXPECT_EQ(s().LblStyle, "Solid");
+    EXPECT_EQ(s().LblVent, "");
+    EXPECT_EQ(s().LblBlk[4], "");
+    EXPECT_EQ(s().TxtPrice[4], "$0.00");
+    EXPECT_EQ(s().PanelKey, "48 x 64 Solid / ");
+}
+
+TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
+{
+    solve("32", "16");
+    selectVent("24x8");
+    EXPECT_TRUE(s().LblVentLocVisible);
+    EXPECT_EQ(s().LblVentLoc, "Center");
+    EXPECT_EQ(s().LblVent8x8, "0");
+    EXPECT_EQ(s().LblVent4x8, "10");
+
+    form.click("LblVentLoc");
+    EXPECT_EQ(s().LblVentLoc, "Top");
+    EXPECT_EQ(s().LblVent8x8, "4");
+    EXPECT_EQ(s().LblVent4x8, "2");
+    EXPECT_TRUE(s().LblVentLocVisible);
+
+    // The chosen location carries over to the next panel.
+    form.click("CmdCalc(1)");
+    EXPECT_FALSE(s().LblVentLocVisible);
+    EXPECT_EQ(s().LblVentLoc, "Top");
+}
+
+TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
+{
+    form.comboSelect("CmbVent", 1); // " Vent" of the generic list
+    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_TRUE(s().genericVentList());
+
+    solve("49", "65");
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    EXPECT_EQ(s().LblVent, "16x8");
+    EXPECT_EQ(s().PanelKey, "49 x 65 Vent (16x8) / ");
+    EXPECT_EQ(s().Lbl8x8, "48") << "odd typed sizes use the even layout";
+
+    // The style survives a reset: the generic list comes back with " Vent" selected.
+    form.click("CmdCalc(1)");
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    EXPECT_EQ(s().LblStyle, "Vent");
+}
+
+TEST_F(StyleChoiceTest, patternNameIsPartOfTheKey)
+{
+    auto& st = form.calculator().mutableState();
+    st.CmbPttnItems = {" Wave", " P"};
+    form.comboSelect("CmbPttn", 1);
+    EXPECT_EQ(s().TxtPttn, "P");
+    solve("49", "65");
+    EXPECT_EQ(s().PanelKey, "49 x 65 Solid / P");
+    form.comboSelect("CmbPttn", 0);
+    EXPECT_EQ(s().PanelKey, "49 x 65 Solid / Wave");
+}
+
+TEST_F(StyleChoiceTest, shortcutLettersChooseSolidAndCycleVentsWithoutSolid)
+{
+    auto press = [&](char letter) {
+        ui::KeyEvent k;
+        k.key = ui::Key::Letter;
+        k.ch = letter;
+        form.keyDown(k);
+        form.keyPress(static_cast<char>(letter + ('a' - 'A')));
+    };
+    solve("22", "14");
+    const int count = static_cast<int>(s().CmbVentItems.size());
+    ASSERT_EQ(count, 8);
+    press('V');
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    form.comboSelect("CmbVent", count - 1);
+    press('V');
+    EXPECT_EQ(s().CmbVentIndex, 1) << "wraps to the first vent, never Solid";
+    press('S');
+    EXPECT_EQ(s().CmbVentIndex, 0);
+
+    // Delete on the height keeps the width but drops the solve.
+    press('H');
+    ui::KeyEvent del;
+    del.key = ui::Key::Delete;
+    form.keyDown(del);
+    EXPECT_EQ(s().LblSize[1], "");
+    EXPECT_EQ(s().LblSize[0], "22");
+    EXPECT_TRUE(s().genericVentList());
+}
+
+} // namespace
+} // namespace lumenar::test

@@ -1,0 +1,61 @@
+// A shown window model with scripted dialogs and a fixed screen, driven by control names.
+#pragma once
+
+#include "support/FakeDialogs.h"
+#include "support/FakeScreen.h"
+#include "ui/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace lumenar::test {
+
+class FormFixture : public ::testing::Test {
+protected:
+    FakeDialogs dialogs;
+    FakeScreen screen;
+    ui::MainForm form{dialogs, screen};
+
+    void SetUp() override { form.show(); }
+
+    const calc::PanelState& s() const { return form.state(); }
+
+    // Clicks keypad keys: digits, '.' and 'W' for the W/H/Q key.
+    void keypad(std::string_view keys)
+    {
+        for (char c : keys) {
+            if (c == '.')
+                form.click("CmdNum(10)");
+            else if (c == 'W')
+                form.click("CmdNum(11)");
+            else
+                form.click(ui::controlName("CmdNum", c - '0'));
+        }
+    }
+
+    // Types width and height on the keypad (two-digit inches mode) and lets the entry solve.
+    void solve(std::string_view width, std::string_view height)
+    {
+        keypad(width);
+        if (s().ChkFocus == 0)
+            form.click("CmdNum(11)");
+        keypad(height);
+        if (s().ChkFocus != 2)
+            form.click("CmdNum(11)");
+    }
+
+    void selectVent(const std::string& text)
+    {
+        const auto& items = s().CmbVentItems;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i] == " " + text) {
+                form.comboSelect("CmbVent", static_cast<int>(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no vent " << text;
+    }
+};
+
+} // namespace lumenar::test
