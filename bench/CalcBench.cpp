@@ -1,0 +1,109 @@
+// Speed of the calculator: solving every accepted panel size, and one keypad event through
+// the window model including the refresh of what the window shows.
+#include "calc/Calculator.h"
+#include "calc/LayoutSolver.h"
+#include "ui/MainForm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace lumenar;
+
+class QuietHost : public calc::CalculatorHost {
+public:
+    void showMessage(const ports::Message&) override {}
+    void parkFocus() override {}
+    bool windowVisible() const override { return true; }
+    std::string invoiceLaborCaption() const override { return "Labor"; }
+    void setTotalsMode(invoice::TotalsMode) override {}
+    void pricePanel() override {}
+    void priceQuantityOnly() override {}
+    std::optional<int> findSavedPanel(const std::string&) override { return std::nullopt; }
+    void selectSavedLine() override {}
+    void takeOverSavedPanel() override {}
+    std::string ventPriceText(const std::string&) override { return "$0.00"; }
+};
+
+class QuietDialogs : public ports::Dialogs {
+public:
+    ports::MsgAnswer message(const ports::Message&) override { return ports::MsgAnswer::Ok; }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class FixedScreen : public ports::Screen {
+public:
+    ports::ScreenSize size() const override { return {}; }
+};
+
+// Every typed size pair from 6 to 999 inches that the entry accepts (not 10 or 11).
+const std::vector<std::pair<std::string, std::string>>& acceptedSizes()
+{
+    static const auto sizes = [] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (int w = 6; w <= 999; ++w) {
+            if (w == 10 || w == 11)
+                continue;
+            for (int h = 6; h <= 999; ++h) {
+                if (h != 10 && h != 11)
+                    out.emplace_back(std::to_string(w), std::to_string(h));
+            }
+        }
+        return out;
+    }();
+    return sizes;
+}
+
+// Every accepted size pair solved once per iteration, with the vent style so that the
+// first vent size is chosen and applied; the counter reports time per panel.
+void BM_SolveAndApplyVent(benchmark::State& state)
+{
+    QuietHost host;
+    calc::Calculator calc(host);
+    auto& s = calc.mutableState();
+    s.LblStyle = "Vent";
+    const auto& sizes = acceptedSizes();
+    for (auto _ : state) {
+        for (const auto& [w, h] : sizes) {
+            s.LblSize = {w, h};
+            s.LblSz = {w, h}; // the solve rounds them to the layout sizes
+            s.PanelKey.clear();
+            s.CmbVentItems = {" Solid", " Vent"};
+            s.CmbVentIndex = -1;
+            s.LblBlk[4].clear();
+            calc.SolveLayout();
+            benchmark::DoNotOptimize(s.LblVent4x8);
+        }
+    }
+    state.counters["per_panel"] = benchmark::Counter(
+        static_cast<double>(sizes.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SolveAndApplyVent)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A cycle of keypad events (48 x 64, which solves on the last digit, then Clear), each
+// followed by the refresh of the controls; the counter reports time per event.
+void BM_KeypadEvent(benchmark::State& state)
+{
+    QuietDialogs dialogs;
+    FixedScreen screen;
+    ui::MainForm form(dialogs, screen);
+    form.show();
+    const char* cycle[] = {"CmdNum(4)", "CmdNum(8)", "CmdNum(6)", "CmdNum(4)", "CmdCalc(1)"};
+    for (auto _ : state) {
+        for (const char* key : cycle) {
+            form.click(key);
+            benchmark::DoNotOptimize(form.view().data());
+        }
+    }
+    state.counters["per_event"] = benchmark::Counter(
+        static_cast<double>(std::size(cycle)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KeypadEvent);
+
+} // namespace
