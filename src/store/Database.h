@@ -1,0 +1,115 @@
+// The data file: one encrypted SQLCipher database opened exclusively, its tables and
+// views, and the whole-file operations (integrity check, repair, compaction). No Qt.
+#pragma once
+
+#include "store/Db.h"
+#include "store/DbError.h"
+#include "store/Value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumenar::store {
+
+// The field types of the data file. In the file each type has its own declared type
+// (VARCHAR(n), SMALLINT, INTEGER, FLOAT, CURRENCY) and CHECK constraints, so a text longer
+// than its size, an integer out of range or a value of the wrong kind is refused by the
+// file itself (error kFieldTooSmall), whoever writes it.
+enum class FieldType {
+    Text,      // up to `size` characters, compared without regard to case
+    Int16,     // -32768 .. 32767
+    Int32,     // -2147483648 .. 2147483647
+    Single,    // a 4-byte float, stored as REAL
+    Currency,  // a whole count of ten-thousandths (1.2345 is 12345)
+};
+
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::Text;
+    int size = 0;  // characters, for Text only
+    // A constant default; fields without one read as Null until written.
+    std::optional<std::int64_t> defaultValue;
+};
+
+// The field type a declared column type stands for; Text with size 0 when unknown.
+FieldDef fieldTypeFromDecl(std::string_view declType);
+
+class RecordSet;
+
+class Database {
+public:
+    // Creates a new encrypted file protected by `password` and returns it open, locked
+    // like open(). Fails with kAlreadyExists when the file exists, kBadPassword for an
+    // empty password (the engine would then write the file unencrypted).
+    static Result<Database> create(const std::filesystem::path& path, std::string_view password);
+
+    // Opens an existing file read-write and exclusively: while it stays open, another
+    // connection or program fails to open it with kLocked (3051). A wrong password or a
+    // file that is not a database gives kNotADatabase, a damaged one kCorrupt, a missing
+    // file kFileNotFound, a file that cannot be written kPermissionDenied.
+    static Result<Database> open(const std::filesystem::path& path, std::string_view password);
+
+    Database() = default;
+    Database(Database&&) noexcept = default;
+    Database& operator=(Database&&) noexcept = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() = default;
+
+    bool isOpen() const { return m_db != nullptr; }
+    // Releases the file. Record sets opened on this database then report kObjectClosed.
+    void close();
+
+    // Runs one statement; params bind to ?1, ?2, ...
+    Result<void> execute(std::string_view sql, const Values& params = {});
+    // All rows of one statement.
+    Result<std::vector<Values>> query(std::string_view sql, const Values& params = {});
+    // The first column of the first row; Null when there is no row.
+    Result<Value> scalar(std::string_view sql, const Values& params = {});
+
+    Result<void> createTable(std::string_view table, const std::vector<FieldDef>& fields);
+    // Appends a field to an existing table; existing rows read its default.
+    Result<void> addField(std::string_view table, const FieldDef& field);
+    // Field names of a table (or view) in their order.
+    Result<std::vector<std::string>> fieldNames(std::string_view table);
+
+    // A stored query kept in the file until dropped. selectSql is SQL text written by the
+    // program; a view takes no parameters.
+    Result<void> createView(std::string_view name, std::string_view selectSql);
+    // Dropping a view that does not exist succeeds.
+    Result<void> dropView(std::string_view name);
+    Result<bool> viewExists(std::string_view name);
+
+    // BEGIN now; ROLLBACK at the end of the returned object's life unless committed.
+    Txn transaction();
+
+    // The problems PRAGMA integrity_check finds; empty when the file is sound.
+    Result<std::vector<std::string>> integrityCheck();
+
+    // Checks the closed file at `path` and, when the check finds problems, rebuilds it by
+    // exporting every table, index and view into a fresh file that then replaces it.
+    // Returns whether it rebuilt the file.
+    static Result<bool> repair(const std::filesystem::path& path, std::string_view password);
+
+    // Exports the closed file `source` into a new file `target` with the same password and
+    // encryption, written as target + ".tmp" and renamed over `target` only when complete.
+    // `target` may be `source`. On failure `target` is left as it was.
+    static Result<void> compact(const std::filesystem::path& source, const std::filesystem::path& target,
+                                std::string_view password);
+
+private:
+    friend class RecordSet;
+    explicit Database(std::shared_ptr<Db> db) : m_db(std::move(db)) {}
+    static Result<Database> connect(const std::filesystem::path& path, std::string_view password, bool create);
+    static Result<void> exportTo(Database& source, const std::filesystem::path& target, std::string_view password);
+
+    // Shared so that a record set can tell when the database it came from has been closed.
+    std::shared_ptr<Db> m_db;
+};
+
+} // namespace lumenar::store

@@ -1,0 +1,311 @@
+#include "store/Db.h"
+
+#include "store/Sqlite.h"
+
+#include <utility>
+
+namespace lumenar::store {
+
+namespace {
+
+DbError errorFrom(sqlite3* db, int rc)
+{
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {errorNumberForResultCode(rc), std::move(msg)};
+}
+
+} // namespace
+
+// ---- Db ----
+
+Result<Db> Db::open(const std::string& path, OpenMode mode)
+{
+    int flags = SQLITE_OPEN_READWRITE;
+    if (mode == OpenMode::ReadWriteCreate)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    Db db(raw);  // closes the handle on every path, failed opens included
+    if (rc != SQLITE_OK)
+        return errorFrom(raw, rc);
+    sqlite3_extended_result_codes(raw, 1);
+    return db;
+}
+
+Db::Db(Db&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+
+Db& Db::operator=(Db&& other) noexcept
+{
+    if (this != &other) {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = std::exchange(other.m_db, nullptr);
+    }
+    return *this;
+}
+
+Db::~Db()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+Result<void> Db::key(std::string_view password)
+{
+    int rc = sqlite3_key(m_db, password.data(), static_cast<int>(password.size()));
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return {};
+}
+
+Result<void> Db::exec(std::string_view sql)
+{
+    auto stmt = Stmt::prepare(*this, sql);
+    if (!stmt)
+        return stmt.error();
+    return stmt->run();
+}
+
+DbError Db::error(int resultCode) const { return errorFrom(m_db, resultCode); }
+
+// ---- Stmt ----
+
+Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
+{
+    sqlite3* h = db.handle();
+    if (!h)
+        return DbError{errc::kObjectClosed, "the database is closed"};
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+    Stmt stmt(h, raw);
+    if (rc != SQLITE_OK)
+        return errorFrom(h, rc);
+    if (!raw)
+        return DbError{errc::kEngine, "no statement in the SQL text"};
+
+    // Whatever follows the first statement may only be blanks, semicolons or comments:
+    // preparing it must yield no statement.
+    const char* end = sql.data() + sql.size();
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* nextTail = nullptr;
+        rc = sqlite3_prepare_v2(h, tail, static_cast<int>(end - tail), &next, &nextTail);
+        if (next) {
+            sqlite3_finalize(next);
+            return DbError{errc::kEngine, "more than one statement in the SQL text"};
+        }
+        if (rc != SQLITE_OK)
+            return DbError{errc::kEngine, "more than one statement in the SQL text"};
+        if (nextTail == tail)
+            break;
+        tail = nextTail;
+    }
+    return stmt;
+}
+
+Stmt::Stmt(Stmt&& other) noexcept
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr))
+{
+}
+
+Stmt& Stmt::operator=(Stmt&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+    }
+    return *this;
+}
+
+Stmt::~Stmt()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+DbError Stmt::error(int resultCode) const { return errorFrom(m_db, resultCode); }
+
+Result<void> Stmt::bindText(int index, std::string_view text)
+{
+    int rc = sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return {};
+}
+
+Result<void> Stmt::bindInt(int index, std::int64_t value)
+{
+    int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return {};
+}
+
+Result<void> Stmt::bindDouble(int index, double value)
+{
+    int rc = sqlite3_bind_double(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return {};
+}
+
+Result<void> Stmt::bindNull(int index)
+{
+    int rc = sqlite3_bind_null(m_stmt, index);
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return {};
+}
+
+Result<void> Stmt::bind(int index, const Value& value)
+{
+    if (auto* s = std::get_if<std::string>(&value))
+        return bindText(index, *s);
+    if (auto* i = std::get_if<std::int64_t>(&value))
+        return bindInt(index, *i);
+    if (auto* d = std::get_if<double>(&value))
+        return bindDouble(index, *d);
+    return bindNull(index);
+}
+
+Result<void> Stmt::bindAll(const Values& params)
+{
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (auto r = bind(static_cast<int>(i) + 1, params[i]); !r)
+            return r;
+    }
+    return {};
+}
+
+Result<bool> Stmt::step()
+{
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    DbError e = error(rc);
+    // A failed step leaves the statement needing a reset before its next use.
+    sqlite3_reset(m_stmt);
+    return e;
+}
+
+Result<void> Stmt::run()
+{
+    for (;;) {
+        auto r = step();
+        if (!r)
+            return r.error();
+        if (!*r)
+            return {};
+    }
+}
+
+void Stmt::reset() { sqlite3_reset(m_stmt); }
+
+int Stmt::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+std::string Stmt::columnName(int col) const
+{
+    const char* s = sqlite3_column_name(m_stmt, col);
+    return s ? s : "";
+}
+
+Value Stmt::column(int col) const
+{
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(m_stmt, col);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, col);
+    case SQLITE_NULL:
+        return std::monostate{};
+    default:
+        return columnText(col);
+    }
+}
+
+std::int64_t Stmt::columnInt(int col) const { return sqlite3_column_int64(m_stmt, col); }
+
+double Stmt::columnDouble(int col) const { return sqlite3_column_double(m_stmt, col); }
+
+std::string Stmt::columnText(int col) const
+{
+    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    int n = sqlite3_column_bytes(m_stmt, col);
+    return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+}
+
+bool Stmt::columnIsNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+
+std::string Stmt::columnDeclType(int col) const
+{
+    const char* s = sqlite3_column_decltype(m_stmt, col);
+    return s ? s : "";
+}
+
+std::string Stmt::columnTable(int col) const
+{
+    const char* s = sqlite3_column_table_name(m_stmt, col);
+    return s ? s : "";
+}
+
+std::string Stmt::columnOrigin(int col) const
+{
+    const char* s = sqlite3_column_origin_name(m_stmt, col);
+    return s ? s : "";
+}
+
+// ---- Txn ----
+
+Txn::Txn(Db* db, std::string_view beginSql) : m_db(db)
+{
+    if (!m_db || !m_db->handle()) {
+        m_beginError = DbError{errc::kObjectClosed, "the database is closed"};
+        return;
+    }
+    if (auto r = m_db->exec(beginSql); !r)
+        m_beginError = r.error();
+    else
+        m_active = true;
+}
+
+Txn::Txn(Txn&& other) noexcept
+    : m_db(other.m_db), m_active(std::exchange(other.m_active, false)), m_beginError(std::move(other.m_beginError))
+{
+}
+
+Txn::~Txn()
+{
+    if (m_active)
+        (void)m_db->exec("ROLLBACK");
+}
+
+Result<void> Txn::commit()
+{
+    if (m_beginError)
+        return *m_beginError;
+    if (!m_active)
+        return DbError{errc::kEngine, "the transaction has already ended"};
+    auto r = m_db->exec("COMMIT");
+    if (r)
+        m_active = false;
+    return r;
+}
+
+std::string quoteIdentifier(std::string_view name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace lumenar::store

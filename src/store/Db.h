@@ -1,0 +1,123 @@
+// Owning wrappers over the engine's connection, statement and transaction. Callers see
+// no engine header; a failure comes back as a DbError carrying the engine's message.
+#pragma once
+
+#include "store/DbError.h"
+#include "store/Value.h"
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumenar::store {
+
+enum class OpenMode {
+    ReadWrite,        // the file must exist
+    ReadWriteCreate,  // creates an empty file when missing
+};
+
+// One connection. Move-only; the destructor closes it.
+class Db {
+public:
+    // Opens the connection with extended result codes on. Does not key it.
+    static Result<Db> open(const std::string& path, OpenMode mode);
+
+    Db(Db&& other) noexcept;
+    Db& operator=(Db&& other) noexcept;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db();
+
+    sqlite3* handle() const { return m_db; }
+
+    // Sets the encryption key: the password's bytes as they are, never SQL text.
+    Result<void> key(std::string_view password);
+
+    // Runs one statement without parameters, discarding any rows.
+    Result<void> exec(std::string_view sql);
+
+    // The error for a result code just returned on this connection, with its message.
+    DbError error(int resultCode) const;
+
+private:
+    explicit Db(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db = nullptr;
+};
+
+// One prepared statement. Must not outlive its Db. Text that holds a second statement is
+// refused at prepare, so a value pasted by mistake cannot smuggle one in.
+class Stmt {
+public:
+    static Result<Stmt> prepare(const Db& db, std::string_view sql);
+
+    Stmt(Stmt&& other) noexcept;
+    Stmt& operator=(Stmt&& other) noexcept;
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    ~Stmt();
+
+    // Binds are 1-based, as the engine counts ?1, ?2, ...
+    Result<void> bindText(int index, std::string_view text);
+    Result<void> bindInt(int index, std::int64_t value);
+    Result<void> bindDouble(int index, double value);
+    Result<void> bindNull(int index);
+    Result<void> bind(int index, const Value& value);
+    // Binds params[0] to ?1, params[1] to ?2, ...
+    Result<void> bindAll(const Values& params);
+
+    // true when a row is ready, false when the statement has finished.
+    Result<bool> step();
+    // Steps to the end, ignoring rows.
+    Result<void> run();
+    // Ready to step again; bindings are kept.
+    void reset();
+
+    // Column access is 0-based and valid while step() last returned true.
+    int columnCount() const;
+    std::string columnName(int col) const;
+    Value column(int col) const;
+    std::int64_t columnInt(int col) const;
+    double columnDouble(int col) const;
+    std::string columnText(int col) const;
+    bool columnIsNull(int col) const;
+    // Where a result column comes from: declared type, table and column of the table;
+    // "" when it is an expression.
+    std::string columnDeclType(int col) const;
+    std::string columnTable(int col) const;
+    std::string columnOrigin(int col) const;
+
+private:
+    Stmt(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    DbError error(int resultCode) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// BEGIN in the constructor; ROLLBACK in the destructor unless commit() succeeded.
+class Txn {
+public:
+    // db may be null (a closed database): commit() then reports kObjectClosed.
+    explicit Txn(Db* db, std::string_view beginSql = "BEGIN");
+    Txn(Txn&& other) noexcept;
+    Txn(const Txn&) = delete;
+    Txn& operator=(const Txn&) = delete;
+    Txn& operator=(Txn&&) = delete;
+    ~Txn();
+
+    // Reports a failed BEGIN here, so a caller checks one place.
+    Result<void> commit();
+
+private:
+    Db* m_db = nullptr;
+    bool m_active = false;
+    std::optional<DbError> m_beginError;
+};
+
+// Wraps a name in double quotes for use as an identifier, doubling any quote inside it.
+// For table, field and view names only; values are always bound.
+std::string quoteIdentifier(std::string_view name);
+
+} // namespace lumenar::store

@@ -1,0 +1,58 @@
+// Layout of the data file (its five tables, indexes and first rows) and the building of a
+// new one. The store never shows anything: failures come back as DbError. No Qt.
+#pragma once
+
+#include "store/Database.h"
+#include "store/DbError.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumenar::store {
+
+inline constexpr std::string_view kLiveFileName = "quarvex.010";
+inline constexpr std::string_view kBackupFileName = "quarvex.000";
+inline constexpr std::string_view kCompactFileName = "quarvex.111";
+inline constexpr std::string_view kDamagedCopyName = "quarvex.00x";
+
+inline constexpr int kPriceListCount = 20;
+inline constexpr int kMaxSavedPanels = 20;
+
+// The stored query of the invoice list.
+inline constexpr std::string_view kSavedPanelsQuery = "QryPnl";
+
+// The priced items in the order the Prices rows are first written: "1X1A", "Dryer", the
+// 160 vent items (width "x" height "V") and the four block items ("8x8B" ...).
+extern const std::array<std::string_view, 166> kPriceItems;
+
+// "Price List - 1" .. "Price List - 20": both the Accounts row's AcctName and the Prices
+// field of that list.
+std::string priceListName(int number);
+
+// Fields of each table in their order in the file. Prices lists Item only: the price
+// fields are appended one per price list (priceListField).
+std::vector<FieldDef> accountsFields();
+std::vector<FieldDef> pricesItemFields();
+FieldDef priceListField(int number);
+std::vector<FieldDef> patternsFields();
+std::vector<FieldDef> miscFields();
+std::vector<FieldDef> saveFields();
+
+// Builds a new live data file "quarvex.010" in dataFolder with every table, index and
+// initial row, closes it, and copies it to the backup copy "quarvex.000" (a failed copy
+// is ignored: start-up then has no backup yet, as after a crash before the first end).
+//
+// dataFolder must exist and hold neither file. version is the program's version as
+// "major.minor.revision"; driveRoot is the root the data folder hangs from, with its
+// separator ("C:\" on Windows, the home folder such as "/home/ann/" elsewhere), from which
+// Misc.PnlPath becomes driveRoot + "Vellumor".
+//
+// The file is built under a temporary name and renamed when complete, so a failure leaves
+// no half-built live file; it returns the error for the caller to report.
+Result<void> CreateDataFile(const std::filesystem::path& dataFolder, std::string_view password,
+                            std::string_view version, std::string_view driveRoot);
+
+} // namespace lumenar::store

@@ -1,0 +1,99 @@
+// From launch to an open data file, and back to a clean end: finding, restoring, creating
+// and compacting the data file, the questions after an unclean end, recovery from the
+// backup copy, and the shut-down that refreshes the backup. Talks to the user only through
+// the Dialogs port. No Qt.
+#pragma once
+
+#include "ports/Dialogs.h"
+#include "ports/Settings.h"
+#include "ports/StartScreen.h"
+#include "store/Database.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace lumenar::store {
+
+// The files the program keeps, from its two folders.
+struct DataPaths {
+    std::filesystem::path dataFolder;
+    std::filesystem::path programFolder;
+    // The root the data folder hangs from, with its separator; the sibling program's
+    // default folder is driveRoot + "Vellumor".
+    std::string driveRoot;
+
+    std::filesystem::path live() const;
+    std::filesystem::path backup() const;
+    std::filesystem::path compactTarget() const;
+    std::filesystem::path damagedCopy() const;
+    std::filesystem::path comments() const;
+};
+
+// Files larger than this are compacted at start.
+inline constexpr std::uintmax_t kCompactAbove = 4194303;
+
+inline bool needsCompaction(std::uintmax_t fileSize)
+{
+    return fileSize > kCompactAbove;
+}
+
+// Repairs and compacts the closed live file through "quarvex.111", then refreshes the
+// backup copy from it. Every replacement goes through a temporary file and a rename, so a
+// failure at any point leaves whole files behind.
+Result<void> CompactDataFile(const DataPaths& paths, const std::string& password);
+
+// Copies the closed live file over the backup copy.
+Result<void> RefreshBackup(const DataPaths& paths);
+
+enum class StartOutcome { ShowMainWindow, Exit };
+
+class Startup {
+public:
+    Startup(DataPaths paths, std::string password, std::string version, ports::Dialogs& dialogs,
+            ports::Settings& settings, ports::StartScreen& screen);
+
+    // Runs the start-up sequence up to the moment the main window is to be shown. With
+    // ShowMainWindow the open database is ready in database(); with Exit every message has
+    // been shown and nothing more must be written.
+    StartOutcome run();
+
+    Database& database() { return m_db; }
+
+    // The text of the notice shown once, at the first start.
+    static const char* disclaimerText();
+
+private:
+    Result<void> prepareDataFiles(bool& created, bool& cancelled);
+    Result<void> openDataFile();
+    StartOutcome uncleanEndDialog();
+    StartOutcome dispatchError(const DbError& e);
+    StartOutcome RestoreFromBackup(bool liveInUse);
+    StartOutcome ReportOpenError(const DbError& e);
+    StartOutcome DiscardDataFile();
+    StartOutcome endWith(const std::string& text, ports::MsgIcon icon);
+    std::string shw() const;
+    void setShw(const std::string& value);
+    bool ask(const std::string& text, ports::MsgIcon icon, ports::MsgButtons buttons, ports::MsgAnswer yes,
+             std::optional<ports::MsgAnswer> defaultButton = std::nullopt);
+
+    DataPaths m_paths;
+    std::string m_password;
+    std::string m_version;
+    ports::Dialogs& m_dialogs;
+    ports::Settings& m_settings;
+    ports::StartScreen& m_screen;
+    Database m_db;
+    int m_openErrorNumber = 0;
+    bool m_keptDamagedCopy = false;
+};
+
+// The clean end: stores the current price list and the clean-end flag, drops the stored
+// query, closes the database, refreshes the backup copy and deletes the comments file.
+// Stops at the first failure, silently, as the program is ending anyway.
+Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex);
+
+// Sets the running flag when the main window opens.
+Result<void> markRunning(Database& db);
+
+} // namespace lumenar::store
