@@ -1,7 +1,7 @@
 // A temp folder per test and a small keyed database in it.
 #pragma once
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "store/Database.h"
 

@@ -1,0 +1,288 @@
+// Start-up and shut-down on real encrypted files in a temporary data folder.
+#include "store/Schema.h"
+#include "store/Startup.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeStart.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace lumenar::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ports::MsgAnswer;
+using ports::MsgButtons;
+using ports::MsgIcon;
+using store::StartOutcome;
+
+const std::string kPassword = "QWPLM-417-ZRD";
+
+std::string bytesOf(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    TempDir root;
+    store::DataPaths paths{root / "Lumenar", root / "program", root.path().string() + "/"};
+    FakeDialogs dialogs;
+    FakeSettings settings;
+    FakeStartScreen screen;
+
+    void SetUp() override { fs::create_directories(paths.programFolder); }
+
+    StartOutcome start(store::Database* keep = nullptr)
+    {
+        store::Startup s(paths, kPassword, "1.0.1", dialogs, settings, screen);
+        auto outcome = s.run();
+        if (keep && outcome == StartOutcome::ShowMainWindow)
+            *keep = std::move(s.database());
+        return outcome;
+    }
+
+    // A clean first run and a clean end, leaving a used data file and its backup.
+    void firstRun()
+    {
+        store::Database db;
+        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+        ASSERT_TRUE(store::markRunning(db).ok());
+        ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (1, '48 x 64 Solid / Wave')").ok());
+        ASSERT_TRUE(store::ShutDown(db, paths, 0).ok());
+        dialogs.messages.clear();
+    }
+
+    long long count(store::Database& db, const std::string& table)
+    {
+        auto v = db.scalar("SELECT COUNT(*) FROM " + table);
+        return v ? store::toInt(*v) : -1;
+    }
+
+    std::string shw() const { return settings.value("Options", "SHW", "0"); }
+};
+
+TEST_F(StartupTest, firstStartCreatesBothFilesShowsTheNoticeOnceAndRemembersIt)
+{
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(fs::exists(paths.live()));
+    EXPECT_TRUE(fs::exists(paths.backup()));
+    EXPECT_EQ(screen.startMsgShownCount, 1);
+    EXPECT_FALSE(screen.startMsg);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, store::Startup::disclaimerText());
+    EXPECT_EQ(shw(), "1");
+    EXPECT_EQ(count(db, "Prices"), 166);
+    ASSERT_TRUE(store::ShutDown(db, paths, 4).ok());
+
+    dialogs.messages.clear();
+    store::Database again;
+    ASSERT_EQ(start(&again), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty()) << "the notice is shown once";
+    auto last = again.scalar("SELECT Last FROM Misc");
+    EXPECT_EQ(store::toText(*last), "4");
+}
+
+TEST_F(StartupTest, missingLiveFileIsRestoredFromTheBackupSilently)
+{
+    firstRun();
+    fs::remove(paths.live());
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(count(db, "Save"), 1);
+}
+
+TEST_F(StartupTest, bothFilesMissingAfterUseAsksAndCancelWritesNothing)
+{
+    firstRun();
+    fs::remove(paths.live());
+    fs::remove(paths.backup());
+
+    dialogs.answers = {MsgAnswer::Cancel};
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, paths.live().string()
+                                            + "\n\nThe database file is not in the correct folder.\n"
+                                              "Move the file to the specified folder or click OK to create a new file.");
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(fs::is_empty(paths.dataFolder));
+
+    // OK, then Yes: a new file, without the first-start notice.
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Ok, MsgAnswer::Yes};
+    EXPECT_EQ(start(), StartOutcome::ShowMainWindow);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text,
+              "All of the information in the missing database will be lost. \nDo you want to continue?");
+    EXPECT_TRUE(fs::exists(paths.live()));
+}
+
+TEST_F(StartupTest, damagedLiveFileIsReplacedByTheBackupAndKeptAsTheDamagedCopy)
+{
+    firstRun();
+    const std::string garbage(8192, 'x');
+    writeBytes(paths.live(), garbage);
+
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(count(db, "Save"), 1);
+    EXPECT_EQ(count(db, "Prices"), 166);
+    EXPECT_EQ(count(db, "Accounts"), 20);
+    EXPECT_EQ(bytesOf(paths.damagedCopy()), garbage);
+}
+
+TEST_F(StartupTest, uncleanEndAsksOnceAndRetryKeepsCommittedWork)
+{
+    firstRun();
+    {
+        store::Database db;
+        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+        ASSERT_TRUE(store::markRunning(db).ok());
+        ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, '32 x 16 Solid / Wave')").ok());
+        // The program dies here: no shut-down.
+    }
+    dialogs.answers = {MsgAnswer::Retry};
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(dialogs.messages[0].text.substr(0, 59), "The last time Lumenar was opened it did not close properly.");
+    EXPECT_EQ(count(db, "Save"), 2);
+    ASSERT_TRUE(store::ShutDown(db, paths, 0).ok());
+
+    dialogs.messages.clear();
+    ASSERT_EQ(start(), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StartupTest, uncleanEndChoosingTheBackupRestoresItAndKeepsTheLiveFile)
+{
+    firstRun();
+    {
+        store::Database db;
+        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+        ASSERT_TRUE(store::markRunning(db).ok());
+        ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, 'after the backup')").ok());
+    }
+    dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Yes};
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[1].defaultButton, MsgAnswer::Cancel);
+    EXPECT_EQ(dialogs.messages[2].text,
+              "A backup database will be used.  If this file is damaged, a new one will be created.");
+    EXPECT_EQ(count(db, "Save"), 1) << "the backup copy from the last clean end";
+    EXPECT_TRUE(fs::exists(paths.damagedCopy())) << "the replaced live file is kept";
+}
+
+TEST_F(StartupTest, fileInUseElsewhereIsLeftAloneAndReported)
+{
+    firstRun();
+    auto other = store::Database::open(paths.live(), kPassword);
+    ASSERT_TRUE(other.ok());
+    const std::string before = bytesOf(paths.live());
+
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Error 70\n\nThe database file is in use by another program.\n"
+                                        "Close the opened file " + paths.live().string());
+    EXPECT_EQ(bytesOf(paths.live()), before);
+    EXPECT_FALSE(fs::exists(paths.damagedCopy()));
+}
+
+TEST_F(StartupTest, bothCopiesDamagedOffersToDiscardAndThenStartsAfresh)
+{
+    firstRun();
+    writeBytes(paths.live(), std::string(4096, 'L'));
+    writeBytes(paths.backup(), std::string(4096, 'B'));
+
+    dialogs.answers = {MsgAnswer::No};
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text.substr(0, 10), "Error 3343");
+    EXPECT_TRUE(fs::exists(paths.live()));
+
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes};
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    EXPECT_EQ(dialogs.lastText(), "Restart Lumenar to create a new database.");
+    EXPECT_EQ(shw(), "100");
+    EXPECT_FALSE(fs::exists(paths.live()));
+    EXPECT_FALSE(fs::exists(paths.backup()));
+    EXPECT_TRUE(fs::exists(paths.damagedCopy()));
+
+    // The next start expects the missing file: a new one without any question.
+    dialogs.messages.clear();
+    EXPECT_EQ(start(), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(shw(), "1");
+}
+
+TEST_F(StartupTest, compactionStartsAboveFourMebibytesAndKeepsEveryRow)
+{
+    EXPECT_FALSE(store::needsCompaction(4194303));
+    EXPECT_TRUE(store::needsCompaction(4194304));
+
+    firstRun();
+    {
+        auto db = store::Database::open(paths.live(), kPassword);
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->execute("CREATE TABLE Ballast (b BLOB)").ok());
+        for (int i = 0; i < 80; ++i)
+            ASSERT_TRUE(db->execute("INSERT INTO Ballast VALUES (zeroblob(65536))").ok());
+        ASSERT_TRUE(db->execute("DELETE FROM Ballast").ok());
+    }
+    ASSERT_GT(fs::file_size(paths.live()), 4194304u);
+
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_LT(fs::file_size(paths.live()), 4194304u);
+    EXPECT_EQ(count(db, "Save"), 1);
+    EXPECT_EQ(count(db, "Prices"), 166);
+    EXPECT_FALSE(fs::exists(paths.compactTarget()));
+    db.close();
+    EXPECT_EQ(bytesOf(paths.live()), bytesOf(paths.backup()));
+}
+
+TEST_F(StartupTest, shutDownStoresStateRefreshesTheBackupAndDropsTemporaryFiles)
+{
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    ASSERT_TRUE(store::markRunning(db).ok());
+    ASSERT_TRUE(db.createView("QryPnl", "SELECT * FROM Save").ok());
+    writeBytes(paths.comments(), "comments\r\n");
+
+    ASSERT_TRUE(store::ShutDown(db, paths, 7).ok());
+    EXPECT_FALSE(fs::exists(paths.comments()));
+    EXPECT_EQ(bytesOf(paths.live()), bytesOf(paths.backup()));
+
+    auto reopened = store::Database::open(paths.live(), kPassword);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_EQ(store::toText(*reopened->scalar("SELECT Last FROM Misc")), "7");
+    EXPECT_EQ(store::toInt(*reopened->scalar("SELECT StrErr FROM Misc")), 0);
+    EXPECT_FALSE(*reopened->viewExists("QryPnl"));
+}
+
+TEST_F(StartupTest, programInTheRootFolderRefusesToRun)
+{
+    paths.programFolder = "/";
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    EXPECT_EQ(dialogs.lastText(), "This program must be in a folder to run.");
+    EXPECT_FALSE(fs::exists(paths.dataFolder));
+}
+
+} // namespace
+} // namespace lumenar::test
