@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 namespace lumenar::app {
 
@@ -121,6 +122,20 @@ ports::ScreenSize QtScreen::size() const
         s.height = r.height() * kTwipsPerPixel;
     }
     return s;
+}
+
+std::string QtSettings::value(const std::string& section, const std::string& key, const std::string& fallback) const
+{
+    QSettings settings("Orvane", "quarvex");
+    return settings.value(QString::fromStdString(section + "/" + key), QString::fromStdString(fallback))
+        .toString()
+        .toStdString();
+}
+
+void QtSettings::setValue(const std::string& section, const std::string& key, const std::string& value)
+{
+    QSettings settings("Orvane", "quarvex");
+    settings.setValue(QString::fromStdString(section + "/" + key), QString::fromStdString(value));
 }
 
 } // namespace lumenar::app

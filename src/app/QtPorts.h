@@ -3,6 +3,7 @@
 
 #include "ports/Dialogs.h"
 #include "ports/Screen.h"
+#include "ports/Settings.h"
 
 #include <functional>
 
@@ -29,6 +30,13 @@ private:
 class QtScreen : public ports::Screen {
 public:
     ports::ScreenSize size() const override;
+};
+
+// Per-user settings under the organisation "Orvane", application "quarvex".
+class QtSettings : public ports::Settings {
+public:
+    std::string value(const std::string& section, const std::string& key, const std::string& fallback) const override;
+    void setValue(const std::string& section, const std::string& key, const std::string& value) override;
 };
 
 } // namespace lumenar::app

@@ -1,0 +1,120 @@
+#include "app/Launch.h"
+
+#include "app/MainWindow.h"
+#include "app/QtPorts.h"
+#include "app/SingleInstance.h"
+#include "app/StartWindows.h"
+#include "store/Startup.h"
+#include "ui/MainForm.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStyleFactory>
+
+namespace lumenar::app {
+
+namespace {
+
+constexpr const char* kDefaultPassword = "QWPLM-417-ZRD";
+
+QString option(const QStringList& args, const QString& name, const char* env)
+{
+    QCommandLineParser parser;
+    parser.addOption({"data-folder", "Folder of the data file and its backup copy.", "dir"});
+    parser.addOption({"program-folder", "Folder of the patterns, comments and text files.", "dir"});
+    parser.parse(args);
+    if (parser.isSet(name))
+        return parser.value(name);
+    return qEnvironmentVariable(env);
+}
+
+} // namespace
+
+store::DataPaths resolvePaths(const QStringList& args)
+{
+    const QString home = QDir::homePath();
+    const QString fallback = QDir(home).filePath("Lumenar");
+    QString data = option(args, "data-folder", "LUMENAR_DATA_FOLDER");
+    QString program = option(args, "program-folder", "LUMENAR_PROGRAM_FOLDER");
+    if (data.isEmpty())
+        data = fallback;
+    if (program.isEmpty()) {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        program = QFileInfo(exeDir).isWritable() ? exeDir : fallback;
+    }
+    store::DataPaths paths;
+    paths.dataFolder = QDir(data).absolutePath().toStdString();
+    paths.programFolder = QDir(program).absolutePath().toStdString();
+    paths.driveRoot = (home.endsWith('/') ? home : home + '/').toStdString();
+    return paths;
+}
+
+int runLumenar(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Lumenar");
+    QApplication::setApplicationVersion(LUMENAR_VERSION);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Glass-block panel estimating and invoicing.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({"data-folder", "Folder of the data file and its backup copy (default ~/Lumenar).", "dir"});
+    parser.addOption({"program-folder", "Folder of the patterns, comments and text files.", "dir"});
+    parser.process(app);
+
+    const store::DataPaths paths = resolvePaths(app.arguments());
+    SingleInstance single(QString::fromStdString(paths.dataFolder.string()));
+    if (single.raiseRunningCopy())
+        return 0;
+    single.listen();
+
+    QtSettings settings;
+    QtDialogs dialogs;
+    StartWindows startWindows;
+    QtScreen screen;
+    const std::string password = settings.value("Options", "DataFilePassword", kDefaultPassword);
+
+    store::Startup startup(paths, password, LUMENAR_VERSION, dialogs, settings, startWindows);
+    if (startup.run() == store::StartOutcome::Exit)
+        return 0;
+    store::Database db = std::move(startup.database());
+    (void)store::markRunning(db);
+
+    ui::MainForm form(dialogs, screen);
+    MainWindow window(form);
+    dialogs.setParent([&window] { return &window; });
+    dialogs.setBeforeShow([&window] { window.refresh(); });
+    QObject::connect(&single, &SingleInstance::raiseRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+        if (const QString log = qEnvironmentVariable("LUMENAR_RAISE_LOG"); !log.isEmpty()) {
+            QFile f(log);
+            if (f.open(QIODevice::Append))
+                f.write("raised\n");
+        }
+    });
+    form.show();
+    window.refresh();
+    window.show();
+    startWindows.setBusy(false);
+    startWindows.closeStart();
+    // Lets tests and scripts know the window is up.
+    if (const QString ready = qEnvironmentVariable("LUMENAR_READY_FILE"); !ready.isEmpty()) {
+        QFile f(ready);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("ready\n");
+    }
+
+    const int rc = app.exec();
+    // A failure while ending leaves the running flag set; the next start then offers recovery.
+    (void)store::ShutDown(db, paths, 0);
+    return rc;
+}
+
+} // namespace lumenar::app

@@ -1,0 +1,135 @@
+// The real program as a process: a second copy hands over to the first, and a copy killed
+// while running leaves its data file for the next start to recover.
+#include "store/Startup.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <vector>
+
+namespace {
+
+using namespace lumenar;
+
+class AnsweringDialogs : public ports::Dialogs {
+public:
+    std::vector<ports::Message> messages;
+    ports::MsgAnswer answer = ports::MsgAnswer::Retry;
+    ports::MsgAnswer message(const ports::Message& msg) override
+    {
+        messages.push_back(msg);
+        return msg.buttons == ports::MsgButtons::Ok ? ports::MsgAnswer::Ok : answer;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class MemorySettings : public ports::Settings {
+public:
+    std::map<std::string, std::string> values;
+    std::string value(const std::string& s, const std::string& k, const std::string& fallback) const override
+    {
+        auto it = values.find(s + "/" + k);
+        return it == values.end() ? fallback : it->second;
+    }
+    void setValue(const std::string& s, const std::string& k, const std::string& v) override { values[s + "/" + k] = v; }
+};
+
+class NoStartScreen : public ports::StartScreen {
+public:
+    void showStart() override {}
+    void hideStart() override {}
+    void closeStart() override {}
+    bool startVisible() const override { return true; }
+    void showStartMsg() override {}
+    void closeStartMsg() override {}
+    bool startMsgShown() const override { return false; }
+    void setBusy(bool) override {}
+    void pause(double) override {}
+};
+
+} // namespace
+
+class ProcessTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void startProgram(QProcess& p, const QString& readyFile)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("LUMENAR_READY_FILE", readyFile);
+        env.insert("LUMENAR_RAISE_LOG", path("raise.log"));
+        p.setProcessEnvironment(env);
+        p.setProgram(LUMENAR_EXE);
+        p.setArguments({"--data-folder", path("data"), "--program-folder", path("program")});
+        p.start();
+        QVERIFY(p.waitForStarted(10000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir().mkpath(path("program")));
+        // A user who once had the data file deleted: the first start creates it without
+        // asking and without the first-start notice, so no dialog waits for an answer.
+        QVERIFY(QDir().mkpath(path("config/Orvane")));
+        QFile conf(path("config/Orvane/quarvex.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Options]\nSHW=100\n");
+    }
+
+    void secondCopyRaisesTheFirstAndEnds_andAKillLeavesTheRunningFlag()
+    {
+        QProcess first;
+        startProgram(first, path("ready1"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("ready1")), 30000);
+
+        QProcess second;
+        startProgram(second, path("ready2"));
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!QFile::exists(path("ready2")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("raise.log")), 10000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(10000));
+
+        // The next start finds the flag the killed copy left, asks once, and the data file
+        // with every committed row is still there.
+        store::DataPaths paths{path("data").toStdString(), path("program").toStdString(), "/"};
+        AnsweringDialogs dialogs;
+        MemorySettings settings;
+        settings.values["Options/SHW"] = "1";
+        NoStartScreen screen;
+        {
+            store::Startup startup(paths, "QWPLM-417-ZRD", "1.0.1", dialogs, settings, screen);
+            QCOMPARE(startup.run(), store::StartOutcome::ShowMainWindow);
+            QCOMPARE(int(dialogs.messages.size()), 1);
+            QCOMPARE(dialogs.messages[0].buttons, ports::MsgButtons::RetryCancel);
+            auto prices = startup.database().scalar("SELECT COUNT(*) FROM Prices");
+            QVERIFY(prices.ok());
+            QCOMPARE(store::toInt(*prices), 166);
+            QVERIFY(store::ShutDown(startup.database(), paths, 0).ok());
+        }
+        dialogs.messages.clear();
+        store::Startup again(paths, "QWPLM-417-ZRD", "1.0.1", dialogs, settings, screen);
+        QCOMPARE(again.run(), store::StartOutcome::ShowMainWindow);
+        QVERIFY(dialogs.messages.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(ProcessTest)
+#include "ProcessTest.moc"
