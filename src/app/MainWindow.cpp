@@ -6,8 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace lumenar::app {
 
@@ -39,6 +43,29 @@ Qt::Alignment alignment(ui::Align a)
         break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The logo: a small panel of glass blocks, drawn rather than shipped as a picture.
+QPixmap logoPixmap(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int n = 3;
+    const qreal cell = size / qreal(n);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const QRectF block(c * cell + 1, r * cell + 1, cell - 2, cell - 2);
+            QLinearGradient glass(block.topLeft(), block.bottomRight());
+            glass.setColorAt(0, QColor(0xF4, 0xFA, 0xFF));
+            glass.setColorAt(1, QColor(0x7E, 0xA6, 0xC4));
+            p.setPen(QPen(QColor(0x4A, 0x5E, 0x70), 1));
+            p.setBrush(glass);
+            p.drawRoundedRect(block, 2, 2);
+        }
+    }
+    return pm;
 }
 
 ui::KeyEvent toKeyEvent(const QKeyEvent* e)
@@ -107,6 +134,11 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
         if (auto* w = widgetFor(name))
             w->raise();
     }
+    for (const auto& m : m_form.menus()) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QString::fromStdString(m.name));
+        m_menus[m.name] = menu;
+    }
     qApp->installEventFilter(this);
     refresh();
 }
@@ -115,6 +147,12 @@ QWidget* MainWindow::widgetFor(const std::string& name) const
 {
     auto it = m_widgets.find(name);
     return it == m_widgets.end() ? nullptr : it->second;
+}
+
+QMenu* MainWindow::menuFor(const std::string& name) const
+{
+    auto it = m_menus.find(name);
+    return it == m_menus.end() ? nullptr : it->second;
 }
 
 QWidget* MainWindow::create(const ui::Control& c)
@@ -129,6 +167,8 @@ QWidget* MainWindow::create(const ui::Control& c)
         auto* f = new QFrame(parent);
         f->setFrameShape(QFrame::StyledPanel);
         f->setFrameShadow(QFrame::Sunken);
+        // Moving over a frame hides the hover clear button, so frames report every move.
+        f->setMouseTracking(true);
         w = f;
         break;
     }
@@ -174,6 +214,8 @@ QWidget* MainWindow::create(const ui::Control& c)
     default: {
         auto* l = new QLabel(parent);
         l->setMouseTracking(true);
+        if (c.kind == ui::ControlKind::Image && c.name.rfind("ImgLogo", 0) == 0)
+            l->setPixmap(logoPixmap(std::min(px(c.width), px(c.height))));
         w = l;
         break;
     }
@@ -191,13 +233,16 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     if (changed(&ui::Control::left) || changed(&ui::Control::top) || changed(&ui::Control::width)
         || changed(&ui::Control::height))
         w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
-    if (changed(&ui::Control::fontPoints) || changed(&ui::Control::bold) || changed(&ui::Control::fontName)) {
+    if (changed(&ui::Control::fontPoints) || changed(&ui::Control::bold) || changed(&ui::Control::italic)
+        || changed(&ui::Control::fontName)) {
         QFont font(QString::fromStdString(c.fontName));
         font.setPointSizeF(c.fontPoints);
         font.setBold(c.bold);
+        font.setItalic(c.italic);
         w->setFont(font);
     }
-    if (changed(&ui::Control::backColor) || changed(&ui::Control::foreColor) || changed(&ui::Control::borderOnly)) {
+    if (changed(&ui::Control::backColor) || changed(&ui::Control::foreColor) || changed(&ui::Control::borderOnly)
+        || changed(&ui::Control::transparent)) {
         if (c.kind == ui::ControlKind::Shape) {
             w->setStyleSheet(QString("border: 2px solid %1; background: transparent;")
                                  .arg(color(c.foreColor).name()));
@@ -210,13 +255,16 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             pal.setColor(QPalette::ButtonText, color(c.foreColor));
             pal.setColor(QPalette::Text, color(c.foreColor));
             w->setPalette(pal);
-            w->setAutoFillBackground(c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::Frame);
+            w->setAutoFillBackground(!c.transparent
+                                     && (c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::Frame));
         }
     }
     if (changed(&ui::Control::tooltip))
         w->setToolTip(QString::fromStdString(c.tooltip));
     if (changed(&ui::Control::enabled))
         w->setEnabled(c.enabled);
+    if (changed(&ui::Control::tabStop) && !c.tabStop)
+        w->setFocusPolicy(Qt::NoFocus);
 
     const QString text = QString::fromStdString(c.text);
     if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -252,40 +300,93 @@ void MainWindow::refresh()
     const QSize client(px(g.width - kFrameWidthTwips), px(g.height - kFrameHeightTwips));
     if (size() != client)
         setFixedSize(client);
-    if (pos() != QPoint(px(g.left), px(g.top)))
-        move(px(g.left), px(g.top));
+    const QPoint target(px(g.left), px(g.top));
+    if (pos() != target) {
+        m_pendingMoves.push_back(target);
+        move(target);
+    }
     setWindowTitle(QString::fromStdString(m_form.title()));
     for (const auto& c : m_form.view()) {
         QWidget* w = widgetFor(c.name);
         if (!w)
             continue;
         auto it = m_applied.find(c.name);
-        if (it != m_applied.end() && it->second.visible == c.visible && it->second.text == c.text
-            && it->second.enabled == c.enabled && it->second.left == c.left && it->second.width == c.width
-            && it->second.selected == c.selected && it->second.items == c.items && it->second.backColor == c.backColor
-            && it->second.align == c.align && it->second.top == c.top && it->second.height == c.height
-            && it->second.tooltip == c.tooltip && it->second.foreColor == c.foreColor)
+        if (it != m_applied.end() && it->second == c)
             continue;
         apply(w, c, it == m_applied.end() ? nullptr : &it->second);
         m_applied[c.name] = c;
     }
+    refreshMenus();
     m_refreshing = false;
+}
+
+void MainWindow::refreshMenus()
+{
+    for (const auto& m : m_form.menus()) {
+        QMenu* menu = menuFor(m.name);
+        auto it = m_appliedMenus.find(m.name);
+        if (!menu || (it != m_appliedMenus.end() && it->second == m))
+            continue;
+        // Menus are a few lines long and change rarely: rebuilding is simpler than patching.
+        menu->clear();
+        for (const auto& item : m.items) {
+            const QString caption = QString::fromStdString(item.caption);
+            QAction* a = item.separator() ? menu->addSeparator() : menu->addAction(caption);
+            a->setObjectName(QString::fromStdString(item.name));
+            a->setVisible(item.visible);
+            a->setEnabled(item.enabled);
+            a->setCheckable(item.checked);
+            a->setChecked(item.checked);
+        }
+        m_appliedMenus[m.name] = m;
+    }
+}
+
+void MainWindow::popUp(const ui::MenuRequest& request)
+{
+    QMenu* menu = menuFor(request.menu);
+    if (!menu)
+        return;
+    refreshMenus();
+    // Modal like the pop-ups of the model: the chosen line acts before the next event.
+    QAction* chosen = menu->exec(mapToGlobal(QPoint(px(request.x), px(request.y))));
+    if (chosen) {
+        m_form.menuClick(chosen->objectName().toStdString());
+        afterEvent();
+    }
+}
+
+void MainWindow::windowMoved()
+{
+    // Moves the model asked for come back here, possibly late; only a move by the user or
+    // the window manager is news to the model. The model keeps its own twips as long as
+    // the window stands where they round to.
+    const QPoint at = pos();
+    auto own = std::find(m_pendingMoves.begin(), m_pendingMoves.end(), at);
+    if (own != m_pendingMoves.end()) {
+        m_pendingMoves.erase(m_pendingMoves.begin(), own + 1);
+        return;
+    }
+    const auto& g = m_form.geometry();
+    if (at != QPoint(px(g.left), px(g.top)))
+        m_form.windowMoved(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
 }
 
 void MainWindow::afterEvent()
 {
     refresh();
+    if (auto request = m_form.takeMenuRequest())
+        popUp(*request);
 }
 
 bool MainWindow::handleKey(QKeyEvent* e)
 {
+    // A button's access key (Alt+letter) never gets here: Qt runs it as a shortcut and
+    // drops the key press.
     const ui::KeyEvent k = toKeyEvent(e);
-    // Alt+letter belongs to the buttons' access keys.
-    if (k.alt && k.key == ui::Key::Letter)
-        return false;
     bool used = m_form.keyDown(k);
     const QString text = e->text();
-    if (!used && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F && !k.ctrl) {
+    if (!used && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F && !k.ctrl && !k.alt) {
         m_form.keyPress(static_cast<char>(text[0].unicode()));
         used = true;
     }
@@ -299,6 +400,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (!w || w->window() != this)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (w == this) {
+            m_form.activate();
+            refresh();
+        }
+        break;
+    case QEvent::Move:
+        if (w == this)
+            windowMoved();
+        break;
     case QEvent::KeyPress:
         // The window sees every key before its controls.
         if (handleKey(static_cast<QKeyEvent*>(event)))

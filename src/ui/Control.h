@@ -28,11 +28,16 @@ struct Control {
     Align align = Align::Left;
     double fontPoints = 8.25;
     bool bold = false;
+    bool italic = false;
     std::string fontName = "Arial";
     std::string tooltip;
     std::vector<std::string> items; // combo and list boxes
     int selected = -1;
     bool borderOnly = false;        // shapes: an outline, not a filled box
+    bool transparent = false;       // labels drawn over what lies behind them
+    bool tabStop = true;            // reached by the Tab key
+
+    bool operator==(const Control&) const = default;
 };
 
 // "CmdNum", 4 -> "CmdNum(4)": the one spelling of an indexed control's name.

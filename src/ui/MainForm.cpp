@@ -1,15 +1,35 @@
 #include "ui/MainForm.h"
 
 #include "calc/Text.h"
+#include "calc/Vents.h"
+#include "ui/Amounts.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace lumenar::ui {
+
+using invoice::TotalsMode;
 
 namespace {
 
 constexpr unsigned kFocusFrameColor = 0x000000C0;
 constexpr unsigned kDigitKeyColor = 0x00E0E0D4;
+
+// Window sizes in twips.
+constexpr int kNarrowWidth = 4700;
+constexpr int kWideWidth = 9420;
+constexpr int kPaneExtraWidth = 4810; // what widening adds, as far as centring is concerned
+constexpr int kWideRightMargin = 9430;
+constexpr int kLowHeight = 4635;
+constexpr int kToolBarHeight = 5100;
+constexpr int kToolBarExtraHeight = 465;
+constexpr int kToolBarBottomMargin = 5300;
+// A window taller than this shows the tool bar, and one wider than that a right-hand pane.
+constexpr int kToolBarShownAbove = 4645;
+constexpr int kPaneShownAbove = 4710;
+
+constexpr int kPriceLists = 20;
 
 // Splits "CmdNum(4)" into "CmdNum" and 4; index -1 for a name without one.
 std::pair<std::string, int> splitName(const std::string& name)
@@ -23,6 +43,22 @@ std::pair<std::string, int> splitName(const std::string& name)
 // Keypad positions: rows of the keypad from the top, left to right.
 constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};
 
+// Left or top edge that centres `size` on `screen`; a half rounds to the even number.
+int centred(int screen, int size)
+{
+    return static_cast<int>(std::nearbyint(screen / 2.0 - size / 2.0));
+}
+
+std::string priceListName(int index)
+{
+    return "Price List - " + std::to_string(index + 1);
+}
+
+bool sizeAboveFive(const std::string& size)
+{
+    return !size.empty() && calc::numericValue(size) > 5;
+}
+
 } // namespace
 
 MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
@@ -31,21 +67,25 @@ MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
     , m_calc(*this)
 {
     buildControls();
-    // Initial texts of the displays, and a centred narrow window.
-    auto& s = m_calc.mutableState();
-    s.CmbVentItems = {" Solid", " Vent"};
-    s.CmbVentIndex = -1;
-    m_calc.selectCmbVent(0);
-    const auto scr = m_screen.size();
-    m_geometry.width = 4700;
-    m_geometry.height = 4635;
-    m_geometry.left = scr.width / 2 - m_geometry.width / 2;
-    m_geometry.top = scr.height / 2 - m_geometry.height / 2;
+    buildMenus();
+    initialise();
 }
 
 void MainForm::show()
 {
     m_visible = true;
+}
+
+void MainForm::activate()
+{
+    // The hidden focus button must never be reached by Tab.
+    ctl("CmdSum(1)").tabStop = false;
+}
+
+void MainForm::windowMoved(int left, int top)
+{
+    m_geometry.left = left;
+    m_geometry.top = top;
 }
 
 // ---- layout ---------------------------------------------------------------------------
@@ -81,8 +121,10 @@ void MainForm::buildControls()
         c.visible = visible;
         add(c);
     };
-    frame(0, 60, 0, 4480, 720, true);
+    // Frames overlap at their edges; each is listed below the ones that must cover its edge,
+    // so the pattern box of FrmTool(0) and the keypad's top row stay uncovered.
     frame(1, 60, 610, 4480, 860, true);
+    frame(0, 60, 0, 4480, 720, true);
     frame(2, 60, 1360, 4480, 2800, true);
     frame(3, 60, 4065, 4480, 570, false);
     frame(5, 4530, 0, 4720, 2240, false);
@@ -184,6 +226,166 @@ void MainForm::buildControls()
     const char* listCaptions[] = {"Inv&oice", "Sa&ve Panel", "Invoice li&st", "&New List", "&Tool Bar"};
     for (int i = 0; i < 5; ++i)
         put(controlName("CmdList", i), ControlKind::Button, f2, 3180, 90 + i * 370, 1240, 330, listCaptions[i]);
+
+    // Vent-price editor buttons: hidden until the editor's list and price field are laid out
+    // around them in FrmTool(5).
+    const char* f5 = "FrmTool(5)";
+    auto& saveVents = put("CmdCalc(9)", ControlKind::Button, f5, 3240, 1740, 1320, 360, "S&ave");
+    saveVents.visible = false, saveVents.enabled = false, saveVents.backColor = kWindowColor;
+    auto& selectAll = put("CmdCalc(10)", ControlKind::Button, f5, 3240, 1380, 300, 300);
+    selectAll.visible = false, selectAll.tooltip = " Select All ";
+    auto& unselectAll = put("CmdCalc(11)", ControlKind::Button, f5, 3600, 1380, 300, 300);
+    unselectAll.visible = false, unselectAll.tooltip = " Unselect All ";
+
+    // The price-list chooser of the prices pane; its entries come with the initialisation.
+    put("CmbPrice", ControlKind::ComboBox, "FrmTool(6)", 120, 120, 2250, 300);
+
+    // Banner under a right-hand pane while the tool bar is on: the title twice, the second
+    // a little lower and to the right behind the first, as a light shadow.
+    const char* f7 = "FrmTool(7)";
+    auto& logo = put("ImgLogo(1)", ControlKind::Image, f7, 120, 90, 390, 390);
+    logo.transparent = true;
+    for (int i : {8, 7}) {
+        const int shift = i == 8 ? 1 : 0;
+        auto& title = put(controlName("LblAbout", i), ControlKind::Label, f7, 660 + 30 * shift, 120 + 20 * shift,
+                          2400, 360, "LUMENAR");
+        title.fontPoints = 12.75, title.bold = true, title.italic = true, title.transparent = true;
+        title.foreColor = i == 8 ? kButtonColor : kBlack;
+    }
+}
+
+
+void MainForm::buildMenus()
+{
+    auto menu = [&](int index, const std::string& itemBase, std::vector<std::string> captions) {
+        Menu m;
+        m.name = controlName("MnuCalc", index);
+        for (size_t i = 0; i < captions.size(); ++i)
+            m.items.push_back({controlName(itemBase, static_cast<int>(i)), captions[i]});
+        m_menus.push_back(std::move(m));
+    };
+    menu(0, "MnuOptA",
+         {"Block Patterns", "Update Patterns", "-", "Data Utilities", "Data Backup", "-", "Information", "-", "Exit"});
+    menu(1, "MnuOptB", {"Calculator", "Vellumor", "-", "Web", "-", "Help", "About", "-", "Close Tools"});
+    menu(2, "MnuPrice", {});
+    menu(3, "MnuTotal", {state().MnuTotal.begin(), state().MnuTotal.end()});
+    menu(4, "MnuLTotal",
+         {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00", "- Tax ........... $0.00",
+          "- Material ..... $0.00", "-", "- Labor ........ $0.00", "- Total ......... $0.00"});
+    // The invoice list rebuilds this menu; its first line always exists.
+    menu(5, "MnuList", {"Invoice List Empty"});
+    // Captions are set where the menu is used; these are its print-options form.
+    menu(6, "MnuMsg", {"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-", "Prompt for Copies"});
+    mnu("MnuCalc(6)").items[5].checked = true;
+    menu(7, "MnuInv",
+         {"New Invoice", "-", "Print", "Print Font", "Print Options", "-", "Text Files...", "Comments...", "-",
+          "Update Totals"});
+}
+
+Menu& MainForm::mnu(const std::string& name)
+{
+    for (auto& m : m_menus) {
+        if (m.name == name)
+            return m;
+    }
+    throw std::out_of_range("no menu " + name);
+}
+
+MenuItem* MainForm::findMenuItem(const std::string& name)
+{
+    for (auto& m : m_menus) {
+        for (auto& item : m.items) {
+            if (item.name == name)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<Menu>& MainForm::menus()
+{
+    sync();
+    return m_menus;
+}
+
+const Menu& MainForm::menu(const std::string& name)
+{
+    sync();
+    return mnu(name);
+}
+
+const MenuItem& MainForm::menuItem(const std::string& name)
+{
+    sync();
+    if (auto* item = findMenuItem(name))
+        return *item;
+    throw std::out_of_range("no menu item " + name);
+}
+
+std::optional<MenuRequest> MainForm::takeMenuRequest()
+{
+    auto request = std::move(m_menuRequest);
+    m_menuRequest.reset();
+    return request;
+}
+
+// ---- initialisation -------------------------------------------------------------------
+
+void MainForm::initialise()
+{
+    auto& s = m_calc.mutableState();
+
+    // 1. The window starts in its normal state with its title.
+    // 2. The launch sequence marks the run as unfinished in the settings record before it
+    //    builds the window.
+
+    // 3. First texts of the money displays.
+    s.TxtPrice.fill("$0.00");
+    s.TxtPanel = s.LblTotal = s.LblTax = s.Label1_18 = "$0.00";
+    s.LblQty.clear();
+    s.LblBlk = {"0", "0", "0", "0", ""};
+    // Displays of the panes built later take their first texts as soon as they exist.
+    const std::pair<const char*, const char*> firstTexts[] = {
+        {"TxtVPrice", "$0.00"}, {"TxtLbr", "$0.00"},    {"TxtDeposit", "$0.00"}, {"TxtLabor", "$0.00"},
+        {"LblAmt(3)", "$0.00"}, {"LblSum(0)", "$0.00"}, {"LblSum(1)", "$0.00"},  {"LblSum(2)", "$0.00"},
+        {"LblSum(3)", "$0.00"}, {"LblSum(4)", "$0.00"}, {"LblAmt(0)", "$0.00 "}, {"LblAmt(1)", "$0.00 "},
+        {"LblAmt(2)", "$0.00 "}, {"LblAmtx", "$0.00 "}, {"TxtTax", "0%"}};
+    for (const auto& [name, text] : firstTexts) {
+        if (has(name))
+            ctl(name).text = text;
+    }
+
+    // 4. Price lists: the chooser and the menu hold the same twenty names.
+    auto& prices = mnu("MnuCalc(2)");
+    auto& cmbPrice = ctl("CmbPrice");
+    for (int i = 0; i < kPriceLists; ++i) {
+        cmbPrice.items.push_back(priceListName(i));
+        prices.items.push_back({controlName("MnuPrice", i), priceListName(i)});
+    }
+
+    // 5. The other menus were built with their captions.
+
+    // 6. The list named by Last in the settings record is chosen once that record is read; a
+    //    missing, non-numeric or out-of-range value keeps the first list.
+    selectPriceList(0);
+
+    // 7. The generic style list.
+    s.CmbVentItems = {" Solid", " Vent"};
+    s.CmbVentIndex = -1;
+    m_calc.selectCmbVent(0);
+
+    // 8. to 12. The pattern list, the invoice list with its totals, the About texts, the
+    //    invoice header and the company lines are filled here as those parts arrive.
+
+    // 13. The vent-price editor starts on the two-block class.
+    selectOptVent(2);
+
+    // 14. A narrow window without tool bar, centred on the screen.
+    const auto scr = m_screen.size();
+    m_geometry.width = kNarrowWidth;
+    m_geometry.height = kLowHeight;
+    m_geometry.left = centred(scr.width, m_geometry.width);
+    m_geometry.top = centred(scr.height, m_geometry.height);
 }
 
 // ---- refresh --------------------------------------------------------------------------
@@ -248,7 +450,12 @@ void MainForm::sync()
     auto& save = ctl("CmdList(1)");
     save.text = s.CmdList1Caption;
     save.backColor = s.CmdList1Color;
+
+    auto& breakdown = mnu("MnuCalc(3)");
+    for (size_t i = 0; i < s.MnuTotal.size(); ++i)
+        breakdown.items[i].caption = s.MnuTotal[i];
 }
+
 
 // ---- host -----------------------------------------------------------------------------
 
@@ -271,7 +478,16 @@ void MainForm::setFocus(const std::string& name)
     // Keypad keys and command buttons route the keyboard to the keypad.
     if (base == "CmdNum" || base == "CmdSum" || base == "CmdCalc" || base == "CmdList" || base == "CmdOpt")
         m_calc.mutableState().LblFocus.clear();
+    // The hover clear button only belongs to the mouse being near the size fields.
+    if (name == "CmbVent" || name == "TxtPttn" || name == "TxtPanel")
+        m_calc.mutableState().CmdCalc7Visible = false;
     (void)index;
+}
+
+void MainForm::focusIfPresent(const std::string& name)
+{
+    if (has(name))
+        setFocus(name);
 }
 
 // ---- events ---------------------------------------------------------------------------
@@ -292,28 +508,9 @@ void MainForm::click(const std::string& name)
         else
             m_calc.NextField();
     } else if (base == "CmdCalc") {
-        if (!m_calc.guard())
-            return;
-        if (m_visible && i != 0 && i != 9)
-            parkFocus();
-        switch (i) {
-        case 0:
-            // Backspace applies the guard itself; it has already passed here.
-            m_calc.Backspace();
-            break;
-        case 1:
-        case 7:
-            m_calc.ResetPanel();
-            break;
-        case 5:
-            m_calc.ToggleUnits();
-            break;
-        case 6:
-            m_calc.ToggleDigitCount();
-            break;
-        default:
-            break;
-        }
+        calcCommand(i);
+    } else if (base == "CmdList") {
+        listCommand(i);
     } else if (base == "LblSize" || base == "LblFoot") {
         m_calc.ClickSizeField(i);
     } else if (name == "LblQty") {
@@ -322,7 +519,13 @@ void MainForm::click(const std::string& name)
         m_calc.ClickVentLocation();
     } else if (base == "LblCalc" && (i == 0 || i == 1)) {
         m_calc.ResetPanel();
+    } else if (name == "Label1(19)") {
+        m_calc.mutableState().CmdCalc7Visible = false;
+    } else if (base == "FrmTool" || name == "ImgLogo(0)") {
+        hideCalendar();
     }
+    // LblInv(4), LblInv(5) and CmdInv(2), reached by keyboard shortcuts, act once the
+    // invoice pane is built.
 }
 
 void MainForm::mouseDown(const std::string& name)
@@ -347,8 +550,12 @@ void MainForm::mouseMove(const std::string& name)
     if (base == "LblCalc" && (i == 0 || i == 1)) {
         if (!s.LblSize[0].empty() || !s.LblSize[1].empty())
             s.CmdCalc7Visible = true;
-    } else if (base == "LblSize" || base == "LblFoot" || base == "FrmTool" || name == "LblVentLoc") {
+    } else if (base == "LblSize" || base == "LblFoot" || name == "LblVentLoc") {
         s.CmdCalc7Visible = false;
+    } else if (base == "FrmTool") {
+        s.CmdCalc7Visible = false;
+        if (m_creditsRunning)
+            stopCredits();
     }
 }
 
@@ -360,7 +567,382 @@ void MainForm::comboSelect(const std::string& name, int index)
         m_calc.selectCmbVent(index);
     } else if (name == "CmbPttn") {
         m_calc.selectCmbPttn(index);
+    } else if (name == "CmbPrice") {
+        selectPriceList(index);
     }
+}
+
+void MainForm::menuClick(const std::string& itemName)
+{
+    const MenuItem* item = findMenuItem(itemName);
+    if (!item || item->separator() || !item->visible || !item->enabled)
+        return;
+    auto [base, i] = splitName(itemName);
+    if (base == "MnuPrice") {
+        // ChkCall keeps the list-change step from moving the focus into the prices pane.
+        auto& s = m_calc.mutableState();
+        s.ChkCall = 1;
+        selectPriceList(i);
+        s.ChkCall = 0;
+    } else if (base == "MnuOptA") {
+        constexpr int commands[] = {1, 2, -1, 3, 4, -1, 11, -1, 5};
+        if (i >= 0 && i < 9 && commands[i] >= 0)
+            toolCommand(commands[i]);
+    } else if (base == "MnuOptB") {
+        // Item 3 is the web step itself, without the tool command's guard.
+        constexpr int commands[] = {7, 8, -1, -1, -1, 10, 11, -1, 12};
+        if (i >= 0 && i < 9 && commands[i] >= 0)
+            toolCommand(commands[i]);
+    }
+    // MnuTotal and MnuLTotal lines only display. MnuList, MnuMsg and MnuInv act once the
+    // invoice list and the invoice commands exist.
+}
+
+// ---- panes ----------------------------------------------------------------------------
+
+bool MainForm::frameShown(int frame)
+{
+    return ctl(controlName("FrmTool", frame)).visible;
+}
+
+void MainForm::showFrames(std::initializer_list<int> frames, bool visible)
+{
+    for (int f : frames)
+        ctl(controlName("FrmTool", f)).visible = visible;
+}
+
+bool MainForm::narrow() const
+{
+    return m_geometry.width <= kNarrowWidth;
+}
+
+void MainForm::WidenWindow()
+{
+    const auto scr = m_screen.size();
+    auto& g = m_geometry;
+    if (g.left == centred(scr.width, g.width))
+        g.left = centred(scr.width, g.width + kPaneExtraWidth);
+    if (g.left + g.width + kPaneExtraWidth > scr.width)
+        g.left = scr.width - kWideRightMargin;
+    g.width = kWideWidth;
+}
+
+void MainForm::hideCalendar()
+{
+    if (has("FrmDate"))
+        ctl("FrmDate").visible = false;
+}
+
+void MainForm::PricesCommand()
+{
+    if (narrow()) {
+        showFrames({5, 6}, true);
+        showFrames({8, 9, 10}, false);
+        if (m_geometry.height > kToolBarShownAbove)
+            showFrames({7}, true);
+        WidenWindow();
+    } else if (frameShown(5) && frameShown(6)) {
+        m_geometry.width = kNarrowWidth;
+        showFrames({5, 6, 7, 8, 9, 10}, false);
+        m_lastPane = LastPane::Prices;
+        return;
+    } else {
+        showFrames({5, 6}, true);
+        showFrames({8, 9, 10}, false);
+    }
+    selectVentClassOfPanel();
+    m_lastPane = LastPane::Prices;
+}
+
+void MainForm::InvoiceCommand()
+{
+    hideCalendar();
+    if (narrow()) {
+        showFrames({8}, true);
+        showFrames({5, 6, 9, 10}, false);
+        if (m_geometry.height > kToolBarShownAbove)
+            showFrames({7}, true);
+        WidenWindow();
+    } else if (frameShown(8)) {
+        m_geometry.width = kNarrowWidth;
+        showFrames({5, 6, 7, 8, 9, 10}, false);
+    } else {
+        showFrames({8}, true);
+        showFrames({5, 6, 9, 10}, false);
+    }
+    // The invoice list loses its highlight here once it exists.
+    m_lastPane = LastPane::Invoice;
+}
+
+void MainForm::ToolBarCommand()
+{
+    const auto scr = m_screen.size();
+    auto& g = m_geometry;
+    if (g.height <= kLowHeight) {
+        if (g.top + g.height + kToolBarExtraHeight > scr.height)
+            g.top = scr.height - kToolBarBottomMargin;
+        showFrames({3}, true);
+        if (g.width > kPaneShownAbove)
+            showFrames({7}, true);
+        g.height = kToolBarHeight;
+    } else {
+        g.height = kLowHeight;
+        showFrames({3, 7}, false);
+    }
+}
+
+void MainForm::AboutCommand()
+{
+    // The About texts take a random colour here, once per opening, when that pane is built.
+    showFrames({9, 10}, true);
+    showFrames({5, 6, 8}, false);
+    if (narrow()) {
+        showFrames({7}, true);
+        WidenWindow();
+    }
+    // The first empty company line takes the focus; with none empty, the keypad does.
+    for (int i = 0; i < 4; ++i) {
+        const std::string line = controlName("Text1", i);
+        if (has(line) && ctl(line).text.empty()) {
+            setFocus(line);
+            return;
+        }
+    }
+    parkFocus();
+}
+
+void MainForm::CloseAbout()
+{
+    // Its button lives in the About pane, which only a wide window shows.
+    if (narrow())
+        return;
+    cancelVentPriceEdit();
+    if (m_lastPane == LastPane::Invoice) {
+        hideCalendar();
+        showFrames({8}, true);
+        focusIfPresent("TxtInfo(0)");
+    } else {
+        showFrames({5, 6}, true);
+        focusIfPresent("TxtVPrice");
+    }
+    showFrames({9, 10}, false);
+}
+
+void MainForm::CloseTools()
+{
+    m_geometry.width = kNarrowWidth;
+    m_geometry.height = kLowHeight;
+    showFrames({3, 5, 6, 7, 8, 9, 10}, false);
+}
+
+// ---- commands -------------------------------------------------------------------------
+
+void MainForm::calcCommand(int i)
+{
+    if (!m_calc.guard())
+        return;
+    // Backspace and the vent-price save keep the focus where the user is typing.
+    if (m_visible && i != 0 && i != 9)
+        parkFocus();
+    switch (i) {
+    case 0:
+        m_calc.Backspace();
+        break;
+    case 1:
+    case 7:
+        m_calc.ResetPanel();
+        break;
+    case 2:
+        LaborToggle();
+        break;
+    case 3:
+        PricesCommand();
+        break;
+    case 4:
+        PriceListMenu();
+        break;
+    case 5:
+        m_calc.ToggleUnits();
+        break;
+    case 6:
+        m_calc.ToggleDigitCount();
+        break;
+    case 8:
+        PriceBreakdownMenu();
+        break;
+    default:
+        // 9 to 11 save, select and unselect vent prices once the vent-price editor exists.
+        break;
+    }
+}
+
+void MainForm::listCommand(int i)
+{
+    if (!m_calc.guard())
+        return;
+    switch (i) {
+    case 0:
+        parkFocus();
+        InvoiceCommand();
+        break;
+    case 4:
+        parkFocus();
+        ToolBarCommand();
+        break;
+    default:
+        // 1 to 3 save or delete the panel, open the invoice-list menu and start a new list
+        // once the invoice list exists.
+        break;
+    }
+}
+
+void MainForm::toolCommand(int index)
+{
+    if (!m_calc.guard())
+        return;
+    if (m_visible && index != 3 && index != 4 && index != 11 && index != 13)
+        parkFocus();
+    switch (index) {
+    case 11:
+        AboutCommand();
+        break;
+    case 12:
+        CloseTools();
+        break;
+    case 13:
+        CloseAbout();
+        break;
+    default:
+        // Patterns, data utilities, exit, calculator, Vellumor and help arrive with the
+        // tool bar.
+        break;
+    }
+}
+
+void MainForm::LaborToggle()
+{
+    setChkLabor(state().ChkLabor == 1 ? 0 : 1);
+}
+
+void MainForm::setChkLabor(int value)
+{
+    auto& s = m_calc.mutableState();
+    if (s.ChkLabor == value)
+        return;
+    s.ChkLabor = value;
+    onChkLaborChange();
+}
+
+void MainForm::onChkLaborChange()
+{
+    auto& s = m_calc.mutableState();
+    s.MnuTotal[4] = s.ChkLabor == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
+    setTotalsMode(TotalsMode::Idle);
+    if (!sizeAboveFive(s.LblSize[0]) || !sizeAboveFive(s.LblSize[1]))
+        return;
+    if (s.genericVentList())
+        m_calc.setChkFocus(2); // the focus change solves and prices the panel
+    // Otherwise the solved panel is re-priced, keeping the shown panel price, once pricing
+    // exists.
+}
+
+void MainForm::selectVentClassOfPanel()
+{
+    // Passing through the hidden option makes the class's own reaction run even when it is
+    // chosen already.
+    selectOptVent(0);
+    const auto& s = state();
+    int option = 2;
+    if (!s.genericVentList() && s.LblStyle == "Vent" && s.CmbVentIndex >= 0
+        && s.CmbVentIndex < static_cast<int>(s.CmbVentItems.size()))
+        option = calc::VentOption(calc::trim(s.CmbVentItems[s.CmbVentIndex]));
+    else if (calc::isDigits(s.OptVent0Caption, 1))
+        option = std::stoi(s.OptVent0Caption);
+    if (option < 1 || option > 8)
+        option = 2;
+    selectOptVent(option);
+}
+
+void MainForm::selectOptVent(int option)
+{
+    if (option == m_optVent)
+        return;
+    m_optVent = option;
+    // The hidden option only empties the editor's list.
+    if (option == 0)
+        return;
+    m_calc.mutableState().OptVent0Caption = std::to_string(option);
+    auto& save = ctl("CmdCalc(9)");
+    save.enabled = false;
+    save.backColor = kWindowColor;
+    m_calc.mutableState().Label1_17 = "0";
+    // The class's vent sizes fill the list, and the price field takes the focus, once the
+    // vent-price editor exists.
+}
+
+void MainForm::cancelVentPriceEdit()
+{
+    auto& save = ctl("CmdCalc(9)");
+    if (!save.enabled)
+        return;
+    save.enabled = false;
+    save.backColor = kWindowColor;
+    m_calc.mutableState().Label1_17 = "0";
+    if (has("TxtVPrice"))
+        ctl("TxtVPrice").text = "$0.00";
+}
+
+void MainForm::PriceListMenu()
+{
+    const auto& keypad = ctl("FrmTool(2)");
+    const auto& button = ctl("CmdCalc(4)");
+    m_menuRequest = MenuRequest{"MnuCalc(2)", keypad.left + button.left + button.width, ctl("FrmTool(0)").top};
+}
+
+void MainForm::PriceBreakdownMenu()
+{
+    auto& s = m_calc.mutableState();
+    s.MnuTotal[1] = "- Tax ........... " + formatDollars(s.LblTax);
+    s.MnuTotal[5] = "- Total ......... " + formatDollars(s.LblTotal);
+    const auto& frame = ctl("FrmTool(1)");
+    const auto& button = ctl("CmdCalc(8)");
+    m_menuRequest =
+        MenuRequest{"MnuCalc(3)", frame.left + button.left + button.width, frame.top + button.top - 30};
+}
+
+// ---- price lists ----------------------------------------------------------------------
+
+void MainForm::selectPriceList(int index)
+{
+    auto& cmb = ctl("CmbPrice");
+    if (index < 0 || index >= static_cast<int>(cmb.items.size()))
+        return;
+    cmb.selected = index;
+    onPriceListChange();
+}
+
+void MainForm::onPriceListChange()
+{
+    const int index = ctl("CmbPrice").selected;
+    auto& button = ctl("CmdCalc(4)");
+    const std::string caption = "&Price List #" + std::to_string(index + 1);
+    if (button.text != caption) {
+        button.text = caption;
+        cancelVentPriceEdit();
+        // The list's prices load here, and a visible window re-prices the panel and the
+        // invoice list, once price lists are stored.
+        if (!m_visible)
+            return;
+    }
+    if (state().ChkCall == 0 && m_visible && frameShown(6))
+        focusIfPresent("TxtPrice(0)");
+}
+
+// ---- keyboard -------------------------------------------------------------------------
+
+void MainForm::stopCredits()
+{
+    m_creditsRunning = false;
 }
 
 void MainForm::selectNextVent()
@@ -374,59 +956,92 @@ void MainForm::selectNextVent()
     }
     if (count < 2)
         return;
+    // Wraps to the first vent size, never to " Solid".
     int next = s.CmbVentIndex + 1;
     if (next >= count || next < 1)
         next = 1;
     m_calc.selectCmbVent(next);
 }
 
+void MainForm::windowLetter(const KeyEvent& k)
+{
+    const bool modified = k.shift || k.ctrl || k.alt;
+    switch (k.ch) {
+    case 'D':
+        if (modified && frameShown(8))
+            click("LblInv(4)");
+        break;
+    case 'E':
+        if (modified && frameShown(8))
+            click("LblInv(5)");
+        break;
+    case 'F':
+    case 'I':
+        m_calc.ToggleUnits();
+        break;
+    case 'O':
+    case 'U':
+        m_calc.ToggleDigitCount();
+        break;
+    case 'W':
+        m_calc.setChkFocus(0);
+        break;
+    case 'H':
+        m_calc.setChkFocus(1);
+        break;
+    case 'Q':
+        m_calc.setChkFocus(2);
+        break;
+    case 'S':
+        if (!state().CmbVentItems.empty())
+            m_calc.selectCmbVent(0);
+        break;
+    case 'V':
+        selectNextVent();
+        break;
+    case 'X':
+        click("CmdInv(2)");
+        break;
+    default:
+        break;
+    }
+}
+
 bool MainForm::keyDown(const KeyEvent& k)
 {
     auto& s = m_calc.mutableState();
+    // While the credits run, keys only steer them; Shift alone is let through.
+    if (m_creditsRunning && !(k.shift && !k.ctrl && !k.alt)) {
+        if (k.key != Key::F12)
+            stopCredits();
+        return true;
+    }
     if (s.ChkTimeOut == 1)
         return true;
+    if (k.key == Key::F1) {
+        // The help file opens here at its contents once the tool commands exist.
+        return true;
+    }
     if (s.LblFocus == "Ent_Text")
         return false;
-    if (k.key == Key::Escape || k.key == Key::KeypadPlus || (k.key == Key::Letter && k.ch == 'N' && !k.ctrl && !k.alt)) {
+    const bool letter = k.key == Key::Letter;
+    if (k.key == Key::Escape || k.key == Key::KeypadPlus || (letter && k.ch == 'N')) {
         m_calc.ResetPanel();
-        return k.key != Key::Letter;
+        return !letter;
     }
     if (s.LblFocus == "Ent_Prices")
         return false;
 
+    if (k.key == Key::KeypadMinus) {
+        click("CmdList(1)");
+        return true;
+    }
     if (k.key == Key::Delete) {
         m_calc.DeleteActiveField();
         return true;
     }
-    if (k.key == Key::Letter && !k.ctrl && !k.alt) {
-        switch (k.ch) {
-        case 'F':
-        case 'I':
-            m_calc.ToggleUnits();
-            break;
-        case 'O':
-        case 'U':
-            m_calc.ToggleDigitCount();
-            break;
-        case 'W':
-            m_calc.setChkFocus(0);
-            break;
-        case 'H':
-            m_calc.setChkFocus(1);
-            break;
-        case 'Q':
-            m_calc.setChkFocus(2);
-            break;
-        case 'S':
-            if (!s.CmbVentItems.empty())
-                m_calc.selectCmbVent(0);
-            break;
-        case 'V':
-            selectNextVent();
-            break;
-        default:
-            break;
-        }
+    if (letter) {
+        windowLetter(k);
         return false;
     }
 

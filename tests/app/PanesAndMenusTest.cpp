@@ -1,0 +1,256 @@
+// The real window offscreen: pane commands resize it, the pop-up menus show the model's
+// lines and a chosen line goes back to the model.
+#include "app/MainWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace lumenar;
+
+class SilentDialogs : public ports::Dialogs {
+public:
+    ports::MsgAnswer message(const ports::Message&) override { return ports::MsgAnswer::Ok; }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class FixedScreen : public ports::Screen {
+public:
+    ports::ScreenSize size() const override { return {}; }
+};
+
+// Client area in pixels for an outer size in twips (borders and title bar taken off).
+int clientWidth(int twips)
+{
+    return (twips - 120 + 7) / 15;
+}
+
+int clientHeight(int twips)
+{
+    return (twips - 465 + 7) / 15;
+}
+
+// The pop-up on screen with this name, or nullptr.
+QMenu* shownMenu(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        if (menu && menu->objectName() == name && menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+// Closes any pop-up still open when a check inside a menu callback fails, so the test
+// reports instead of waiting on the menu.
+struct ClosePopups {
+    ~ClosePopups()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+};
+
+} // namespace
+
+class PanesAndMenusTest : public QObject {
+    Q_OBJECT
+
+private:
+    SilentDialogs m_dialogs;
+    FixedScreen m_screen;
+    std::unique_ptr<ui::MainForm> m_form;
+    std::unique_ptr<app::MainWindow> m_window;
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        T* w = m_window->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    bool click(const char* name)
+    {
+        auto* b = control<QPushButton>(name);
+        if (!b->isVisible() || !b->isEnabled())
+            return false;
+        QTest::mouseClick(b, Qt::LeftButton);
+        return true;
+    }
+
+    bool frameVisible(int i)
+    {
+        return control<QWidget>(ui::controlName("FrmTool", i).c_str())->isVisible();
+    }
+
+    // Clicks a button that opens a pop-up; `inside` runs while the pop-up is up and must
+    // close it or choose a line.
+    void clickWithMenu(const char* button, const char* menu, std::function<void(QMenu*)> inside)
+    {
+        bool done = false;
+        QTimer::singleShot(0, this, [&] {
+            ClosePopups guard;
+            QMenu* m = nullptr;
+            QTRY_VERIFY((m = shownMenu(menu)) != nullptr);
+            inside(m);
+            done = true;
+        });
+        QVERIFY(click(button));
+        QTRY_VERIFY(done);
+        QVERIFY(!shownMenu(menu));
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale::c());
+        m_form = std::make_unique<ui::MainForm>(m_dialogs, m_screen);
+        m_window = std::make_unique<app::MainWindow>(*m_form);
+        m_form->show();
+        m_window->refresh();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_form.reset();
+    }
+
+    void windowIsFixedWithoutMaximise()
+    {
+        QCOMPARE(m_window->windowTitle(), QString(" Lumenar"));
+        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+        QCOMPARE(m_window->size(), QSize(clientWidth(4700), clientHeight(4635)));
+    }
+
+    void paneButtonsWidenAndNarrowTheWindow()
+    {
+        QVERIFY(click("CmdCalc(3)"));
+        QCOMPARE(m_window->width(), clientWidth(9420));
+        QVERIFY(frameVisible(5) && frameVisible(6));
+        QVERIFY(control<QComboBox>("CmbPrice")->isVisible());
+
+        QVERIFY(click("CmdList(0)"));
+        QCOMPARE(m_window->width(), clientWidth(9420));
+        QVERIFY(frameVisible(8));
+        QVERIFY(!frameVisible(5) && !frameVisible(6));
+
+        QVERIFY(click("CmdList(0)"));
+        QCOMPARE(m_window->width(), clientWidth(4700));
+        QVERIFY(!frameVisible(8));
+    }
+
+    void toolBarMakesTheWindowTallerWithTheBannerBesideAPane()
+    {
+        QVERIFY(click("CmdList(4)"));
+        QCOMPARE(m_window->height(), clientHeight(5100));
+        QVERIFY(frameVisible(3));
+        QVERIFY(!frameVisible(7));
+        QVERIFY(click("CmdCalc(3)"));
+        QVERIFY(frameVisible(7));
+        QCOMPARE(control<QLabel>("LblAbout(7)")->text(), QString("LUMENAR"));
+        QVERIFY(click("CmdList(4)"));
+        QCOMPARE(m_window->height(), clientHeight(4635));
+        QVERIFY(!frameVisible(3) && !frameVisible(7));
+    }
+
+    void breakdownMenuShowsItsLines()
+    {
+        m_form->calculator().mutableState().LblTotal = "1234.5";
+        clickWithMenu("CmdCalc(8)", "MnuCalc(3)", [](QMenu* menu) {
+            const auto actions = menu->actions();
+            QCOMPARE(actions.size(), 6);
+            const QStringList texts = {"- Panels ...... $0.00", "- Tax ........... $0.00", "- Material ..... $0.00",
+                                       "", "- Labor ........ $0.00", "- Total ......... $1,234.50"};
+            for (int i = 0; i < 6; ++i) {
+                QCOMPARE(actions[i]->objectName(), QString("MnuTotal(%1)").arg(i));
+                QCOMPARE(actions[i]->isSeparator(), i == 3);
+                QCOMPARE(actions[i]->text(), texts[i]);
+            }
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+    }
+
+    void choosingAPriceListFromItsMenu()
+    {
+        clickWithMenu("CmdCalc(4)", "MnuCalc(2)", [](QMenu* menu) {
+            QCOMPARE(menu->actions().size(), 20);
+            auto* item = menu->findChild<QAction*>("MnuPrice(4)");
+            QVERIFY(item);
+            QCOMPARE(item->text(), QString("Price List - 5"));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        });
+        QCOMPARE(control<QPushButton>("CmdCalc(4)")->text(), QString("&Price List #5"));
+        QCOMPARE(control<QComboBox>("CmbPrice")->currentIndex(), 4);
+    }
+
+    void laborButtonFlipsItsCaptionAndTheTotalHeading()
+    {
+        QVERIFY(click("CmdCalc(2)"));
+        QCOMPARE(control<QPushButton>("CmdCalc(2)")->text(), QString("Include &Labor"));
+        QCOMPARE(control<QLabel>("LblCalc(5)")->text(), QString("Total"));
+        QVERIFY(click("CmdCalc(2)"));
+        QCOMPARE(control<QPushButton>("CmdCalc(2)")->text(), QString("Deduct &Labor"));
+        QCOMPARE(control<QLabel>("LblCalc(5)")->text(), QString("Total+"));
+    }
+
+    void windowKeysReachTheModel()
+    {
+        QTest::keyClicks(m_window.get(), "4864");
+        QCOMPARE(control<QComboBox>("CmbVent")->count(), 13);
+        QTest::keyClick(m_window.get(), Qt::Key_H);
+        QTest::keyClick(m_window.get(), Qt::Key_Delete);
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("48"));
+        QCOMPARE(control<QLabel>("LblSize(1)")->text(), QString(""));
+        QCOMPARE(control<QComboBox>("CmbVent")->count(), 2);
+
+        QTest::keyClick(m_window.get(), Qt::Key_N);
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
+        QTest::keyClick(m_window.get(), Qt::Key_F);
+        QVERIFY(control<QLabel>("LblFoot(0)")->isVisible());
+    }
+
+    void accessKeyRunsItsButtonOnly()
+    {
+        // Alt+I is the access key of "Use Foot / &Inch" and I alone a window shortcut for
+        // the same toggle: running both would toggle twice.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::AltModifier);
+        // The button answers its access key with an animated click, a little later.
+        QTRY_COMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
+        QTest::qWait(300);
+        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
+        QTest::keyClick(m_window.get(), Qt::Key_I);
+        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
+    }
+
+    void movingTheWindowTellsTheModel()
+    {
+        m_window->move(100, 40);
+        QTRY_COMPARE(m_form->geometry().left, 1500);
+        QCOMPARE(m_form->geometry().top, 600);
+        // Off centre now: widening keeps the left edge.
+        QVERIFY(click("CmdCalc(3)"));
+        QCOMPARE(m_form->geometry().left, 1500);
+        QCOMPARE(m_window->pos(), QPoint(100, 40));
+    }
+};
+
+QTEST_MAIN(PanesAndMenusTest)
+#include "PanesAndMenusTest.moc"

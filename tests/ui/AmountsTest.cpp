@@ -1,0 +1,54 @@
+// Dollar texts with thousands separators, as the breakdown menus show them.
+#include "ui/Amounts.h"
+
+#include <gtest/gtest.h>
+
+namespace lumenar::ui {
+namespace {
+
+TEST(AmountsTest, formatDollars_groupsThousandsAndRoundsToCents)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1234.5", "$1,234.50"},
+        {"$1,234.50", "$1,234.50"},
+        {"$1,234", "$1,234.00"},
+        {"12", "$12.00"},
+        {"0", "$0.00"},
+        {"$0.00", "$0.00"},
+        {".5", "$0.50"},
+        {"12.", "$12.00"},
+        {"999.995", "$1,000.00"},
+        {"0.125", "$0.13"},
+        {"-0.125", "-$0.13"},
+        {"2.675", "$2.68"},
+        {"1.234", "$1.23"},
+        {"-$12", "-$12.00"},
+        {"-0.001", "$0.00"},
+        {"  7.25  ", "$7.25"},
+        {"1,2,3", "$123.00"},
+        {"0012", "$12.00"},
+        {"123456789012.34", "$123,456,789,012.34"},
+        {"100000", "$100,000.00"},
+        // Four decimals are kept first, ties to even: 0.00495 -> 0.0050 -> 0.01.
+        {"0.00495", "$0.01"},
+        {"0.00485", "$0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatDollars(c.text), c.expected);
+    }
+}
+
+TEST(AmountsTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
+{
+    for (const char* text : {"", " ", "$", "-", ".", "12a", "1.2.3", "1,", ",1", "$-1", "1 2", "Not Included",
+                             "1234567890123456"})
+        EXPECT_EQ(formatDollars(text), text) << '"' << text << '"';
+}
+
+} // namespace
+} // namespace lumenar::ui

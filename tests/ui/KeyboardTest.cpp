@@ -1,0 +1,217 @@
+// Window-level keyboard shortcuts: every key reaches the window first, and the field with
+// the focus decides which shortcuts still apply.
+#include "support/FormFixture.h"
+
+namespace lumenar::test {
+namespace {
+
+using ui::Key;
+using ui::KeyEvent;
+
+KeyEvent letter(char ch, bool shift = false, bool ctrl = false, bool alt = false)
+{
+    return {Key::Letter, ch, shift, ctrl, alt};
+}
+
+KeyEvent key(Key k)
+{
+    return {k};
+}
+
+class KeyboardTest : public FormFixture {};
+
+TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
+{
+    struct Case {
+        const char* name;
+        const char* lblFocus;
+        KeyEvent key;
+        bool resets;
+        bool used; // kept from the focused control
+    };
+    const Case cases[] = {
+        {"Esc on the keypad", "", key(Key::Escape), true, true},
+        {"keypad plus on the keypad", "", key(Key::KeypadPlus), true, true},
+        {"N on the keypad", "", letter('N'), true, false},
+        {"Ctrl+N on the keypad", "", letter('N', false, true), true, false},
+        {"N in a price field", "Ent_Prices", letter('N'), true, false},
+        {"Esc in a price field", "Ent_Prices", key(Key::Escape), true, true},
+        {"N in a company line", "Ent_Text", letter('N'), false, false},
+        {"Esc in a company line", "Ent_Text", key(Key::Escape), false, false},
+        {"Delete in a company line", "Ent_Text", key(Key::Delete), false, false},
+        {"Delete in a price field", "Ent_Prices", key(Key::Delete), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.click("CmdCalc(1)");
+        keypad("48");
+        form.calculator().mutableState().LblFocus = c.lblFocus;
+        EXPECT_EQ(form.keyDown(c.key), c.used);
+        EXPECT_EQ(s().LblSize[0], c.resets ? "" : "48");
+        EXPECT_EQ(s().WhqKey, c.resets ? "W" : "H");
+    }
+}
+
+TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
+{
+    solve("48", "64");
+    form.calculator().mutableState().LblFocus = "Ent_Text";
+    for (char ch : std::string("NFOWSVX")) {
+        SCOPED_TRACE(ch);
+        EXPECT_FALSE(form.keyDown(letter(ch)));
+        form.keyPress(ch);
+    }
+    EXPECT_EQ(s().LblSize[0], "48");
+    EXPECT_TRUE(s().inchesMode());
+    EXPECT_EQ(s().CmdCalc6Caption, calc::kTwoDigits);
+    EXPECT_EQ(s().ChkFocus, 2);
+    EXPECT_EQ(s().CmbVentIndex, 0);
+}
+
+TEST_F(KeyboardTest, pricesFieldKeepsLettersButTheResetKeysStillWork)
+{
+    solve("48", "64");
+    form.calculator().mutableState().LblFocus = "Ent_Prices";
+    form.keyDown(letter('F'));
+    form.keyDown(letter('V'));
+    form.keyDown(letter('W'));
+    EXPECT_TRUE(s().inchesMode());
+    EXPECT_EQ(s().CmbVentIndex, 0);
+    EXPECT_EQ(s().ChkFocus, 2);
+}
+
+TEST_F(KeyboardTest, modeAndFieldLettersActWithOrWithoutModifiers)
+{
+    struct Case {
+        KeyEvent key;
+        bool inches;
+        const char* digits;
+        int focus;
+    };
+    const Case cases[] = {
+        {letter('F'), false, calc::kTwoDigits, 0},     {letter('I', true), true, calc::kTwoDigits, 0},
+        {letter('O'), true, calc::kThreeDigits, 0},    {letter('U', false, true), true, calc::kTwoDigits, 0},
+        {letter('H'), true, calc::kTwoDigits, 1},      {letter('Q'), true, calc::kTwoDigits, 2},
+        {letter('W', true), true, calc::kTwoDigits, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key.ch));
+        EXPECT_FALSE(form.keyDown(c.key));
+        EXPECT_EQ(s().inchesMode(), c.inches);
+        EXPECT_EQ(s().CmdCalc6Caption, c.digits);
+        EXPECT_EQ(s().ChkFocus, c.focus);
+    }
+}
+
+TEST_F(KeyboardTest, deleteOnTheHeightKeepsTheWidthAndForgetsTheSolve)
+{
+    solve("48", "64");
+    ASSERT_FALSE(s().genericVentList());
+    form.keyDown(letter('H'));
+    EXPECT_TRUE(form.keyDown(key(Key::Delete)));
+    EXPECT_EQ(s().LblSize[0], "48");
+    EXPECT_EQ(s().LblFoot[0], "4.0");
+    EXPECT_EQ(s().LblSize[1], "");
+    EXPECT_EQ(s().LblFoot[1], "");
+    EXPECT_EQ(s().LblSz[1], "");
+    EXPECT_TRUE(s().genericVentList());
+    EXPECT_EQ(s().PanelKey, "");
+    EXPECT_EQ(s().WhqKey, "H");
+}
+
+TEST_F(KeyboardTest, deleteOnTheOnlySizeOrTheQuantity)
+{
+    keypad("48");
+    form.keyDown(letter('W'));
+    form.keyDown(key(Key::Delete));
+    EXPECT_EQ(s().LblSize[0], "");
+    EXPECT_EQ(s().ChkFocus, 0);
+
+    solve("48", "64");
+    keypad("12");
+    form.keyDown(letter('Q'));
+    form.keyDown(key(Key::Delete));
+    EXPECT_EQ(s().LblQty, "");
+    EXPECT_EQ(s().LblSize[0], "48");
+    EXPECT_EQ(s().LblSize[1], "64");
+    // Both sizes stay, so the solve result stays too.
+    EXPECT_FALSE(s().genericVentList());
+}
+
+TEST_F(KeyboardTest, vStepsThroughTheVentSizesAndWrapsPastSolid)
+{
+    solve("48", "64");
+    const int count = static_cast<int>(s().CmbVentItems.size());
+    ASSERT_EQ(count, 13);
+    form.keyDown(letter('V'));
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    form.keyDown(letter('V'));
+    EXPECT_EQ(s().CmbVentIndex, 2);
+    form.comboSelect("CmbVent", count - 1);
+    form.keyDown(letter('V'));
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    EXPECT_EQ(s().LblStyle, "Vent");
+    form.keyDown(letter('S'));
+    EXPECT_EQ(s().CmbVentIndex, 0);
+    EXPECT_EQ(s().LblStyle, "Solid");
+}
+
+TEST_F(KeyboardTest, vBeforeASolveChoosesTheVentStyle)
+{
+    form.keyDown(letter('V'));
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_TRUE(s().genericVentList());
+    form.keyDown(letter('V'));
+    EXPECT_EQ(s().CmbVentIndex, 1);
+
+    // The next solve starts on the first vent size.
+    solve("48", "64");
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    EXPECT_EQ(s().LblVent, "16x8");
+}
+
+TEST_F(KeyboardTest, nothingAnswersWhileAnInvoicePrints)
+{
+    keypad("48");
+    form.calculator().mutableState().ChkTimeOut = 1;
+    for (const auto& k : {key(Key::Escape), letter('N'), letter('F'), key(Key::Delete), key(Key::Backspace)})
+        EXPECT_TRUE(form.keyDown(k));
+    EXPECT_EQ(s().LblSize[0], "48");
+    EXPECT_TRUE(s().inchesMode());
+}
+
+TEST_F(KeyboardTest, keysOfTheFocusedKeypadButton)
+{
+    keypad("48");
+    form.keyDown(letter('W'));
+    // Backspace belongs to the keypad's buttons; elsewhere it is the field's own key.
+    form.setFocus("CmdCalc(3)");
+    EXPECT_TRUE(form.keyDown(key(Key::Backspace)));
+    EXPECT_EQ(s().LblSize[0], "4");
+
+    form.setFocus("CmdSum(1)");
+    EXPECT_TRUE(form.keyDown(key(Key::Enter)));
+    EXPECT_EQ(s().ChkFocus, 1);
+    form.setFocus("TxtPanel");
+    EXPECT_FALSE(form.keyDown(key(Key::Enter)));
+    EXPECT_FALSE(form.keyDown(key(Key::Backspace)));
+    EXPECT_EQ(s().ChkFocus, 1);
+}
+
+TEST_F(KeyboardTest, invoiceShortcutsWaitForTheInvoicePane)
+{
+    // D and E only mean something with a modifier and the invoice pane shown; until the
+    // invoice header exists they must at least leave the calculator alone.
+    solve("48", "64");
+    form.click("CmdList(0)");
+    for (const auto& k : {letter('D', true), letter('E', false, true), letter('D'), letter('X'), key(Key::KeypadMinus),
+                          key(Key::F1)})
+        form.keyDown(k);
+    EXPECT_EQ(s().LblSize[0], "48");
+    EXPECT_FALSE(s().genericVentList());
+    EXPECT_EQ(form.geometry().width, 9420);
+}
+
+} // namespace
+} // namespace lumenar::test

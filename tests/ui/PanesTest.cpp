@@ -1,0 +1,244 @@
+// Window geometry and the right-hand panes: which frames each command shows, where the
+// window goes and how wide and tall it becomes, on a 15360 x 11520 twip screen.
+#include "support/FormFixture.h"
+
+#include <array>
+#include <set>
+
+namespace lumenar::test {
+namespace {
+
+using ui::LastPane;
+
+class PanesTest : public FormFixture {
+protected:
+    // The FrmTool indexes currently shown.
+    std::set<int> shownFrames()
+    {
+        std::set<int> shown;
+        for (int i = 0; i <= 10; ++i) {
+            if (i != 4 && form.control(ui::controlName("FrmTool", i)).visible)
+                shown.insert(i);
+        }
+        return shown;
+    }
+
+    const ui::WindowGeometry& g() const { return form.geometry(); }
+
+    void prices() { form.click("CmdCalc(3)"); }
+    void invoice() { form.click("CmdList(0)"); }
+    void toolBar() { form.click("CmdList(4)"); }
+};
+
+TEST_F(PanesTest, startsNarrowCentredWithTheCalculatorFramesOnly)
+{
+    EXPECT_EQ(form.title(), " Lumenar");
+    EXPECT_EQ(g().width, 4700);
+    EXPECT_EQ(g().height, 4635);
+    EXPECT_EQ(g().left, 5330);
+    // 5760 - 2317.5: the half goes to the even number.
+    EXPECT_EQ(g().top, 3442);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(form.lastPane(), LastPane::Prices);
+    EXPECT_EQ(static_cast<int>(LastPane::Prices), 4410);
+    EXPECT_EQ(static_cast<int>(LastPane::Invoice), 4420);
+}
+
+TEST_F(PanesTest, framesSitWhereTheWindowLayoutPutsThem)
+{
+    struct Place {
+        int frame, left, top, width, height;
+    };
+    const Place places[] = {{0, 60, 0, 4480, 720},      {1, 60, 610, 4480, 860},     {2, 60, 1360, 4480, 2800},
+                            {3, 60, 4065, 4480, 570},   {5, 4530, 0, 4720, 2240},    {6, 4530, 2130, 4720, 2040},
+                            {8, 4530, 0, 4720, 4170},   {10, 4530, 0, 4720, 2640},   {9, 4530, 2535, 4720, 1640},
+                            {7, 4530, 4065, 4720, 570}};
+    for (const auto& p : places) {
+        const auto& c = form.control(ui::controlName("FrmTool", p.frame));
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.kind, ui::ControlKind::Frame);
+        EXPECT_EQ(c.parent, "");
+        EXPECT_EQ((std::array{c.left, c.top, c.width, c.height}), (std::array{p.left, p.top, p.width, p.height}));
+    }
+}
+
+TEST_F(PanesTest, pricesOnACentredWindowRecentresItAndAgainNarrowsWithoutMoving)
+{
+    prices();
+    EXPECT_EQ(g().left, 2925);
+    EXPECT_EQ(g().width, 9420);
+    EXPECT_EQ(g().height, 4635);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6}));
+    EXPECT_EQ(form.lastPane(), LastPane::Prices);
+
+    prices();
+    EXPECT_EQ(g().left, 2925);
+    EXPECT_EQ(g().width, 4700);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(form.focus(), "CmdSum(1)");
+}
+
+TEST_F(PanesTest, widenWindowKeepsAnOffCentreWindowOrPullsItInFromTheRightEdge)
+{
+    struct Case {
+        const char* name;
+        int left;
+        int expectedLeft;
+    };
+    const Case cases[] = {
+        {"fits where it is", 1000, 1000},
+        {"right edge just fits", 15360 - 4700 - 4810, 15360 - 4700 - 4810},
+        {"would cross the right edge", 15360 - 4700 - 4810 + 1, 15360 - 9430},
+        {"near the right edge", 10000, 5930},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.CloseTools();
+        form.windowMoved(c.left, 500);
+        form.WidenWindow();
+        EXPECT_EQ(g().left, c.expectedLeft);
+        EXPECT_EQ(g().top, 500);
+        EXPECT_EQ(g().width, 9420);
+    }
+}
+
+TEST_F(PanesTest, widenWindowCentresOnTheScreenItIsGiven)
+{
+    screen.screen = {19200, 14400};
+    form.windowMoved(19200 / 2 - 4700 / 2, 0);
+    form.WidenWindow();
+    EXPECT_EQ(g().left, 9600 - 9510 / 2);
+}
+
+TEST_F(PanesTest, pricesWhileTheInvoiceIsShownSwapsPanesWithoutResizing)
+{
+    invoice();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 8}));
+    EXPECT_EQ(form.lastPane(), LastPane::Invoice);
+    const auto wide = g();
+
+    prices();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6}));
+    EXPECT_EQ(g().width, 9420);
+    EXPECT_EQ(g().left, wide.left);
+    EXPECT_EQ(form.lastPane(), LastPane::Prices);
+
+    invoice();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 8}));
+    EXPECT_EQ(g().width, 9420);
+
+    invoice();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(g().width, 4700);
+    EXPECT_EQ(form.lastPane(), LastPane::Invoice);
+}
+
+TEST_F(PanesTest, toolBarNearTheScreenBottomMovesTheWindowUp)
+{
+    form.windowMoved(1000, 11520 - 4800);
+    toolBar();
+    EXPECT_EQ(g().top, 11520 - 5300);
+    EXPECT_EQ(g().height, 5100);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 3}));
+
+    toolBar();
+    EXPECT_EQ(g().top, 11520 - 5300);
+    EXPECT_EQ(g().height, 4635);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(PanesTest, toolBarThatFitsLeavesTheTopAlone)
+{
+    form.windowMoved(1000, 11520 - 5100);
+    toolBar();
+    EXPECT_EQ(g().top, 11520 - 5100);
+    EXPECT_EQ(g().height, 5100);
+}
+
+TEST_F(PanesTest, bannerAccompaniesARightHandPaneOnlyWithTheToolBar)
+{
+    prices();
+    EXPECT_EQ(shownFrames().count(7), 0u);
+    toolBar();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 3, 5, 6, 7}));
+    // Closing the pane takes the banner with it; the tool bar stays.
+    prices();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(g().height, 5100);
+    invoice();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 3, 7, 8}));
+    toolBar();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 8}));
+    EXPECT_EQ(g().height, 4635);
+}
+
+TEST_F(PanesTest, aboutWidensANarrowWindowAndCloseAboutReturnsToThePaneOpenedLast)
+{
+    form.AboutCommand();
+    EXPECT_EQ(g().width, 9420);
+    EXPECT_EQ(g().left, 2925);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 9, 10}));
+    EXPECT_EQ(form.focus(), "CmdSum(1)");
+
+    form.CloseAbout();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6, 7}));
+    EXPECT_EQ(g().width, 9420);
+
+    invoice();
+    form.AboutCommand();
+    EXPECT_EQ(g().width, 9420);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 9, 10}));
+    form.CloseAbout();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 8}));
+}
+
+TEST_F(PanesTest, closeToolsReturnsToTheStartSizeWherever)
+{
+    invoice();
+    toolBar();
+    const int left = g().left;
+    form.CloseTools();
+    EXPECT_EQ(g().width, 4700);
+    EXPECT_EQ(g().height, 4635);
+    EXPECT_EQ(g().left, left);
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(PanesTest, menuItemsReachTheAboutAndCloseToolsCommands)
+{
+    form.menuClick("MnuOptA(6)"); // Information
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 9, 10}));
+    form.menuClick("MnuOptB(8)"); // Close Tools
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
+    form.menuClick("MnuOptB(6)"); // About
+    EXPECT_EQ(g().width, 9420);
+    form.menuClick("MnuOptB(7)"); // a separator does nothing
+    EXPECT_EQ(g().width, 9420);
+}
+
+TEST_F(PanesTest, aGuardedClickLeavesThePanesAlone)
+{
+    form.calculator().mutableState().Label1_20 = calc::kBlockError;
+    prices();
+    EXPECT_EQ(g().width, 4700);
+    EXPECT_EQ(s().Label1_20, "");
+    prices();
+    EXPECT_EQ(g().width, 9420);
+
+    form.calculator().mutableState().ChkTimeOut = 1;
+    invoice();
+    toolBar();
+    EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6}));
+    EXPECT_EQ(g().height, 4635);
+}
+
+TEST_F(PanesTest, activationTakesTheFocusButtonOutOfTheTabOrder)
+{
+    EXPECT_TRUE(form.control("CmdSum(1)").tabStop);
+    form.activate();
+    EXPECT_FALSE(form.control("CmdSum(1)").tabStop);
+    EXPECT_TRUE(form.control("CmdSum(0)").tabStop);
+}
+
+} // namespace
+} // namespace lumenar::test
