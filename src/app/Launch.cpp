@@ -12,7 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStyleFactory>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace lumenar::app {
 
@@ -29,6 +34,36 @@ QString option(const QStringList& args, const QString& name, const char* env)
     if (parser.isSet(name))
         return parser.value(name);
     return qEnvironmentVariable(env);
+}
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// A termination request (logout, system shut-down, kill) ends the program the clean way,
+// so the data file is closed and the backup copy refreshed. The handler only writes to a
+// pipe; the event loop does the rest.
+void quitCleanlyOnSignals(QApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, notifier] {
+        notifier->setEnabled(false);
+        char byte;
+        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &byte, 1);
+        app.quit();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
 }
 
 } // namespace
@@ -111,6 +146,7 @@ int runLumenar(int argc, char** argv)
             f.write("ready\n");
     }
 
+    quitCleanlyOnSignals(app);
     const int rc = app.exec();
     // A failure while ending leaves the running flag set; the next start then offers recovery.
     (void)store::ShutDown(db, paths, 0);

@@ -129,6 +129,26 @@ private slots:
         QCOMPARE(again.run(), store::StartOutcome::ShowMainWindow);
         QVERIFY(dialogs.messages.empty());
     }
+
+    void terminationRequestEndsCleanly()
+    {
+        QProcess program;
+        startProgram(program, path("ready3"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("ready3")), 30000);
+        program.terminate();
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+
+        // Closed, flagged clean, and the backup copy is the live file.
+        auto readAll = [](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QCOMPARE(readAll(path("data/quarvex.010")), readAll(path("data/quarvex.000")));
+        auto db = store::Database::open(path("data/quarvex.010").toStdString(), "QWPLM-417-ZRD");
+        QVERIFY(db.ok());
+        QCOMPARE(store::toInt(*db->scalar("SELECT StrErr FROM Misc")), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ProcessTest)
