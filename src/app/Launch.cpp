@@ -139,6 +139,7 @@ int runLumenar(int argc, char** argv)
     window.show();
     startWindows.setBusy(false);
     startWindows.closeStart();
+    quitCleanlyOnSignals(app);
     // Lets tests and scripts know the window is up.
     if (const QString ready = qEnvironmentVariable("LUMENAR_READY_FILE"); !ready.isEmpty()) {
         QFile f(ready);
@@ -146,7 +147,6 @@ int runLumenar(int argc, char** argv)
             f.write("ready\n");
     }
 
-    quitCleanlyOnSignals(app);
     const int rc = app.exec();
     // A failure while ending leaves the running flag set; the next start then offers recovery.
     (void)store::ShutDown(db, paths, 0);

@@ -1,0 +1,141 @@
+// Launch time of the real program up to its shown main window, against a bare Qt window
+// program started the same way; and the compaction of a data file holding 4 MiB.
+#include "store/Schema.h"
+#include "store/Startup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lumenar;
+
+const std::string kPassword = "QWPLM-417-ZRD";
+
+fs::path benchFolder()
+{
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("lumenar-bench-" + std::to_string(::getpid()));
+        fs::create_directories(d / "config" / "Orvane");
+        fs::create_directories(d / "program");
+        std::ofstream(d / "config" / "Orvane" / "quarvex.conf") << "[Options]\nSHW=100\n";
+        return d;
+    }();
+    return dir;
+}
+
+// Starts `exe`, waits for its ready file, and returns the time that took. The program is
+// then asked to end and reaped outside the measured time.
+double launchSeconds(const std::string& exe, const std::vector<std::string>& args)
+{
+    const fs::path dir = benchFolder();
+    const fs::path ready = dir / "ready";
+    fs::remove(ready);
+
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                    "LUMENAR_READY_FILE=" + ready.string()};
+    for (char** e = environ; *e; ++e) {
+        std::string s(*e);
+        if (s.rfind("QT_QPA_PLATFORM=", 0) != 0 && s.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            env.push_back(s);
+    }
+    std::vector<char*> envp;
+    for (auto& s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argvStore = {exe};
+    argvStore.insert(argvStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : argvStore)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    while (!fs::exists(ready))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return seconds;
+}
+
+void BM_LaunchLumenar(benchmark::State& state)
+{
+    const fs::path dir = benchFolder();
+    const std::vector<std::string> args = {"--data-folder", (dir / "data").string(), "--program-folder",
+                                           (dir / "program").string()};
+    launchSeconds(LUMENAR_EXE, args); // the first launch creates the data file
+    for (auto _ : state)
+        state.SetIterationTime(launchSeconds(LUMENAR_EXE, args));
+}
+BENCHMARK(BM_LaunchLumenar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_LaunchBareWindow(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(launchSeconds(BARE_WINDOW_EXE, {}));
+}
+BENCHMARK(BM_LaunchBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Opening the data file, the password's key derivation included: the share of the launch
+// that the encryption costs.
+void BM_OpenDataFile(benchmark::State& state)
+{
+    const fs::path dir = benchFolder() / "open";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!store::CreateDataFile(dir, kPassword, "1.0.1", "/").ok()) {
+        state.SkipWithError("cannot create the data file");
+        return;
+    }
+    for (auto _ : state) {
+        auto db = store::Database::open(dir / std::string(store::kLiveFileName), kPassword);
+        if (!db.ok())
+            state.SkipWithError("cannot open");
+    }
+}
+BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond);
+
+// Compaction of a data file that holds 4 MiB of rows, as start-up runs it.
+void BM_Compact4MiB(benchmark::State& state)
+{
+    const fs::path dir = benchFolder() / "compact";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "program");
+    store::DataPaths paths{dir, dir / "program", "/"};
+    if (!store::CreateDataFile(dir, kPassword, "1.0.1", "/").ok()) {
+        state.SkipWithError("cannot create the data file");
+        return;
+    }
+    {
+        auto db = store::Database::open(paths.live(), kPassword);
+        (void)db->execute("CREATE TABLE Ballast (b BLOB)");
+        for (int i = 0; i < 64; ++i)
+            (void)db->execute("INSERT INTO Ballast VALUES (randomblob(65536))");
+    }
+    for (auto _ : state) {
+        if (!store::CompactDataFile(paths, kPassword).ok())
+            state.SkipWithError("compaction failed");
+    }
+    state.counters["file_MiB"] = static_cast<double>(fs::file_size(paths.live())) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Compact4MiB)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
