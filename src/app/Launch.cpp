@@ -121,6 +121,14 @@ int runLumenar(int argc, char** argv)
     (void)store::markRunning(db);
 
     ui::MainForm form(dialogs, screen);
+    if (auto r = form.attachDataFile(db); !r) {
+        startWindows.hideStart();
+        startWindows.setBusy(false);
+        dialogs.message({std::to_string(r.error().number) + " " + r.error().message
+                             + "\n\nAn Unexpected Error has occured while loading.",
+                         "Lumenar", ports::MsgIcon::Warning});
+        return 0;
+    }
     MainWindow window(form);
     dialogs.setParent([&window] { return &window; });
     dialogs.setBeforeShow([&window] { window.refresh(); });

@@ -377,6 +377,10 @@ void MainWindow::afterEvent()
     refresh();
     if (auto request = m_form.takeMenuRequest())
         popUp(*request);
+    if (auto combo = m_form.takeDropDownRequest()) {
+        if (auto* box = qobject_cast<QComboBox*>(widgetFor(*combo)))
+            box->showPopup();
+    }
 }
 
 bool MainWindow::handleKey(QKeyEvent* e)

@@ -98,4 +98,15 @@ std::string formatDollars(std::string_view text)
     return out;
 }
 
+std::string formatPrice(std::int64_t v)
+{
+    const bool negative = v < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::uint64_t cents = (magnitude + 50) / 100;
+    std::string c = std::to_string(cents % 100);
+    if (c.size() < 2)
+        c.insert(0, 1, '0');
+    return std::string(negative && cents != 0 ? "-$" : "$") + std::to_string(cents / 100) + "." + c;
+}
+
 } // namespace lumenar::ui

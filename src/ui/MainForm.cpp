@@ -1,6 +1,7 @@
 #include "ui/MainForm.h"
 
 #include "calc/Text.h"
+#include "store/Schema.h"
 #include "calc/Vents.h"
 #include "ui/Amounts.h"
 
@@ -171,6 +172,9 @@ void MainForm::buildControls()
     auto& cmbVent = put("CmbVent", ControlKind::ComboBox, f0, 2660, 60, 1500, 300);
     cmbVent.fontPoints = 8.25;
     put("CmdCmb(0)", ControlKind::Button, f0, 4160, 60, 270, 300, "v").fontPoints = 6;
+    // The pattern list is never seen itself: it lies under its frame and the name box, and
+    // only its drop-down list opens.
+    put("CmbPttn", ControlKind::ComboBox, f0, 2660, 375, 1500, 270);
     put("Label1(19)", ControlKind::Label, f0, 2660, 375, 1500, 270).backColor = kButtonColor;
     auto& pttn = put("TxtPttn", ControlKind::TextBox, f0, 2680, 390, 1460, 240);
     pttn.fontPoints = 8.25;
@@ -438,6 +442,9 @@ void MainForm::sync()
     ctl("LblVentLoc").visible = s.LblVentLocVisible;
     ctl("ShpBox(4)").visible = s.LblVentLocVisible;
     ctl("TxtPttn").text = s.TxtPttn;
+    auto& patterns = ctl("CmbPttn");
+    patterns.items = s.CmbPttnItems;
+    patterns.selected = s.CmbPttnIndex;
 
     ctl("TxtPanel").text = s.TxtPanel;
     auto& tax = ctl("LblTax");
@@ -519,8 +526,18 @@ void MainForm::click(const std::string& name)
         m_calc.ClickVentLocation();
     } else if (base == "LblCalc" && (i == 0 || i == 1)) {
         m_calc.ResetPanel();
-    } else if (name == "Label1(19)") {
+    } else if (name == "Label1(19)" || name == "TxtPttn") {
+        // A click on the name box gives it the focus, which opens the list like its frame.
         m_calc.mutableState().CmdCalc7Visible = false;
+        openPatternList();
+    } else if (name == "CmdCmb(0)") {
+        openDropDown("CmbVent", "CmbVent");
+    } else if (name == "CmdCmb(1)") {
+        openPatternList();
+    } else if (name == "CmdCmb(2)") {
+        openDropDown("CmbPrice", "CmbPrice");
+    } else if (name == "ImgRfresh") {
+        refreshImageClick();
     } else if (base == "FrmTool" || name == "ImgLogo(0)") {
         hideCalendar();
     }
@@ -1063,6 +1080,92 @@ bool MainForm::keyDown(const KeyEvent& k)
 void MainForm::keyPress(char ch)
 {
     m_calc.KeyboardKey(ch);
+}
+
+// ---- data file, choosers ----------------------------------------------------------------
+
+store::Result<void> MainForm::attachDataFile(store::Database& db)
+{
+    m_db = &db;
+    // 6. The price list in use when the program last ended.
+    auto last = db.scalar("SELECT Last FROM Misc");
+    if (!last)
+        return last.error();
+    const std::string lastText = store::toText(*last);
+    const int count = static_cast<int>(ctl("CmbPrice").items.size());
+    int index = 0;
+    if (calc::isDigits(lastText, 9) && std::stoll(lastText) < count)
+        index = static_cast<int>(std::stoll(lastText));
+    selectPriceList(index);
+
+    // 8. The pattern names.
+    auto patterns = db.query("SELECT PName FROM Patterns ORDER BY Position ASC");
+    if (!patterns)
+        return patterns.error();
+    auto& s = m_calc.mutableState();
+    s.CmbPttnItems.clear();
+    for (const auto& row : *patterns)
+        s.CmbPttnItems.push_back(" " + store::toText(row.at(0)));
+    if (!s.CmbPttnItems.empty())
+        m_calc.selectCmbPttn(0);
+
+    // 9. The saved panels; none of them is the current panel.
+    if (auto r = m_saved.open(db); !r)
+        return r;
+    m_saved.find("");
+    return {};
+}
+
+std::optional<int> MainForm::findSavedPanel(const std::string& key)
+{
+    return m_saved.find(key);
+}
+
+void MainForm::takeOverSavedPanel()
+{
+    // The saved panel becomes the current one; its price and invoice line are taken over
+    // once the invoice list is built.
+    m_calc.mutableState().ChkList = 2;
+}
+
+std::string MainForm::ventPriceText(const std::string& item)
+{
+    if (!m_db)
+        return "$0.00";
+    const int list = std::max(0, ctl("CmbPrice").selected);
+    // The column is one of the program's own twenty names, quoted as an identifier; the
+    // item is bound.
+    const std::string sql = "SELECT \"" + store::priceListName(list + 1) + "\" FROM Prices WHERE Item = ?1";
+    auto price = m_db->scalar(sql, {item});
+    if (!price)
+        return "$0.00";
+    return formatPrice(store::toInt(*price));
+}
+
+std::optional<std::string> MainForm::takeDropDownRequest()
+{
+    auto request = std::move(m_dropDown);
+    m_dropDown.reset();
+    return request;
+}
+
+void MainForm::openDropDown(const std::string& combo, const std::string& focus)
+{
+    setFocus(focus);
+    m_dropDown = combo;
+}
+
+void MainForm::openPatternList()
+{
+    openDropDown("CmbPttn", "CmdSum(1)");
+}
+
+void MainForm::refreshImageClick()
+{
+    auto& s = m_calc.mutableState();
+    s.ImgRfreshVisible = false;
+    if (s.Label1_18 != s.TxtPanel)
+        m_calc.CalculatePanel();
 }
 
 } // namespace lumenar::ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/Calculator.h"
+#include "invoice/SavedPanels.h"
 #include "ports/Dialogs.h"
 #include "ports/Screen.h"
 #include "ui/Control.h"
@@ -31,6 +32,11 @@ public:
     // Builds every control and menu and runs the window's initialisation; the window is not
     // visible yet.
     MainForm(ports::Dialogs& dialogs, ports::Screen& screen);
+
+    // Hands the open data file to the window and runs the initialisation steps that read
+    // it: the price list last used, the pattern list and the saved panels. Call once, before
+    // show(). A failure comes back for start-up to report.
+    store::Result<void> attachDataFile(store::Database& db);
 
     // Shows the window (start-up calls it once the data file is open).
     void show();
@@ -79,6 +85,8 @@ public:
     // The pop-up menu the last event asked for, if any; the adapter takes it and shows it.
     const std::optional<MenuRequest>& menuRequest() const { return m_menuRequest; }
     std::optional<MenuRequest> takeMenuRequest();
+    // The combo box whose drop-down list the last event asked to open, if any.
+    std::optional<std::string> takeDropDownRequest();
     const WindowGeometry& geometry() const { return m_geometry; }
     std::string title() const { return " Lumenar"; }
     const std::string& focus() const { return m_focus; }
@@ -98,10 +106,10 @@ private:
     void setTotalsMode(invoice::TotalsMode mode) override { m_totalsMode = mode; }
     void pricePanel() override {}
     void priceQuantityOnly() override {}
-    std::optional<int> findSavedPanel(const std::string&) override { return std::nullopt; }
+    std::optional<int> findSavedPanel(const std::string& key) override;
     void selectSavedLine() override {}
-    void takeOverSavedPanel() override {}
-    std::string ventPriceText(const std::string&) override { return "$0.00"; }
+    void takeOverSavedPanel() override;
+    std::string ventPriceText(const std::string& item) override;
 
     void buildControls();
     void buildMenus();
@@ -139,6 +147,12 @@ private:
     void selectPriceList(int index);
     void onPriceListChange();
 
+    // Choosers.
+    void openDropDown(const std::string& combo, const std::string& focus);
+    void openPatternList();
+    void refreshImageClick();
+    void fillPatternList();
+
     // Keyboard.
     void windowLetter(const KeyEvent& k);
     void selectNextVent();
@@ -151,6 +165,9 @@ private:
     std::unordered_map<std::string, size_t> m_index;
     std::vector<Menu> m_menus;
     std::optional<MenuRequest> m_menuRequest;
+    std::optional<std::string> m_dropDown;
+    store::Database* m_db = nullptr;
+    invoice::SavedPanels m_saved;
     WindowGeometry m_geometry;
     std::string m_focus = "CmdSum(1)";
     bool m_visible = false;

@@ -2,6 +2,7 @@
 // widgets show its state.
 #include "app/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -145,6 +146,14 @@ private slots:
         QCOMPARE(QString::fromStdString(m_form->state().LblVent4x8), QString("10"));
         QVERIFY(control<QLabel>("LblVentLoc")->isVisible());
         QCOMPARE(control<QLabel>("LblVentLoc")->text(), QString("Center"));
+    }
+
+    void dropDownButtonOpensTheVentList()
+    {
+        auto* vents = control<QComboBox>("CmbVent");
+        clickKey("CmdCmb(0)");
+        QTRY_VERIFY(vents->view()->isVisible());
+        vents->hidePopup();
     }
 };
 

@@ -1,0 +1,112 @@
+// The window on a real data file: the pattern list, finding the current panel among the
+// saved ones, the save button's two faces, vent prices, and the drop-down buttons.
+#include "store/Schema.h"
+#include "support/FormFixture.h"
+#include "support/TempDir.h"
+
+namespace lumenar::test {
+namespace {
+
+class PanelLookupTest : public FormFixture {
+protected:
+    TempDir dir;
+    store::Database db;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(store::CreateDataFile(dir.path(), "pw", "1.0.1", "/").ok());
+        auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
+        ASSERT_TRUE(opened.ok());
+        db = std::move(*opened);
+        ASSERT_TRUE(form.attachDataFile(db).ok());
+        FormFixture::SetUp();
+    }
+
+    void save(const std::string& key, int ventIdx)
+    {
+        ASSERT_TRUE(db.execute("INSERT INTO Save (Size, VentIdx) VALUES (?1, ?2)", {key, std::int64_t(ventIdx)}).ok());
+    }
+};
+
+TEST_F(PanelLookupTest, patternListComesFromTheDataFileInItsOrder)
+{
+    EXPECT_EQ(s().CmbPttnItems, (std::vector<std::string>{" Wave", " Diamond", " Clear"}));
+    EXPECT_EQ(s().TxtPttn, "Wave");
+    solve("48", "64");
+    EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
+    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+}
+
+TEST_F(PanelLookupTest, solvingASavedPanelSelectsItsVentAndShowsTheDeleteFace)
+{
+    save("48 X 64 vent (24x8) / WAVE", 2);
+    form.comboSelect("CmbVent", 1); // vent style before the solve
+    solve("48", "64");
+    EXPECT_EQ(s().PanelKey, "48 x 64 Vent (16x8) / Wave");
+    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel") << "the first vent is not the saved one";
+
+    selectVent("24x8");
+    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+    EXPECT_EQ(s().CmdList1Color, 0x00E1FFFFu);
+    EXPECT_EQ(form.control("CmdList(1)").text, "&Delete Pnl");
+
+    // Another pattern is another panel; back to the saved pattern finds it again.
+    form.comboSelect("CmbPttn", 2);
+    EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x8) / Clear");
+    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+    form.comboSelect("CmbPttn", 0);
+    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+
+    // A fresh solve builds the key with the style and the first vent size; a saved panel
+    // under that key takes over with its stored vent index.
+    save("32 x 16 Vent (16x8) / Wave", 1);
+    form.click("CmdCalc(1)");
+    solve("32", "16");
+    EXPECT_EQ(s().CmbVentIndex, 1);
+    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+
+    save("30 x 30 Solid / Wave", 0);
+    form.click("CmdCalc(1)");
+    form.comboSelect("CmbVent", 0);
+    solve("30", "30");
+    EXPECT_EQ(s().CmbVentIndex, 0);
+    EXPECT_EQ(s().LblStyle, "Solid");
+    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+
+    form.click("CmdCalc(1)");
+    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+    EXPECT_EQ(s().CmdList1Color, 0x00CFCFBEu);
+}
+
+TEST_F(PanelLookupTest, choosingAVentShowsItsPriceFromTheCurrentList)
+{
+    ASSERT_TRUE(db.execute("UPDATE Prices SET \"Price List - 1\" = 1234500 WHERE Item = '24x16V'").ok());
+    solve("48", "64");
+    selectVent("24x16");
+    EXPECT_EQ(s().TxtPrice[4], "$123.45");
+    selectVent("16x8");
+    EXPECT_EQ(s().TxtPrice[4], "$0.00");
+}
+
+TEST_F(PanelLookupTest, dropDownButtonsOpenTheirListsAndTheRefreshImageRecalculates)
+{
+    form.click("CmdCmb(0)");
+    EXPECT_EQ(form.takeDropDownRequest(), "CmbVent");
+    EXPECT_EQ(form.focus(), "CmbVent");
+    form.click("CmdCmb(1)");
+    EXPECT_EQ(form.takeDropDownRequest(), "CmbPttn");
+    EXPECT_EQ(form.focus(), "CmdSum(1)");
+    form.click("Label1(19)");
+    EXPECT_EQ(form.takeDropDownRequest(), "CmbPttn");
+    form.click("CmdCmb(2)");
+    EXPECT_EQ(form.takeDropDownRequest(), "CmbPrice");
+    EXPECT_FALSE(form.takeDropDownRequest());
+
+    auto& st = form.calculator().mutableState();
+    st.ImgRfreshVisible = true;
+    form.click("ImgRfresh");
+    EXPECT_FALSE(s().ImgRfreshVisible);
+}
+
+} // namespace
+} // namespace lumenar::test
