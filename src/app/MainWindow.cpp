@@ -293,6 +293,12 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         w->setVisible(c.visible);
 }
 
+void MainWindow::invalidate()
+{
+    m_applied.clear();
+    m_appliedMenus.clear();
+}
+
 void MainWindow::refresh()
 {
     m_refreshing = true;

@@ -23,6 +23,8 @@ public:
 
     // Brings every widget in line with the window model.
     void refresh();
+    // Forgets what the widgets were last given, so the next refresh sets every property.
+    void invalidate();
     ui::MainForm& form() { return m_form; }
     // The widget that shows a control, nullptr when there is none.
     QWidget* widgetFor(const std::string& name) const;

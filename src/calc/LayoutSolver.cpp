@@ -3,6 +3,7 @@
 #include "calc/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -233,19 +234,29 @@ void solveBlocks(PanelState& p)
     }
 
     p.CmbVentItems.assign(1, " Solid");
+    p.CmbVentItems.reserve(p.VentList1.size() + 1);
     for (const auto& entry : p.VentList1)
-        p.CmbVentItems.push_back(" " + ventListEntry(entry).first);
+        p.CmbVentItems.push_back(" " + entry.substr(0, entry.find(' ')));
     p.CmbVentIndex = -1;
 }
 
 std::pair<std::string, int> ventListEntry(const std::string& entry)
 {
-    const std::string t = trim(entry);
+    std::string_view t = entry;
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
     const size_t blank = t.find(' ');
-    if (blank == std::string::npos)
-        return {t, 0};
-    const std::string count = trim(std::string_view(t).substr(blank));
-    return {t.substr(0, blank), isDigits(count, 9) ? std::stoi(count) : 0};
+    if (blank == std::string_view::npos)
+        return {std::string(t), 0};
+    std::string_view count = t.substr(blank);
+    while (!count.empty() && count.front() == ' ')
+        count.remove_prefix(1);
+    while (!count.empty() && count.back() == ' ')
+        count.remove_suffix(1);
+    int n = 0;
+    auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    const bool whole = ec == std::errc() && end == count.data() + count.size() && !count.empty() && count.size() <= 9;
+    return {std::string(t.substr(0, blank)), whole ? n : 0};
 }
 
 } // namespace lumenar::calc

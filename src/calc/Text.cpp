@@ -7,9 +7,24 @@
 
 namespace lumenar::calc {
 
+namespace {
+
+std::string_view trimView(std::string_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+} // namespace
+
 bool isNumeric(std::string_view s)
 {
-    std::string t = trim(s);
+    const std::string_view t = trimView(s);
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         ++i;
@@ -28,21 +43,23 @@ bool isNumeric(std::string_view s)
 
 double numericValue(std::string_view s)
 {
-    if (!isNumeric(s))
+    const std::string_view t = trimView(s);
+    // Sizes and counts are short runs of digits: read those without the general parser.
+    if (!t.empty() && t.size() <= 15
+        && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        double v = 0;
+        for (char c : t)
+            v = v * 10 + (c - '0');
+        return v;
+    }
+    if (!isNumeric(t))
         return 0.0;
-    std::string t = trim(s);
-    return std::strtod(t.c_str(), nullptr);
+    return std::strtod(std::string(t).c_str(), nullptr);
 }
 
 std::string trim(std::string_view s)
 {
-    size_t b = 0;
-    size_t e = s.size();
-    while (b < e && s[b] == ' ')
-        ++b;
-    while (e > b && s[e - 1] == ' ')
-        --e;
-    return std::string(s.substr(b, e - b));
+    return std::string(trimView(s));
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b)

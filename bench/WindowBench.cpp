@@ -1,0 +1,81 @@
+// Cost of keeping the real window in step with the window model, offscreen: a refresh of
+// every widget, and a key press from the event queue to the refreshed window.
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace lumenar;
+
+class QuietDialogs : public ports::Dialogs {
+public:
+    ports::MsgAnswer message(const ports::Message&) override { return ports::MsgAnswer::Ok; }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class FixedScreen : public ports::Screen {
+public:
+    ports::ScreenSize size() const override { return {}; }
+};
+
+struct Window {
+    QuietDialogs dialogs;
+    FixedScreen screen;
+    ui::MainForm form{dialogs, screen};
+    app::MainWindow window{form};
+    Window()
+    {
+        form.show();
+        window.refresh();
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+// Every property of every widget set again from the model.
+void BM_FullRefresh(benchmark::State& state)
+{
+    Window w;
+    for (auto _ : state) {
+        w.window.invalidate();
+        w.window.refresh();
+    }
+}
+BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A typed digit delivered as the toolkit delivers it, through the window's key handling
+// and the refresh that follows; a cycle of 48 x 64 (solving on the last digit) and Esc.
+void BM_KeyPressToRefreshedWindow(benchmark::State& state)
+{
+    Window w;
+    const int keys[] = {Qt::Key_4, Qt::Key_8, Qt::Key_6, Qt::Key_4, Qt::Key_Escape};
+    const char* texts[] = {"4", "8", "6", "4", "\x1b"};
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent press(QEvent::KeyPress, keys[i], Qt::NoModifier, QString::fromLatin1(texts[i]));
+            QApplication::sendEvent(&w.window, &press);
+        }
+    }
+    state.counters["per_key"] =
+        benchmark::Counter(5, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KeyPressToRefreshedWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
