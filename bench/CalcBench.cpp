@@ -1,5 +1,7 @@
 // Speed of the calculator: solving every accepted panel size, and one keypad event through
 // the window model including the refresh of what the window shows.
+#include "support/FakeScreen.h"
+#include "support/QuietPorts.h"
 #include "calc/Calculator.h"
 #include "calc/LayoutSolver.h"
 #include "ui/MainForm.h"
@@ -26,20 +28,6 @@ public:
     void selectSavedLine() override {}
     void takeOverSavedPanel() override {}
     std::string ventPriceText(const std::string&) override { return "$0.00"; }
-};
-
-class QuietDialogs : public ports::Dialogs {
-public:
-    ports::MsgAnswer message(const ports::Message&) override { return ports::MsgAnswer::Ok; }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
-
-class FixedScreen : public ports::Screen {
-public:
-    ports::ScreenSize size() const override { return {}; }
 };
 
 // Every typed size pair from 6 to 999 inches that the entry accepts (not 10 or 11).
@@ -90,8 +78,8 @@ BENCHMARK(BM_SolveAndApplyVent)->Unit(benchmark::kMillisecond)->Iterations(1);
 // followed by the refresh of the controls; the counter reports time per event.
 void BM_KeypadEvent(benchmark::State& state)
 {
-    QuietDialogs dialogs;
-    FixedScreen screen;
+    test::QuietDialogs dialogs;
+    test::FakeScreen screen;
     ui::MainForm form(dialogs, screen);
     form.show();
     const char* cycle[] = {"CmdNum(4)", "CmdNum(8)", "CmdNum(6)", "CmdNum(4)", "CmdCalc(1)"};

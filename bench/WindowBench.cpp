@@ -1,5 +1,7 @@
 // Cost of keeping the real window in step with the window model, offscreen: a refresh of
 // every widget, and a key press from the event queue to the refreshed window.
+#include "support/FakeScreen.h"
+#include "support/QuietPorts.h"
 #include "app/MainWindow.h"
 
 #include <QApplication>
@@ -11,23 +13,9 @@ namespace {
 
 using namespace lumenar;
 
-class QuietDialogs : public ports::Dialogs {
-public:
-    ports::MsgAnswer message(const ports::Message&) override { return ports::MsgAnswer::Ok; }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
-
-class FixedScreen : public ports::Screen {
-public:
-    ports::ScreenSize size() const override { return {}; }
-};
-
 struct Window {
-    QuietDialogs dialogs;
-    FixedScreen screen;
+    test::QuietDialogs dialogs;
+    test::FakeScreen screen;
     ui::MainForm form{dialogs, screen};
     app::MainWindow window{form};
     Window()

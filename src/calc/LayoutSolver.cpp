@@ -98,23 +98,14 @@ int toInt(const std::string& s)
     return static_cast<int>(numericValue(s));
 }
 
-// Where typed width / 16 falls: 'A' for a whole number or .75, 'B' for .25 or .5, 0 otherwise.
-// Works on the typed width, so an odd width (a fraction in sixteenths) falls in neither.
+// Where typed width / 16 falls (see sixteenthsGroup). An odd width is a fraction in
+// sixteenths and falls in neither group.
 char sixteenthGroup(const std::string& typedWidth)
 {
     const double v = numericValue(typedWidth);
     if (v < 0 || v != std::floor(v) || v / 16 >= 1000)
         return 0;
-    switch (static_cast<long>(v) % 16) {
-    case 0:
-    case 12:
-        return 'A';
-    case 4:
-    case 8:
-        return 'B';
-    default:
-        return 0;
-    }
+    return sixteenthsGroup(static_cast<int>(v));
 }
 
 } // namespace
@@ -238,6 +229,22 @@ void solveBlocks(PanelState& p)
     for (const auto& entry : p.VentList1)
         p.CmbVentItems.push_back(" " + entry.substr(0, entry.find(' ')));
     p.CmbVentIndex = -1;
+}
+
+char sixteenthsGroup(int inches)
+{
+    if (inches <= 0)
+        return 0;
+    switch (inches % 16) {
+    case 0:
+    case 12:
+        return 'A';
+    case 4:
+    case 8:
+        return 'B';
+    default:
+        return 0;
+    }
 }
 
 std::pair<std::string, int> ventListEntry(const std::string& entry)

@@ -33,6 +33,11 @@ std::vector<int> ventHeights(const BlockSplit& height);
 // that both sizes are numeric, above 4, and neither layout size is 4 or 10.
 void solveBlocks(PanelState& p);
 
+// Where a width in inches falls when divided by 16: 'A' when whole or .75 (16k, 16k+12),
+// 'B' when .25 or .5 (16k+4, 16k+8), 0 otherwise. Decides the extra 8-inch-high vents and
+// the half-block courses of a centred vent.
+char sixteenthsGroup(int inches);
+
 // Splits a VentList(1) entry "16x8     2" into its vent text and half-block count.
 std::pair<std::string, int> ventListEntry(const std::string& entry);
 

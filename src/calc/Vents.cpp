@@ -43,23 +43,6 @@ std::string minusFloored(const std::string& solid, int taken)
     return std::to_string(std::max(0, toInt(solid) - taken));
 }
 
-// Layout width / 16: 'A' when whole or .75 (16k, 16k+12), 'B' when .25 or .5 (16k+4, 16k+8).
-char widthGroup(int layoutWidth)
-{
-    if (layoutWidth <= 0)
-        return 0;
-    switch (layoutWidth % 16) {
-    case 0:
-    case 12:
-        return 'A';
-    case 4:
-    case 8:
-        return 'B';
-    default:
-        return 0;
-    }
-}
-
 // Number part of VentOption: a one-digit size followed or preceded by the "x" is read alone.
 bool readSizePart(std::string_view part, int& value)
 {
@@ -220,7 +203,7 @@ void applyCenterCounts(PanelState& p)
         {24, 24, 16, 12, 12, 9, 6},   {24, 32, 16, 12, 8, 15, 14}, {32, 8, 24, 8, 10, 4, 2},
         {32, 16, 24, 8, 4, 12, 12},   {32, 24, 24, 16, 14, 12, 6}, {32, 32, 24, 16, 8, 20, 16},
     };
-    const char group = widthGroup(toInt(p.LblSz[0]));
+    const char group = sixteenthsGroup(toInt(p.LblSz[0]));
     if (group == 0)
         return;
     for (const Row& r : table) {

@@ -1,5 +1,7 @@
 // The real window, offscreen: keypad clicks and typed keys reach the calculator and the
 // widgets show its state.
+#include "support/FakeScreen.h"
+#include "support/QuietPorts.h"
 #include "app/MainWindow.h"
 
 #include <QAbstractItemView>
@@ -14,33 +16,14 @@ namespace {
 
 using namespace lumenar;
 
-class RecordingDialogs : public ports::Dialogs {
-public:
-    std::vector<ports::Message> messages;
-    ports::MsgAnswer message(const ports::Message& msg) override
-    {
-        messages.push_back(msg);
-        return ports::MsgAnswer::Ok;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
-
-class FixedScreen : public ports::Screen {
-public:
-    ports::ScreenSize size() const override { return {}; }
-};
-
 } // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    RecordingDialogs m_dialogs;
-    FixedScreen m_screen;
+    test::QuietDialogs m_dialogs;
+    test::FakeScreen m_screen;
     std::unique_ptr<ui::MainForm> m_form;
     std::unique_ptr<app::MainWindow> m_window;
 

@@ -1,5 +1,7 @@
 // The real window offscreen: pane commands resize it, the pop-up menus show the model's
 // lines and a chosen line goes back to the model.
+#include "support/FakeScreen.h"
+#include "support/QuietPorts.h"
 #include "app/MainWindow.h"
 
 #include <QComboBox>
@@ -14,20 +16,6 @@
 namespace {
 
 using namespace lumenar;
-
-class SilentDialogs : public ports::Dialogs {
-public:
-    ports::MsgAnswer message(const ports::Message&) override { return ports::MsgAnswer::Ok; }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
-
-class FixedScreen : public ports::Screen {
-public:
-    ports::ScreenSize size() const override { return {}; }
-};
 
 // Client area in pixels for an outer size in twips (borders and title bar taken off).
 int clientWidth(int twips)
@@ -67,8 +55,8 @@ class PanesAndMenusTest : public QObject {
     Q_OBJECT
 
 private:
-    SilentDialogs m_dialogs;
-    FixedScreen m_screen;
+    test::QuietDialogs m_dialogs;
+    test::FakeScreen m_screen;
     std::unique_ptr<ui::MainForm> m_form;
     std::unique_ptr<app::MainWindow> m_window;
 

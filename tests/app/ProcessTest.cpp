@@ -1,58 +1,16 @@
 // The real program as a process: a second copy hands over to the first, and a copy killed
 // while running leaves its data file for the next start to recover.
 #include "store/Startup.h"
+#include "support/FakeStart.h"
+#include "support/QuietPorts.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
-#include <vector>
-
-namespace {
 
 using namespace lumenar;
-
-class AnsweringDialogs : public ports::Dialogs {
-public:
-    std::vector<ports::Message> messages;
-    ports::MsgAnswer answer = ports::MsgAnswer::Retry;
-    ports::MsgAnswer message(const ports::Message& msg) override
-    {
-        messages.push_back(msg);
-        return msg.buttons == ports::MsgButtons::Ok ? ports::MsgAnswer::Ok : answer;
-    }
-    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
-
-class MemorySettings : public ports::Settings {
-public:
-    std::map<std::string, std::string> values;
-    std::string value(const std::string& s, const std::string& k, const std::string& fallback) const override
-    {
-        auto it = values.find(s + "/" + k);
-        return it == values.end() ? fallback : it->second;
-    }
-    void setValue(const std::string& s, const std::string& k, const std::string& v) override { values[s + "/" + k] = v; }
-};
-
-class NoStartScreen : public ports::StartScreen {
-public:
-    void showStart() override {}
-    void hideStart() override {}
-    void closeStart() override {}
-    bool startVisible() const override { return true; }
-    void showStartMsg() override {}
-    void closeStartMsg() override {}
-    bool startMsgShown() const override { return false; }
-    void setBusy(bool) override {}
-    void pause(double) override {}
-};
-
-} // namespace
 
 class ProcessTest : public QObject {
     Q_OBJECT
@@ -110,10 +68,11 @@ private slots:
         // The next start finds the flag the killed copy left, asks once, and the data file
         // with every committed row is still there.
         store::DataPaths paths{path("data").toStdString(), path("program").toStdString(), "/"};
-        AnsweringDialogs dialogs;
-        MemorySettings settings;
+        test::QuietDialogs dialogs;
+        dialogs.answers = {ports::MsgAnswer::Retry};
+        test::FakeSettings settings;
         settings.values["Options/SHW"] = "1";
-        NoStartScreen screen;
+        test::FakeStartScreen screen;
         {
             store::Startup startup(paths, "QWPLM-417-ZRD", "1.0.1", dialogs, settings, screen);
             QCOMPARE(startup.run(), store::StartOutcome::ShowMainWindow);

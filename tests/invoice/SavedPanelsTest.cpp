@@ -1,7 +1,7 @@
 // Finding the current panel among the saved ones in a real data file.
 #include "invoice/SavedPanels.h"
 #include "store/Schema.h"
-#include "support/TempDir.h"
+#include "support/DataFile.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(store::CreateDataFile(dir.path(), "pw", "1.0.1", "/").ok());
-        auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
-        ASSERT_TRUE(opened.ok());
-        db = std::move(*opened);
+        db = newDataFile(dir);
+        ASSERT_TRUE(db.isOpen());
     }
 };
 

@@ -2,7 +2,7 @@
 // saved ones, the save button's two faces, vent prices, and the drop-down buttons.
 #include "store/Schema.h"
 #include "support/FormFixture.h"
-#include "support/TempDir.h"
+#include "support/DataFile.h"
 
 namespace lumenar::test {
 namespace {
@@ -14,10 +14,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(store::CreateDataFile(dir.path(), "pw", "1.0.1", "/").ok());
-        auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
-        ASSERT_TRUE(opened.ok());
-        db = std::move(*opened);
+        db = newDataFile(dir);
+        ASSERT_TRUE(db.isOpen());
         ASSERT_TRUE(form.attachDataFile(db).ok());
         FormFixture::SetUp();
     }
