@@ -2,6 +2,7 @@
 // widgets show its state.
 #include "support/FakeScreen.h"
 #include "support/QuietPorts.h"
+#include "support/Widgets.h"
 #include "app/MainWindow.h"
 
 #include <QAbstractItemView>
@@ -30,10 +31,7 @@ private:
     template <typename T>
     T* control(const char* name)
     {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return test::findControl<T>(m_window.get(), name);
     }
 
     void clickKey(const char* name)

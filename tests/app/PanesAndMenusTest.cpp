@@ -2,6 +2,7 @@
 // lines and a chosen line goes back to the model.
 #include "support/FakeScreen.h"
 #include "support/QuietPorts.h"
+#include "support/Widgets.h"
 #include "app/MainWindow.h"
 
 #include <QComboBox>
@@ -63,10 +64,7 @@ private:
     template <typename T>
     T* control(const char* name)
     {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return test::findControl<T>(m_window.get(), name);
     }
 
     bool click(const char* name)
