@@ -157,7 +157,7 @@ int runLumenar(int argc, char** argv)
 
     const int rc = app.exec();
     // A failure while ending leaves the running flag set; the next start then offers recovery.
-    (void)store::ShutDown(db, paths, 0);
+    (void)store::ShutDown(db, paths, form.priceListIndex());
     return rc;
 }
 

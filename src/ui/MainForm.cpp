@@ -1116,6 +1116,11 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
     return {};
 }
 
+int MainForm::priceListIndex()
+{
+    return std::max(0, ctl("CmbPrice").selected);
+}
+
 std::optional<int> MainForm::findSavedPanel(const std::string& key)
 {
     return m_saved.find(key);
@@ -1132,7 +1137,7 @@ std::string MainForm::ventPriceText(const std::string& item)
 {
     if (!m_db)
         return "$0.00";
-    const int list = std::max(0, ctl("CmbPrice").selected);
+    const int list = priceListIndex();
     // The column is one of the program's own twenty names, quoted as an identifier; the
     // item is bound.
     const std::string sql = "SELECT \"" + store::priceListName(list + 1) + "\" FROM Prices WHERE Item = ?1";

@@ -93,6 +93,8 @@ public:
     LastPane lastPane() const { return m_lastPane; }
     // The chosen vent-size class of the prices pane: 0 (none, the hidden option) or 1 to 8.
     int optVent() const { return m_optVent; }
+    // Index 0 to 19 of the chosen price list, stored at the clean end.
+    int priceListIndex();
 
     calc::Calculator& calculator() { return m_calc; }
     const calc::PanelState& state() const { return m_calc.state(); }

@@ -106,5 +106,18 @@ TEST_F(PanelLookupTest, dropDownButtonsOpenTheirListsAndTheRefreshImageRecalcula
     EXPECT_FALSE(s().ImgRfreshVisible);
 }
 
+TEST_F(PanelLookupTest, priceListStoredAtTheEndIsChosenAtTheNextStart)
+{
+    EXPECT_EQ(form.priceListIndex(), 0) << "\"General\" selects the first list";
+    form.menuClick("MnuPrice(4)");
+    EXPECT_EQ(form.priceListIndex(), 4);
+
+    ASSERT_TRUE(db.execute("UPDATE Misc SET Last = ?1", {std::to_string(form.priceListIndex())}).ok());
+    ui::MainForm next(dialogs, screen);
+    ASSERT_TRUE(next.attachDataFile(db).ok());
+    EXPECT_EQ(next.priceListIndex(), 4);
+    EXPECT_EQ(next.control("CmbPrice").selected, 4);
+}
+
 } // namespace
 } // namespace lumenar::test
