@@ -439,6 +439,8 @@ void MainForm::sync()
     cmbVent.items = s.CmbVentItems;
     cmbVent.selected = s.CmbVentIndex;
     ctl("LblVentLoc").text = s.LblVentLoc;
+    // The hint names what a click on the label does.
+    ctl("LblVentLoc").tooltip = calc::trim(s.LblVentLoc) == "Center" ? " Change to top vent " : " Change to center vent ";
     ctl("LblVentLoc").visible = s.LblVentLocVisible;
     ctl("ShpBox(4)").visible = s.LblVentLocVisible;
     ctl("TxtPttn").text = s.TxtPttn;

@@ -36,8 +36,10 @@ TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
     EXPECT_EQ(s().LblVent8x8, "0");
     EXPECT_EQ(s().LblVent4x8, "10");
 
+    EXPECT_EQ(form.control("LblVentLoc").tooltip, " Change to top vent ");
     form.click("LblVentLoc");
     EXPECT_EQ(s().LblVentLoc, "Top");
+    EXPECT_EQ(form.control("LblVentLoc").tooltip, " Change to center vent ");
     EXPECT_EQ(s().LblVent8x8, "4");
     EXPECT_EQ(s().LblVent4x8, "2");
     EXPECT_TRUE(s().LblVentLocVisible);
