@@ -428,8 +428,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
-        if (qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w))
+        if (qobject_cast<QPushButton*>(w))
             break;
+        if (qobject_cast<QComboBox*>(w)) {
+            // The combo boxes take no keyboard focus of their own; a press on one is its
+            // focus arriving, as far as the window model is concerned.
+            if (event->type() == QEvent::MouseButtonPress && widgetFor(w->objectName().toStdString())) {
+                m_form.setFocus(w->objectName().toStdString());
+                afterEvent();
+            }
+            break;
+        }
         const std::string name = w->objectName().toStdString();
         if (name.empty() || !widgetFor(name))
             break;
@@ -445,6 +454,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             m_form.mouseMove(name);
             afterEvent();
         }
+        // A label or frame does nothing with the mouse itself, so Qt would pass the event
+        // on to the frame below, which would then see a click or move of its own.
+        if (!qobject_cast<QLineEdit*>(w))
+            return true;
         break;
     }
     default:

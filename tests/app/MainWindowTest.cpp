@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -127,6 +128,22 @@ private slots:
         QCOMPARE(QString::fromStdString(m_form->state().LblVent4x8), QString("10"));
         QVERIFY(control<QLabel>("LblVentLoc")->isVisible());
         QCOMPARE(control<QLabel>("LblVentLoc")->text(), QString("Center"));
+    }
+
+    void hoverClearButtonShowsNearTheSizesAndGoesWhenTheChooserIsPressed()
+    {
+        QTest::keyClicks(m_window.get(), "4");
+        auto* bigX = control<QLabel>("LblCalc(0)");
+        const QPointF at(bigX->width() / 2.0, bigX->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, at, bigX->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bigX, &move);
+        QVERIFY(control<QPushButton>("CmdCalc(7)")->isVisible());
+        auto* vents = control<QComboBox>("CmbVent");
+        QTest::mousePress(vents, Qt::LeftButton);
+        QVERIFY(!control<QPushButton>("CmdCalc(7)")->isVisible());
+        QCOMPARE(QString::fromStdString(m_form->focus()), QString("CmbVent"));
+        vents->hidePopup();
+        QTest::mouseRelease(vents, Qt::LeftButton);
     }
 
     void dropDownButtonOpensTheVentList()
