@@ -29,13 +29,15 @@ void paintLogo(QPainter& p, const QRect& r)
     }
 }
 
-class StartWindow : public QWidget {
+// A frameless start-up window of a fixed size in twips, painted by `paint`.
+class PaintedWindow : public QWidget {
 public:
-    StartWindow()
+    PaintedWindow(const char* name, int widthTwips, int heightTwips, void (*paint)(QPainter&, const QRect&))
         : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
+        , m_paint(paint)
     {
-        setObjectName("Start");
-        setFixedSize(5955 / kTwipsPerPixel, 990 / kTwipsPerPixel);
+        setObjectName(name);
+        setFixedSize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
     }
 
 protected:
@@ -43,49 +45,44 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), kBackground);
-        paintLogo(p, QRect(8, 8, 48, 48));
-        QFont title("Arial");
-        title.setPointSizeF(15.75);
-        title.setBold(true);
-        title.setItalic(true);
-        p.setFont(title);
-        const int top = 200 / kTwipsPerPixel;
-        const QRect line(70, top, width() - 80, 28);
-        p.setPen(Qt::black);
-        p.drawText(line, Qt::AlignLeft | Qt::AlignTop, "LUMENAR");
-        p.setPen(kLight);
-        p.drawText(line.translated(0, 20 / kTwipsPerPixel + 1), Qt::AlignLeft | Qt::AlignTop, "LUMENAR");
-        QFont small("Arial");
-        small.setPointSizeF(7.5);
-        p.setFont(small);
-        p.setPen(Qt::black);
-        p.drawText(QRect(70, height() - 18, width() - 80, 14), Qt::AlignLeft, "Copyright \u00A9 Orvane Software");
-    }
-};
-
-class StartMsgWindow : public QWidget {
-public:
-    StartMsgWindow()
-        : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
-    {
-        setObjectName("StartMsg");
-        setFixedSize(5340 / kTwipsPerPixel, 900 / kTwipsPerPixel);
+        m_paint(p, rect());
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), kBackground);
-        paintLogo(p, QRect(10, 12, 36, 36));
-        QFont font("Arial");
-        font.setPointSizeF(8.25);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(rect().adjusted(50, 0, 0, 0), Qt::AlignCenter, "Initializing Lumenar Data Files");
-    }
+private:
+    void (*m_paint)(QPainter&, const QRect&);
 };
+
+void paintStart(QPainter& p, const QRect& r)
+{
+    paintLogo(p, QRect(8, 8, 48, 48));
+    QFont title("Arial");
+    title.setPointSizeF(15.75);
+    title.setBold(true);
+    title.setItalic(true);
+    p.setFont(title);
+    const int top = 200 / kTwipsPerPixel;
+    const QRect line(70, top, r.width() - 80, 28);
+    p.setPen(Qt::black);
+    p.drawText(line, Qt::AlignLeft | Qt::AlignTop, "LUMENAR");
+    p.setPen(kLight);
+    p.drawText(line.translated(0, 20 / kTwipsPerPixel + 1), Qt::AlignLeft | Qt::AlignTop, "LUMENAR");
+    QFont small("Arial");
+    small.setPointSizeF(7.5);
+    p.setFont(small);
+    p.setPen(Qt::black);
+    p.drawText(QRect(70, r.height() - 18, r.width() - 80, 14), Qt::AlignLeft, "Copyright \u00A9 Orvane Software");
+}
+
+void paintStartMsg(QPainter& p, const QRect& r)
+{
+    paintLogo(p, QRect(10, 12, 36, 36));
+    QFont font("Arial");
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(r.adjusted(50, 0, 0, 0), Qt::AlignCenter, "Initializing Lumenar Data Files");
+}
 
 QRect screenRect()
 {
@@ -106,7 +103,7 @@ StartWindows::~StartWindows()
 void StartWindows::showStart()
 {
     if (!m_start) {
-        m_start = std::make_unique<StartWindow>();
+        m_start = std::make_unique<PaintedWindow>("Start", 5955, 990, paintStart);
         const QRect s = screenRect();
         m_start->move((s.width() - m_start->width()) / 2, (s.height() - m_start->height()) / 3);
     }
@@ -132,7 +129,7 @@ bool StartWindows::startVisible() const
 void StartWindows::showStartMsg()
 {
     if (!m_startMsg) {
-        m_startMsg = std::make_unique<StartMsgWindow>();
+        m_startMsg = std::make_unique<PaintedWindow>("StartMsg", 5340, 900, paintStartMsg);
         const QRect s = screenRect();
         m_startMsg->move((s.width() - m_startMsg->width()) / 2, (s.height() - m_startMsg->height()) / 2);
     }

@@ -173,19 +173,7 @@ Result<Database> Database::open(const fs::path& path, std::string_view password)
 
 void Database::close() { m_db.reset(); }
 
-Result<void> Database::execute(std::string_view sql, const Values& params)
-{
-    if (!m_db)
-        return closedError();
-    auto stmt = Stmt::prepare(*m_db, sql);
-    if (!stmt)
-        return stmt.error();
-    if (auto r = stmt->bindAll(params); !r)
-        return r;
-    return stmt->run();
-}
-
-Result<std::vector<Values>> Database::query(std::string_view sql, const Values& params)
+Result<Stmt> Database::prepareBound(std::string_view sql, const Values& params)
 {
     if (!m_db)
         return closedError();
@@ -194,6 +182,22 @@ Result<std::vector<Values>> Database::query(std::string_view sql, const Values& 
         return stmt.error();
     if (auto r = stmt->bindAll(params); !r)
         return r.error();
+    return stmt;
+}
+
+Result<void> Database::execute(std::string_view sql, const Values& params)
+{
+    auto stmt = prepareBound(sql, params);
+    if (!stmt)
+        return stmt.error();
+    return stmt->run();
+}
+
+Result<std::vector<Values>> Database::query(std::string_view sql, const Values& params)
+{
+    auto stmt = prepareBound(sql, params);
+    if (!stmt)
+        return stmt.error();
     std::vector<Values> rows;
     const int n = stmt->columnCount();
     for (;;) {
@@ -213,13 +217,9 @@ Result<std::vector<Values>> Database::query(std::string_view sql, const Values& 
 
 Result<Value> Database::scalar(std::string_view sql, const Values& params)
 {
-    if (!m_db)
-        return closedError();
-    auto stmt = Stmt::prepare(*m_db, sql);
+    auto stmt = prepareBound(sql, params);
     if (!stmt)
         return stmt.error();
-    if (auto r = stmt->bindAll(params); !r)
-        return r.error();
     auto row = stmt->step();
     if (!row)
         return row.error();

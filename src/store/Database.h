@@ -106,6 +106,8 @@ private:
     friend class RecordSet;
     explicit Database(std::shared_ptr<Db> db) : m_db(std::move(db)) {}
     static Result<Database> connect(const std::filesystem::path& path, std::string_view password, bool create);
+    // A statement of this database with its parameters bound; kObjectClosed after close().
+    Result<Stmt> prepareBound(std::string_view sql, const Values& params);
     static Result<void> exportTo(Database& source, const std::filesystem::path& target, std::string_view password);
 
     // Shared so that a record set can tell when the database it came from has been closed.
