@@ -257,6 +257,33 @@ TEST_F(StartupTest, compactionStartsAboveFourMebibytesAndKeepsEveryRow)
     EXPECT_EQ(bytesOf(paths.live()), bytesOf(paths.backup()));
 }
 
+TEST_F(StartupTest, compactionThresholdOnRealFilesOfExactSize)
+{
+    firstRun();
+    {
+        auto db = store::Database::open(paths.live(), kPassword);
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db->execute("CREATE TABLE Ballast (b BLOB)").ok());
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(db->execute("INSERT INTO Ballast VALUES (zeroblob(65536))").ok());
+    }
+    ASSERT_LT(fs::file_size(paths.live()), 4194303u);
+    const std::string data = bytesOf(paths.live());
+    // Bytes past the file's last page are not read by the engine; they only set the size.
+    for (std::uintmax_t size : {std::uintmax_t(4194303), std::uintmax_t(4194304)}) {
+        SCOPED_TRACE(size);
+        writeBytes(paths.live(), data + std::string(size - data.size(), '\0'));
+        store::Database db;
+        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+        EXPECT_EQ(count(db, "Save"), 1);
+        db.close();
+        if (size == 4194303)
+            EXPECT_EQ(fs::file_size(paths.live()), size) << "not compacted";
+        else
+            EXPECT_LT(fs::file_size(paths.live()), data.size() + 1) << "compacted";
+    }
+}
+
 TEST_F(StartupTest, shutDownStoresStateRefreshesTheBackupAndDropsTemporaryFiles)
 {
     store::Database db;
