@@ -1,7 +1,7 @@
 // Launch time of the real program up to its shown main window, against a bare Qt window
 // program started the same way; and the compaction of a data file holding 4 MiB.
 #include "store/Schema.h"
-#include "store/Startup.h"
+#include "lifecycle/Startup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,7 +119,7 @@ void BM_Compact4MiB(benchmark::State& state)
     const fs::path dir = benchFolder() / "compact";
     fs::remove_all(dir);
     fs::create_directories(dir / "program");
-    store::DataPaths paths{dir, dir / "program", "/"};
+    lifecycle::DataPaths paths{dir, dir / "program", "/"};
     if (!store::CreateDataFile(dir, kPassword, "1.0.1", "/").ok()) {
         state.SkipWithError("cannot create the data file");
         return;
@@ -131,7 +131,7 @@ void BM_Compact4MiB(benchmark::State& state)
             (void)db->execute("INSERT INTO Ballast VALUES (randomblob(65536))");
     }
     for (auto _ : state) {
-        if (!store::CompactDataFile(paths, kPassword).ok())
+        if (!lifecycle::CompactDataFile(paths, kPassword).ok())
             state.SkipWithError("compaction failed");
     }
     state.counters["file_MiB"] = static_cast<double>(fs::file_size(paths.live())) / (1024.0 * 1024.0);

@@ -4,7 +4,7 @@
 #include "app/QtPorts.h"
 #include "app/SingleInstance.h"
 #include "app/StartWindows.h"
-#include "store/Startup.h"
+#include "lifecycle/Startup.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>
@@ -68,7 +68,7 @@ void quitCleanlyOnSignals(QApplication& app)
 
 } // namespace
 
-store::DataPaths resolvePaths(const QStringList& args)
+lifecycle::DataPaths resolvePaths(const QStringList& args)
 {
     const QString home = QDir::homePath();
     const QString fallback = QDir(home).filePath("Lumenar");
@@ -80,7 +80,7 @@ store::DataPaths resolvePaths(const QStringList& args)
         const QString exeDir = QCoreApplication::applicationDirPath();
         program = QFileInfo(exeDir).isWritable() ? exeDir : fallback;
     }
-    store::DataPaths paths;
+    lifecycle::DataPaths paths;
     paths.dataFolder = QDir(data).absolutePath().toStdString();
     paths.programFolder = QDir(program).absolutePath().toStdString();
     paths.driveRoot = (home.endsWith('/') ? home : home + '/').toStdString();
@@ -102,7 +102,7 @@ int runLumenar(int argc, char** argv)
     parser.addOption({"program-folder", "Folder of the patterns, comments and text files.", "dir"});
     parser.process(app);
 
-    const store::DataPaths paths = resolvePaths(app.arguments());
+    const lifecycle::DataPaths paths = resolvePaths(app.arguments());
     SingleInstance single(QString::fromStdString(paths.dataFolder.string()));
     if (single.raiseRunningCopy())
         return 0;
@@ -114,11 +114,11 @@ int runLumenar(int argc, char** argv)
     QtScreen screen;
     const std::string password = settings.value("Options", "DataFilePassword", kDefaultPassword);
 
-    store::Startup startup(paths, password, LUMENAR_VERSION, dialogs, settings, startWindows);
-    if (startup.run() == store::StartOutcome::Exit)
+    lifecycle::Startup startup(paths, password, LUMENAR_VERSION, dialogs, settings, startWindows);
+    if (startup.run() == lifecycle::StartOutcome::Exit)
         return 0;
     store::Database db = std::move(startup.database());
-    (void)store::markRunning(db);
+    (void)lifecycle::markRunning(db);
 
     ui::MainForm form(dialogs, screen);
     if (auto r = form.attachDataFile(db); !r) {
@@ -157,7 +157,7 @@ int runLumenar(int argc, char** argv)
 
     const int rc = app.exec();
     // A failure while ending leaves the running flag set; the next start then offers recovery.
-    (void)store::ShutDown(db, paths, form.priceListIndex());
+    (void)lifecycle::ShutDown(db, paths, form.priceListIndex());
     return rc;
 }
 

@@ -2,7 +2,7 @@
 // the clean end. main() only calls runLumenar.
 #pragma once
 
-#include "store/Startup.h"
+#include "lifecycle/Startup.h"
 
 #include <QStringList>
 
@@ -11,7 +11,7 @@ namespace lumenar::app {
 // The data and program folders from the options --data-folder / --program-folder, the
 // environment variables LUMENAR_DATA_FOLDER / LUMENAR_PROGRAM_FOLDER, or the defaults:
 // ~/Lumenar, and the executable's folder when it is writable (else ~/Lumenar).
-store::DataPaths resolvePaths(const QStringList& arguments);
+lifecycle::DataPaths resolvePaths(const QStringList& arguments);
 
 int runLumenar(int argc, char** argv);
 

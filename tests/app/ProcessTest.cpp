@@ -1,6 +1,6 @@
 // The real program as a process: a second copy hands over to the first, and a copy killed
 // while running leaves its data file for the next start to recover.
-#include "store/Startup.h"
+#include "lifecycle/Startup.h"
 #include "support/FakeStart.h"
 #include "support/QuietPorts.h"
 
@@ -67,25 +67,25 @@ private slots:
 
         // The next start finds the flag the killed copy left, asks once, and the data file
         // with every committed row is still there.
-        store::DataPaths paths{path("data").toStdString(), path("program").toStdString(), "/"};
+        lifecycle::DataPaths paths{path("data").toStdString(), path("program").toStdString(), "/"};
         test::QuietDialogs dialogs;
         dialogs.answers = {ports::MsgAnswer::Retry};
         test::FakeSettings settings;
         settings.values["Options/SHW"] = "1";
         test::FakeStartScreen screen;
         {
-            store::Startup startup(paths, "QWPLM-417-ZRD", "1.0.1", dialogs, settings, screen);
-            QCOMPARE(startup.run(), store::StartOutcome::ShowMainWindow);
+            lifecycle::Startup startup(paths, "QWPLM-417-ZRD", "1.0.1", dialogs, settings, screen);
+            QCOMPARE(startup.run(), lifecycle::StartOutcome::ShowMainWindow);
             QCOMPARE(int(dialogs.messages.size()), 1);
             QCOMPARE(dialogs.messages[0].buttons, ports::MsgButtons::RetryCancel);
             auto prices = startup.database().scalar("SELECT COUNT(*) FROM Prices");
             QVERIFY(prices.ok());
             QCOMPARE(store::toInt(*prices), 166);
-            QVERIFY(store::ShutDown(startup.database(), paths, 0).ok());
+            QVERIFY(lifecycle::ShutDown(startup.database(), paths, 0).ok());
         }
         dialogs.messages.clear();
-        store::Startup again(paths, "QWPLM-417-ZRD", "1.0.1", dialogs, settings, screen);
-        QCOMPARE(again.run(), store::StartOutcome::ShowMainWindow);
+        lifecycle::Startup again(paths, "QWPLM-417-ZRD", "1.0.1", dialogs, settings, screen);
+        QCOMPARE(again.run(), lifecycle::StartOutcome::ShowMainWindow);
         QVERIFY(dialogs.messages.empty());
     }
 

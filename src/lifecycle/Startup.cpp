@@ -1,11 +1,13 @@
-#include "store/Startup.h"
+#include "lifecycle/Startup.h"
 
 #include "store/FileCopy.h"
 #include "store/Schema.h"
 
 #include <system_error>
 
-namespace lumenar::store {
+namespace lumenar::lifecycle {
+
+using namespace store;
 
 namespace fs = std::filesystem;
 using ports::MsgAnswer;
@@ -386,4 +388,4 @@ StartOutcome Startup::DiscardDataFile()
     return endWith("Restart Lumenar to create a new database.", MsgIcon::Information);
 }
 
-} // namespace lumenar::store
+} // namespace lumenar::lifecycle

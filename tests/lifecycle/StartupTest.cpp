@@ -1,6 +1,6 @@
 // Start-up and shut-down on real encrypted files in a temporary data folder.
 #include "store/Schema.h"
-#include "store/Startup.h"
+#include "lifecycle/Startup.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeStart.h"
 #include "support/TempDir.h"
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using ports::MsgAnswer;
 using ports::MsgButtons;
 using ports::MsgIcon;
-using store::StartOutcome;
+using lifecycle::StartOutcome;
 
 const std::string kPassword = "QWPLM-417-ZRD";
 
@@ -35,7 +35,7 @@ void writeBytes(const fs::path& p, const std::string& bytes)
 class StartupTest : public ::testing::Test {
 protected:
     TempDir root;
-    store::DataPaths paths{root / "Lumenar", root / "program", root.path().string() + "/"};
+    lifecycle::DataPaths paths{root / "Lumenar", root / "program", root.path().string() + "/"};
     FakeDialogs dialogs;
     FakeSettings settings;
     FakeStartScreen screen;
@@ -44,7 +44,7 @@ protected:
 
     StartOutcome start(store::Database* keep = nullptr)
     {
-        store::Startup s(paths, kPassword, "1.0.1", dialogs, settings, screen);
+        lifecycle::Startup s(paths, kPassword, "1.0.1", dialogs, settings, screen);
         auto outcome = s.run();
         if (keep && outcome == StartOutcome::ShowMainWindow)
             *keep = std::move(s.database());
@@ -56,9 +56,9 @@ protected:
     {
         store::Database db;
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(store::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db).ok());
         ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (1, '48 x 64 Solid / Wave')").ok());
-        ASSERT_TRUE(store::ShutDown(db, paths, 0).ok());
+        ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
         dialogs.messages.clear();
     }
 
@@ -80,10 +80,10 @@ TEST_F(StartupTest, firstStartCreatesBothFilesShowsTheNoticeOnceAndRemembersIt)
     EXPECT_EQ(screen.startMsgShownCount, 1);
     EXPECT_FALSE(screen.startMsg);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, store::Startup::disclaimerText());
+    EXPECT_EQ(dialogs.messages[0].text, lifecycle::Startup::disclaimerText());
     EXPECT_EQ(shw(), "1");
     EXPECT_EQ(count(db, "Prices"), 166);
-    ASSERT_TRUE(store::ShutDown(db, paths, 4).ok());
+    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 4).ok());
 
     dialogs.messages.clear();
     store::Database again;
@@ -150,7 +150,7 @@ TEST_F(StartupTest, uncleanEndAsksOnceAndRetryKeepsCommittedWork)
     {
         store::Database db;
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(store::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db).ok());
         ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, '32 x 16 Solid / Wave')").ok());
         // The program dies here: no shut-down.
     }
@@ -161,7 +161,7 @@ TEST_F(StartupTest, uncleanEndAsksOnceAndRetryKeepsCommittedWork)
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(dialogs.messages[0].text.substr(0, 59), "The last time Lumenar was opened it did not close properly.");
     EXPECT_EQ(count(db, "Save"), 2);
-    ASSERT_TRUE(store::ShutDown(db, paths, 0).ok());
+    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
 
     dialogs.messages.clear();
     ASSERT_EQ(start(), StartOutcome::ShowMainWindow);
@@ -174,7 +174,7 @@ TEST_F(StartupTest, uncleanEndChoosingTheBackupRestoresItAndKeepsTheLiveFile)
     {
         store::Database db;
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(store::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db).ok());
         ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, 'after the backup')").ok());
     }
     dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Yes};
@@ -233,8 +233,8 @@ TEST_F(StartupTest, bothCopiesDamagedOffersToDiscardAndThenStartsAfresh)
 
 TEST_F(StartupTest, compactionStartsAboveFourMebibytesAndKeepsEveryRow)
 {
-    EXPECT_FALSE(store::needsCompaction(4194303));
-    EXPECT_TRUE(store::needsCompaction(4194304));
+    EXPECT_FALSE(lifecycle::needsCompaction(4194303));
+    EXPECT_TRUE(lifecycle::needsCompaction(4194304));
 
     firstRun();
     {
@@ -288,11 +288,11 @@ TEST_F(StartupTest, shutDownStoresStateRefreshesTheBackupAndDropsTemporaryFiles)
 {
     store::Database db;
     ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-    ASSERT_TRUE(store::markRunning(db).ok());
+    ASSERT_TRUE(lifecycle::markRunning(db).ok());
     ASSERT_TRUE(db.createView("QryPnl", "SELECT * FROM Save").ok());
     writeBytes(paths.comments(), "comments\r\n");
 
-    ASSERT_TRUE(store::ShutDown(db, paths, 7).ok());
+    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 7).ok());
     EXPECT_FALSE(fs::exists(paths.comments()));
     EXPECT_EQ(bytesOf(paths.live()), bytesOf(paths.backup()));
 

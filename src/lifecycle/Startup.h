@@ -13,7 +13,11 @@
 #include <filesystem>
 #include <string>
 
-namespace lumenar::store {
+namespace lumenar::lifecycle {
+
+using store::Database;
+using store::DbError;
+using store::Result;
 
 // The files the program keeps, from its two folders.
 struct DataPaths {
@@ -96,4 +100,4 @@ Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex);
 // Sets the running flag when the main window opens.
 Result<void> markRunning(Database& db);
 
-} // namespace lumenar::store
+} // namespace lumenar::lifecycle
