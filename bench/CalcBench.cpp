@@ -1,7 +1,7 @@
 // Speed of the calculator: solving every accepted panel size, and one keypad event through
 // the window model including the refresh of what the window shows.
 #include "support/FakeScreen.h"
-#include "support/QuietPorts.h"
+#include "support/FakeDialogs.h"
 #include "calc/Calculator.h"
 #include "calc/LayoutSolver.h"
 #include "ui/MainForm.h"
@@ -78,7 +78,7 @@ BENCHMARK(BM_SolveAndApplyVent)->Unit(benchmark::kMillisecond)->Iterations(1);
 // followed by the refresh of the controls; the counter reports time per event.
 void BM_KeypadEvent(benchmark::State& state)
 {
-    test::QuietDialogs dialogs;
+    test::FakeDialogs dialogs;
     test::FakeScreen screen;
     ui::MainForm form(dialogs, screen);
     form.show();

@@ -1,7 +1,7 @@
 // Cost of keeping the real window in step with the window model, offscreen: a refresh of
 // every widget, and a key press from the event queue to the refreshed window.
 #include "support/FakeScreen.h"
-#include "support/QuietPorts.h"
+#include "support/FakeDialogs.h"
 #include "app/MainWindow.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@ namespace {
 using namespace lumenar;
 
 struct Window {
-    test::QuietDialogs dialogs;
+    test::FakeDialogs dialogs;
     test::FakeScreen screen;
     ui::MainForm form{dialogs, screen};
     app::MainWindow window{form};

@@ -1,7 +1,7 @@
 // The real window, offscreen: keypad clicks and typed keys reach the calculator and the
 // widgets show its state.
 #include "support/FakeScreen.h"
-#include "support/QuietPorts.h"
+#include "support/FakeDialogs.h"
 #include "support/Widgets.h"
 #include "app/MainWindow.h"
 
@@ -24,7 +24,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    test::QuietDialogs m_dialogs;
+    test::FakeDialogs m_dialogs;
     test::FakeScreen m_screen;
     std::unique_ptr<ui::MainForm> m_form;
     std::unique_ptr<app::MainWindow> m_window;

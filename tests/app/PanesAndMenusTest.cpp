@@ -1,7 +1,7 @@
 // The real window offscreen: pane commands resize it, the pop-up menus show the model's
 // lines and a chosen line goes back to the model.
 #include "support/FakeScreen.h"
-#include "support/QuietPorts.h"
+#include "support/FakeDialogs.h"
 #include "support/Widgets.h"
 #include "app/MainWindow.h"
 
@@ -56,7 +56,7 @@ class PanesAndMenusTest : public QObject {
     Q_OBJECT
 
 private:
-    test::QuietDialogs m_dialogs;
+    test::FakeDialogs m_dialogs;
     test::FakeScreen m_screen;
     std::unique_ptr<ui::MainForm> m_form;
     std::unique_ptr<app::MainWindow> m_window;

@@ -2,7 +2,7 @@
 // while running leaves its data file for the next start to recover.
 #include "lifecycle/Startup.h"
 #include "support/FakeStart.h"
-#include "support/QuietPorts.h"
+#include "support/FakeDialogs.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,7 +68,7 @@ private slots:
         // The next start finds the flag the killed copy left, asks once, and the data file
         // with every committed row is still there.
         lifecycle::DataPaths paths{path("data").toStdString(), path("program").toStdString(), "/"};
-        test::QuietDialogs dialogs;
+        test::FakeDialogs dialogs;
         dialogs.answers = {ports::MsgAnswer::Retry};
         test::FakeSettings settings;
         settings.values["Options/SHW"] = "1";
