@@ -1,7 +1,5 @@
 #include "store/Database.h"
 
-#include "store/Sqlite.h"
-
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -150,7 +148,7 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
     if (auto r = database.scalar("SELECT count(*) FROM sqlite_master"); !r)
         return fail(r.error());
     // A file the process may not write is opened read-only without complaint.
-    if (sqlite3_db_readonly(db->handle(), "main") == 1)
+    if (db->isReadOnly())
         return fail(DbError{errc::kPermissionDenied, "the file cannot be written: " + path.string()});
     // In exclusive locking mode the lock taken by a write transaction is kept until the
     // connection closes, so nobody else can read or write the file meanwhile.
@@ -277,7 +275,7 @@ Result<bool> Database::viewExists(std::string_view name)
     return toInt(*n) > 0;
 }
 
-Txn Database::transaction() { return Txn(m_db.get(), "BEGIN"); }
+Txn Database::transaction() { return Txn(m_db, "BEGIN"); }
 
 Result<std::vector<std::string>> Database::integrityCheck()
 {

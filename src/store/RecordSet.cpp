@@ -1,7 +1,5 @@
 #include "store/RecordSet.h"
 
-#include "store/Sqlite.h"
-
 #include <cctype>
 
 namespace lumenar::store {
@@ -427,7 +425,7 @@ Result<void> RecordSet::update()
     if (auto r = stmt->run(); !r)
         return r;
 
-    const std::int64_t rowid = m_mode == Mode::AddNew ? sqlite3_last_insert_rowid(db->handle())
+    const std::int64_t rowid = m_mode == Mode::AddNew ? db->lastInsertRowid()
                                                       : m_rows[static_cast<size_t>(m_pos)].key;
     // Read the row back: the table's defaults and its type conversions are what count.
     auto stored = readRow(*db, rowid);
