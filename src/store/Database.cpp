@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
-#include <cctype>
+#include "store/Text.h"
+
 #include <charconv>
 #include <fstream>
 
@@ -11,14 +12,6 @@ namespace fs = std::filesystem;
 namespace {
 
 DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The column definition that makes the file enforce the field's limits. The CHECKs are
 // written so that they hold in this engine version, which evaluates CHECK before column
@@ -96,7 +89,7 @@ fs::path tempNameFor(const fs::path& target) { return fs::path(target.string() +
 
 FieldDef fieldTypeFromDecl(std::string_view declType)
 {
-    const std::string d = upper(declType);
+    const std::string d = toUpperAscii(declType);
     FieldDef f;
     if (d.rfind("VARCHAR(", 0) == 0) {
         f.type = FieldType::Text;

@@ -1,5 +1,7 @@
 #include "store/RecordSet.h"
 
+#include "store/Text.h"
+
 #include <cctype>
 
 namespace lumenar::store {
@@ -7,25 +9,6 @@ namespace lumenar::store {
 namespace {
 
 DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
@@ -103,7 +86,7 @@ std::string viewSelect(std::string_view createSql)
 // Query shapes whose rows are not rows of one table, however their columns look.
 bool hasSetOrGroupWords(std::string_view sql)
 {
-    const std::string u = upper(sql);
+    const std::string u = toUpperAscii(sql);
     for (std::string_view w : {"DISTINCT", "GROUP", "UNION", "INTERSECT", "EXCEPT", "JOIN"}) {
         for (size_t at = u.find(w); at != std::string::npos; at = u.find(w, at + 1)) {
             bool startOk = at == 0 || !isWordChar(u[at - 1]);
