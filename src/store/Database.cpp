@@ -41,9 +41,16 @@ std::string columnSql(const FieldDef& f)
         sql += "CURRENCY";
         break;
     }
-    // Defaults are integer constants of the schema, not data, so they are part of the text.
+    // Defaults are constants of the schema, not data, so they are part of the text.
     if (f.defaultValue)
         sql += " DEFAULT " + std::to_string(*f.defaultValue);
+    // A schema cannot take a bound value; a text default is a literal with its quotes doubled.
+    if (f.defaultText) {
+        sql += " DEFAULT '";
+        for (char c : *f.defaultText)
+            sql += c == '\'' ? std::string("''") : std::string(1, c);
+        sql += '\'';
+    }
 
     auto check = [&](std::string_view what, const std::string& expr) {
         sql += " CONSTRAINT " + quoteIdentifier(f.name + ' ' + std::string(what)) + " CHECK (" + expr + ')';

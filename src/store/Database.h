@@ -35,6 +35,8 @@ struct FieldDef {
     int size = 0;  // characters, for Text only
     // A constant default; fields without one read as Null until written.
     std::optional<std::int64_t> defaultValue;
+    // The default of a text field, written into the schema as a quoted literal.
+    std::optional<std::string> defaultText;
 };
 
 // The field type a declared column type stands for; Text with size 0 when unknown.

@@ -51,13 +51,12 @@ FieldDef priceListField(int number) { return currency(priceListName(number)); }
 
 std::vector<FieldDef> patternsFields() { return {text("PName", 20), int16("Position", 0), int16("XSelect", 0)}; }
 
-std::vector<FieldDef> miscFields()
+std::vector<FieldDef> miscFields(std::string_view pnlPath)
 {
-    // PnlPath's default (drive root + "Vellumor") depends on the machine and DEFAULT cannot
-    // take a bound value; the one Misc row is written with it and no row is ever added, so
-    // the field goes without a default rather than with user text pasted into the schema.
+    FieldDef path = text("PnlPath", 250);
+    path.defaultText = std::string(pnlPath);
     return {text("Last", 80),        text("TitleA", 80),       text("TitleB", 80),       text("TitleC", 80),
-            text("TitleD", 80),      text("VellumorVer", 20),  text("PnlPath", 250),     int16("TblNum", 1),
+            text("TitleD", 80),      text("VellumorVer", 20),  path,                     int16("TblNum", 1),
             currency("CTotalNoTax"), currency("CTotalPrice"), currency("CTotalLabor"), currency("CTotalMatLbr"),
             int16("StrErr", 0),      text("Sec", 80)};
 }
@@ -114,7 +113,7 @@ Result<void> buildContents(Database& db, std::string_view version, std::string_v
         return r;
     if (!(r = db.execute("CREATE INDEX Patterns_NewIndex ON Patterns (PName)")))
         return r;
-    if (!(r = db.createTable("Misc", miscFields())))
+    if (!(r = db.createTable("Misc", miscFields(miscPnlPath(driveRoot)))))
         return r;
     if (!(r = db.createTable("Save", saveFields())))
         return r;

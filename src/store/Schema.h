@@ -38,7 +38,8 @@ std::vector<FieldDef> accountsFields();
 std::vector<FieldDef> pricesItemFields();
 FieldDef priceListField(int number);
 std::vector<FieldDef> patternsFields();
-std::vector<FieldDef> miscFields();
+// Misc.PnlPath defaults to pnlPath (miscPnlPath of the drive root).
+std::vector<FieldDef> miscFields(std::string_view pnlPath);
 std::vector<FieldDef> saveFields();
 
 // The sibling program's default folder: driveRoot + "Vellumor", with a separator put
