@@ -1,10 +1,13 @@
 #include "store/Database.h"
 
-#include "store/Sqlite.h"
+#include "store/Text.h"
 
-#include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumenar::store {
 
@@ -13,14 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The column definition that makes the file enforce the field's limits. The CHECKs are
 // written so that they hold in this engine version, which evaluates CHECK before column
@@ -46,9 +41,16 @@ std::string columnSql(const FieldDef& f)
         sql += "CURRENCY";
         break;
     }
-    // Defaults are integer constants of the schema, not data, so they are part of the text.
+    // Defaults are constants of the schema, not data, so they are part of the text.
     if (f.defaultValue)
         sql += " DEFAULT " + std::to_string(*f.defaultValue);
+    // A schema cannot take a bound value; a text default is a literal with its quotes doubled.
+    if (f.defaultText) {
+        sql += " DEFAULT '";
+        for (char c : *f.defaultText)
+            sql += c == '\'' ? std::string("''") : std::string(1, c);
+        sql += '\'';
+    }
 
     auto check = [&](std::string_view what, const std::string& expr) {
         sql += " CONSTRAINT " + quoteIdentifier(f.name + ' ' + std::string(what)) + " CHECK (" + expr + ')';
@@ -73,32 +75,37 @@ std::string columnSql(const FieldDef& f)
     return sql;
 }
 
-Result<void> renameOver(const fs::path& from, const fs::path& to)
+void removeJournal(const fs::path& file)
 {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(from, ignored);
-        return fileError(ec, "cannot replace " + to.string());
+    std::error_code ignored;
+    fs::remove(fs::path(file.string() + "-journal"), ignored);
+}
+
+// Creates `path` empty, exclusively and private, for the engine to fill: the engine itself
+// would follow a link planted there and give the file the umask's mode.
+Result<void> createPrivateEmpty(const fs::path& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return DbError{errc::kAlreadyExists, "the file already exists: " + path.string()};
+        return fileError({errno, std::generic_category()}, "cannot create " + path.string());
+    }
+    const bool ok = ::fchmod(fd, kPrivateFileMode) == 0;
+    const int saved = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(path.c_str());
+        return fileError({saved, std::generic_category()}, "cannot set the mode of " + path.string());
     }
     return {};
 }
-
-void removeTemp(const fs::path& tmp)
-{
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    fs::remove(fs::path(tmp.string() + "-journal"), ignored);
-}
-
-fs::path tempNameFor(const fs::path& target) { return fs::path(target.string() + ".tmp"); }
 
 } // namespace
 
 FieldDef fieldTypeFromDecl(std::string_view declType)
 {
-    const std::string d = upper(declType);
+    const std::string d = toUpperAscii(declType);
     FieldDef f;
     if (d.rfind("VARCHAR(", 0) == 0) {
         f.type = FieldType::Text;
@@ -115,60 +122,78 @@ FieldDef fieldTypeFromDecl(std::string_view declType)
     return f;
 }
 
-Result<Database> Database::connect(const fs::path& path, std::string_view password, bool create)
+Result<Database> Database::connect(const fs::path& path, std::string_view password, Connect how)
 {
-    std::error_code ec;
-    const bool exists = fs::exists(path, ec);
-    if (create && exists)
-        return DbError{errc::kAlreadyExists, "the file already exists: " + path.string()};
-    if (!create && !exists && !ec)
-        return DbError{errc::kFileNotFound, "could not find the file " + path.string()};
     // An empty key leaves SQLCipher writing and reading a plain, unencrypted file.
     if (password.empty())
         return DbError{errc::kBadPassword, "the password is empty"};
+    const bool creating = how != Connect::Open;
+    if (how == Connect::CreateNew) {
+        if (auto r = createPrivateEmpty(path); !r)
+            return r.error();
+    } else if (how == Connect::Open) {
+        std::error_code ec;
+        if (!fs::exists(path, ec) && !ec)
+            return DbError{errc::kFileNotFound, "could not find the file " + path.string()};
+    }
 
-    auto opened = Db::open(path.string(), create ? OpenMode::ReadWriteCreate : OpenMode::ReadWrite);
+    // The file exists by now in every case, so the engine is never asked to create one.
+    auto opened = Db::open(path.string(), OpenMode::ReadWrite);
+    auto fail = [&](DbError e) -> Result<Database> {
+        // Only the file made here is removed; a caller's temp file is the caller's to remove.
+        if (how == Connect::CreateNew) {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+        if (creating)
+            removeJournal(path);
+        return e;
+    };
     if (!opened)
-        return opened.error();
+        return fail(opened.error());
     auto db = std::make_shared<Db>(std::move(opened).value());
     Database database(db);
-
-    auto fail = [&](DbError e) -> Result<Database> {
+    auto failOpen = [&](DbError e) -> Result<Database> {
         db.reset();
         database.close();
-        if (create)
-            removeTemp(path);
-        return e;
+        return fail(std::move(e));
     };
 
     if (auto r = db->key(password); !r)
-        return fail(r.error());
+        return failOpen(r.error());
     // Applies to this file and to any attached later (the target of an export).
     if (auto r = db->exec("PRAGMA locking_mode = EXCLUSIVE"); !r)
-        return fail(r.error());
+        return failOpen(r.error());
     // The first read is where SQLCipher notices a wrong key: it reports SQLITE_NOTADB.
     if (auto r = database.scalar("SELECT count(*) FROM sqlite_master"); !r)
-        return fail(r.error());
+        return failOpen(r.error());
     // A file the process may not write is opened read-only without complaint.
-    if (sqlite3_db_readonly(db->handle(), "main") == 1)
-        return fail(DbError{errc::kPermissionDenied, "the file cannot be written: " + path.string()});
+    if (db->isReadOnly())
+        return failOpen(DbError{errc::kPermissionDenied, "the file cannot be written: " + path.string()});
     // In exclusive locking mode the lock taken by a write transaction is kept until the
     // connection closes, so nobody else can read or write the file meanwhile.
     if (auto r = db->exec("BEGIN EXCLUSIVE"); !r)
-        return fail(r.error());
+        return failOpen(r.error());
     if (auto r = db->exec("COMMIT"); !r)
-        return fail(r.error());
+        return failOpen(r.error());
     return database;
 }
 
 Result<Database> Database::create(const fs::path& path, std::string_view password)
 {
-    return connect(path, password, true);
+    return connect(path, password, Connect::CreateNew);
+}
+
+Result<Database> Database::create(TempFile& file, std::string_view password)
+{
+    if (auto r = file.closeDescriptor(); !r)
+        return r.error();
+    return connect(file.path(), password, Connect::CreateInEmpty);
 }
 
 Result<Database> Database::open(const fs::path& path, std::string_view password)
 {
-    return connect(path, password, false);
+    return connect(path, password, Connect::Open);
 }
 
 void Database::close() { m_db.reset(); }
@@ -277,7 +302,7 @@ Result<bool> Database::viewExists(std::string_view name)
     return toInt(*n) > 0;
 }
 
-Txn Database::transaction() { return Txn(m_db.get(), "BEGIN"); }
+Txn Database::transaction() { return Txn(m_db, "BEGIN"); }
 
 Result<std::vector<std::string>> Database::integrityCheck()
 {
@@ -315,45 +340,54 @@ Result<void> reindexedExport(Database& source)
 
 } // namespace
 
-Result<void> Database::exportTo(Database& source, const fs::path& target, std::string_view password)
+Result<TempFile> Database::exportTo(Database& source, const fs::path& target, unsigned mode,
+                                    std::string_view password)
 {
-    const fs::path tmp = tempNameFor(target);
-    removeTemp(tmp);
-    // ATTACH opens with the main connection's flags, which never include "create" so that
-    // open() cannot make a file; an empty file is a database the export can fill.
-    if (!std::ofstream(tmp, std::ios::binary))
-        return DbError{errc::kFileAccess, "cannot create " + tmp.string()};
+    auto tmp = TempFile::create(target, mode);
+    if (!tmp)
+        return tmp.error();
+    // The engine writes the file by name from here on; see closeDescriptor.
+    if (auto r = tmp->closeDescriptor(); !r)
+        return r.error();
+    auto fail = [&](DbError e) -> Result<TempFile> {
+        removeJournal(tmp->path());
+        return e;
+    };
     // Both the path and the key are values, so both are bound; SQLCipher takes the key's
-    // bytes as given, like sqlite3_key.
+    // bytes as given, like sqlite3_key. ATTACH opens with the main connection's flags,
+    // which never include "create": it fills the empty temp file.
     if (auto r = source.execute("ATTACH DATABASE ?1 AS compacted KEY ?2",
-                                {tmp.string(), std::string(password)});
-        !r) {
-        removeTemp(tmp);
-        return r;
-    }
+                                {tmp->path().string(), std::string(password)});
+        !r)
+        return fail(r.error());
     Result<void> done = reindexedExport(source);
     auto detached = source.execute("DETACH DATABASE compacted");
-    if (!done || !detached) {
-        removeTemp(tmp);
-        return done ? detached : done;
-    }
-    return {};
+    if (!done)
+        return fail(done.error());
+    if (!detached)
+        return fail(detached.error());
+    removeJournal(tmp->path());
+    faultPoint("data-written", target);
+    return std::move(tmp).value();
 }
 
 Result<void> Database::compact(const fs::path& source, const fs::path& target, std::string_view password)
 {
+    const unsigned mode = privateModeFor(target, source);
     auto db = open(source, password);
     if (!db)
         return db.error();
-    if (auto r = exportTo(*db, target, password); !r)
-        return r;
+    auto tmp = exportTo(*db, target, mode, password);
+    if (!tmp)
+        return tmp.error();
     // The source must be released before the export may replace it (target == source).
     db->close();
-    return renameOver(tempNameFor(target), target);
+    return tmp->commit();
 }
 
 Result<bool> Database::repair(const fs::path& path, std::string_view password)
 {
+    const unsigned mode = privateModeFor(path, {});
     auto db = open(path, password);
     if (!db)
         return db.error();
@@ -364,10 +398,11 @@ Result<bool> Database::repair(const fs::path& path, std::string_view password)
         return false;
     // The export reads the tables row by row and builds every index afresh, which is what
     // mends the usual damage (an index out of step with its table).
-    if (auto r = exportTo(*db, path, password); !r)
-        return r.error();
+    auto tmp = exportTo(*db, path, mode, password);
+    if (!tmp)
+        return tmp.error();
     db->close();
-    if (auto r = renameOver(tempNameFor(path), path); !r)
+    if (auto r = tmp->commit(); !r)
         return r.error();
     return true;
 }

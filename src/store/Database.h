@@ -4,6 +4,7 @@
 
 #include "store/Db.h"
 #include "store/DbError.h"
+#include "store/FileCopy.h"
 #include "store/Value.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct FieldDef {
     int size = 0;  // characters, for Text only
     // A constant default; fields without one read as Null until written.
     std::optional<std::int64_t> defaultValue;
+    // The default of a text field, written into the schema as a quoted literal.
+    std::optional<std::string> defaultText;
 };
 
 // The field type a declared column type stands for; Text with size 0 when unknown.
@@ -44,9 +47,13 @@ class RecordSet;
 class Database {
 public:
     // Creates a new encrypted file protected by `password` and returns it open, locked
-    // like open(). Fails with kAlreadyExists when the file exists, kBadPassword for an
+    // like open(). The file is created exclusively with mode 0600. Fails with
+    // kAlreadyExists when the file exists (a symbolic link included), kBadPassword for an
     // empty password (the engine would then write the file unencrypted).
     static Result<Database> create(const std::filesystem::path& path, std::string_view password);
+    // The same in a temp file just created and still empty, which keeps its mode; the
+    // caller commits it over its target once the database is closed.
+    static Result<Database> create(TempFile& file, std::string_view password);
 
     // Opens an existing file read-write and exclusively: while it stays open, another
     // connection or program fails to open it with kLocked (3051). A wrong password or a
@@ -92,23 +99,26 @@ public:
     Result<std::vector<std::string>> integrityCheck();
 
     // Checks the closed file at `path` and, when the check finds problems, rebuilds it by
-    // exporting every table, index and view into a fresh file that then replaces it.
-    // Returns whether it rebuilt the file.
+    // exporting every table, index and view into a fresh file (a TempFile with the mode of
+    // `path`, at most 0600) that then replaces it. Returns whether it rebuilt the file.
     static Result<bool> repair(const std::filesystem::path& path, std::string_view password);
 
     // Exports the closed file `source` into a new file `target` with the same password and
-    // encryption, written as target + ".tmp" and renamed over `target` only when complete.
-    // `target` may be `source`. On failure `target` is left as it was.
+    // encryption, written to a TempFile (mode privateModeFor(target, source)) and renamed
+    // over `target` only when complete and flushed. `target` may be `source`. On failure
+    // `target` is left as it was.
     static Result<void> compact(const std::filesystem::path& source, const std::filesystem::path& target,
                                 std::string_view password);
 
 private:
     friend class RecordSet;
     explicit Database(std::shared_ptr<Db> db) : m_db(std::move(db)) {}
-    static Result<Database> connect(const std::filesystem::path& path, std::string_view password, bool create);
+    enum class Connect { Open, CreateNew, CreateInEmpty };
+    static Result<Database> connect(const std::filesystem::path& path, std::string_view password, Connect how);
     // A statement of this database with its parameters bound; kObjectClosed after close().
     Result<Stmt> prepareBound(std::string_view sql, const Values& params);
-    static Result<void> exportTo(Database& source, const std::filesystem::path& target, std::string_view password);
+    static Result<TempFile> exportTo(Database& source, const std::filesystem::path& target, unsigned mode,
+                                     std::string_view password);
 
     // Shared so that a record set can tell when the database it came from has been closed.
     std::shared_ptr<Db> m_db;

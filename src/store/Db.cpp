@@ -66,13 +66,17 @@ Result<void> Db::exec(std::string_view sql)
     return stmt->run();
 }
 
+std::int64_t Db::lastInsertRowid() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+bool Db::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
 DbError Db::error(int resultCode) const { return errorFrom(m_db, resultCode); }
 
 // ---- Stmt ----
 
 Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
 {
-    sqlite3* h = db.handle();
+    sqlite3* h = db.m_db;
     if (!h)
         return DbError{errc::kObjectClosed, "the database is closed"};
     sqlite3_stmt* raw = nullptr;
@@ -261,27 +265,37 @@ std::string Stmt::columnOrigin(int col) const
 
 // ---- Txn ----
 
-Txn::Txn(Db* db, std::string_view beginSql) : m_db(db)
+namespace {
+
+DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
+
+} // namespace
+
+Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql) : m_db(std::move(db))
 {
-    if (!m_db || !m_db->handle()) {
-        m_beginError = DbError{errc::kObjectClosed, "the database is closed"};
+    auto conn = m_db.lock();
+    if (!conn) {
+        m_beginError = closedError();
         return;
     }
-    if (auto r = m_db->exec(beginSql); !r)
+    if (auto r = conn->exec(beginSql); !r)
         m_beginError = r.error();
     else
         m_active = true;
 }
 
 Txn::Txn(Txn&& other) noexcept
-    : m_db(other.m_db), m_active(std::exchange(other.m_active, false)), m_beginError(std::move(other.m_beginError))
+    : m_db(std::move(other.m_db)), m_active(std::exchange(other.m_active, false)), m_beginError(std::move(other.m_beginError))
 {
 }
 
 Txn::~Txn()
 {
-    if (m_active)
-        (void)m_db->exec("ROLLBACK");
+    // An expired link means the connection closed, which already rolled the work back.
+    if (!m_active)
+        return;
+    if (auto conn = m_db.lock())
+        (void)conn->exec("ROLLBACK");
 }
 
 Result<void> Txn::commit()
@@ -290,7 +304,12 @@ Result<void> Txn::commit()
         return *m_beginError;
     if (!m_active)
         return DbError{errc::kEngine, "the transaction has already ended"};
-    auto r = m_db->exec("COMMIT");
+    auto conn = m_db.lock();
+    if (!conn) {
+        m_active = false;
+        return closedError();
+    }
+    auto r = conn->exec("COMMIT");
     if (r)
         m_active = false;
     return r;

@@ -5,6 +5,9 @@
 #include "store/DbError.h"
 #include "store/Value.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,18 +33,24 @@ public:
     Db& operator=(const Db&) = delete;
     ~Db();
 
-    sqlite3* handle() const { return m_db; }
-
     // Sets the encryption key: the password's bytes as they are, never SQL text.
     Result<void> key(std::string_view password);
 
     // Runs one statement without parameters, discarding any rows.
     Result<void> exec(std::string_view sql);
 
+    // The rowid of the last row this connection inserted; 0 when it inserted none.
+    std::int64_t lastInsertRowid() const;
+
+    // True when the engine opened the main file read-only (the process may not write it,
+    // which the engine accepts without an error at open).
+    bool isReadOnly() const;
+
     // The error for a result code just returned on this connection, with its message.
     DbError error(int resultCode) const;
 
 private:
+    friend class Stmt;
     explicit Db(sqlite3* db) : m_db(db) {}
     sqlite3* m_db = nullptr;
 };
@@ -97,10 +106,16 @@ private:
 };
 
 // BEGIN in the constructor; ROLLBACK in the destructor unless commit() succeeded.
+//
+// The transaction holds only a weak link to its connection, so it may outlive it: closing
+// the connection while a transaction is open rolls that transaction back (the engine does so
+// when the connection closes), and the transaction is then spent: commit() reports
+// kObjectClosed and the destructor does nothing. Closing is never refused, because shut-down
+// and the data utilities must be able to release the file whatever a caller left open.
 class Txn {
 public:
-    // db may be null (a closed database): commit() then reports kObjectClosed.
-    explicit Txn(Db* db, std::string_view beginSql = "BEGIN");
+    // A null or expired db (a closed database): commit() then reports kObjectClosed.
+    explicit Txn(std::weak_ptr<Db> db, std::string_view beginSql = "BEGIN");
     Txn(Txn&& other) noexcept;
     Txn(const Txn&) = delete;
     Txn& operator=(const Txn&) = delete;
@@ -111,7 +126,7 @@ public:
     Result<void> commit();
 
 private:
-    Db* m_db = nullptr;
+    std::weak_ptr<Db> m_db;
     bool m_active = false;
     std::optional<DbError> m_beginError;
 };

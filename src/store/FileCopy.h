@@ -1,6 +1,12 @@
-// Copies a whole file so that the target is either the old file or the complete new one:
-// the bytes go to "<target>.tmp", which is renamed over the target only when fully written.
-// Writes go through FileSink so that a test can make one fail halfway. No Qt.
+// Every copy and replacement of the data file and its copies goes through here, so that:
+// - the target is always either the old file or the complete new one: the bytes go to a
+//   temp file beside it, which is flushed to disk and renamed over the target, and the
+//   folder is flushed so that the rename survives a power cut;
+// - the temp file cannot be redirected: it gets a fresh unpredictable name and is created
+//   exclusively, never through an existing file or symbolic link;
+// - nothing becomes readable by other users: files are created 0600 whatever the umask, and
+//   a mode the user tightened further is kept (a copy never widens it).
+// Writes go through FileSink so that a test can make one fail halfway. POSIX; no Qt.
 #pragma once
 
 #include "store/DbError.h"
@@ -9,27 +15,98 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace lumenar::store {
 
-// Where copied bytes go. write() and finish() return false on failure; finish() flushes
-// and closes the file.
+// Owner read and write: the widest mode any data file or copy gets.
+inline constexpr unsigned kPrivateFileMode = 0600;
+inline constexpr unsigned kPrivateFolderMode = 0700;
+
+// Creates `folder` (missing parents with the usual mode) and gives the folder itself 0700
+// whatever the umask. A folder that exists already keeps its owner bits and loses its group
+// and other bits, when it is a real folder of this user; a symbolic link or a folder of
+// another user is left as it is. Fails with kPermissionDenied or kFileAccess.
+Result<void> makePrivateFolder(const std::filesystem::path& folder);
+
+// The mode a new file at `target` gets: 0600, narrowed to the owner bits of the file it
+// replaces, or of `source` when there is no file to replace (a restore to a missing live
+// file inherits the backup copy's mode). So a mode the user tightened survives a copy and
+// no copy is ever more open than 0600.
+unsigned privateModeFor(const std::filesystem::path& target, const std::filesystem::path& source);
+
+// A temp file beside `target`, named "<target name>.<random>.tmp", created with
+// O_CREAT | O_EXCL | O_NOFOLLOW and `mode`: it is always a new file of this process, never
+// one a symbolic link or an earlier file at that name points to. Removed when the object
+// ends unless commit() renamed it. Temp files of the same target that a killed process
+// left behind are removed first.
+class TempFile {
+public:
+    static Result<TempFile> create(const std::filesystem::path& target, unsigned mode);
+
+    TempFile(TempFile&& other) noexcept;
+    TempFile& operator=(TempFile&&) = delete;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile();
+
+    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& target() const { return m_target; }
+    // The open descriptor, write-only; -1 after closeDescriptor().
+    int fd() const { return m_fd; }
+
+    // Closes the descriptor so that another writer (the database engine) can open the file
+    // by name: the engine's locks are per process and would be dropped when this
+    // descriptor closed later.
+    Result<void> closeDescriptor();
+
+    // Flushes the file to disk, closes it checking for errors, renames it over the target
+    // and flushes the folder. On a failure before the rename the temp file is removed and
+    // the target is as it was; a failure to flush the folder after the rename is still
+    // reported (the target is then new, but may not survive a power cut).
+    Result<void> commit();
+
+private:
+    TempFile(std::filesystem::path target, std::filesystem::path path, int fd)
+        : m_target(std::move(target)), m_path(std::move(path)), m_fd(fd)
+    {
+    }
+    void discard();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    bool m_done = false;
+};
+
+// Where copied bytes go: an open descriptor of the temp file. write() returns false on
+// failure with errno set.
 class FileSink {
 public:
     virtual ~FileSink() = default;
     virtual bool write(const char* data, std::size_t size) = 0;
-    virtual bool finish() = 0;
 };
 
-// Opens a sink on a path; nullptr when the file cannot be created.
-using SinkFactory = std::function<std::unique_ptr<FileSink>(const std::filesystem::path&)>;
+// Opens a sink on the temp file's descriptor (which the sink does not own).
+using SinkFactory = std::function<std::unique_ptr<FileSink>(int fd)>;
 
-// The sink used when no factory is given: a plain binary file.
-std::unique_ptr<FileSink> openFileSink(const std::filesystem::path& path);
+// The sink used when no factory is given: writes to the descriptor until every byte is out.
+std::unique_ptr<FileSink> openFileSink(int fd);
 
-// Copies `from` over `to`. On failure the temp file is removed, `to` is left as it was and
-// the error carries kPermissionDenied, kDiskFull or kFileAccess.
+// Copies `from` over `to` through a TempFile with privateModeFor(to, from). On failure the
+// temp file is removed, `to` is left as it was and the error carries kPermissionDenied,
+// kDiskFull or kFileAccess. A symbolic link at `to` is replaced by the copy; the file it
+// pointed to is not touched.
 Result<void> copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                                const SinkFactory& sinks = {});
+
+// Test builds only (CMake option LUMENAR_TEST_HOOKS): when the environment variable
+// LUMENAR_TEST_FAULT names `phase`, optionally followed by ":" and the target's file name,
+// the process kills itself with SIGKILL at that point, so that a test can show what a crash
+// there leaves on disk. Phases: "temp-created", "data-written", "fsynced", "renamed",
+// "folder-synced". In other builds this does nothing.
+void faultPoint(std::string_view phase, const std::filesystem::path& target);
+// Whether this build honours LUMENAR_TEST_FAULT.
+bool faultHooksBuiltIn();
 
 } // namespace lumenar::store

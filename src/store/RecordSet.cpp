@@ -1,33 +1,16 @@
 #include "store/RecordSet.h"
 
-#include "store/Sqlite.h"
+#include "store/Text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace lumenar::store {
 
 namespace {
 
 DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
@@ -105,7 +88,7 @@ std::string viewSelect(std::string_view createSql)
 // Query shapes whose rows are not rows of one table, however their columns look.
 bool hasSetOrGroupWords(std::string_view sql)
 {
-    const std::string u = upper(sql);
+    const std::string u = toUpperAscii(sql);
     for (std::string_view w : {"DISTINCT", "GROUP", "UNION", "INTERSECT", "EXCEPT", "JOIN"}) {
         for (size_t at = u.find(w); at != std::string::npos; at = u.find(w, at + 1)) {
             bool startOk = at == 0 || !isWordChar(u[at - 1]);
@@ -124,8 +107,9 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
     if (!db.m_db)
         return closedError();
     RecordSet rs;
-    rs.m_db = db.m_db;
-    rs.m_params = std::move(params);
+    Set& set = *rs.m_set;
+    set.db = db.m_db;
+    set.params = std::move(params);
 
     std::string select;
     Scanner sc{source};
@@ -142,8 +126,8 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
         const Values& row = found->front();
         const std::string name = toText(row[1]);
         if (toText(row[0]) == "table") {
-            rs.m_table = name;
-            rs.m_sql = "SELECT _rowid_, * FROM " + quoteIdentifier(name);
+            set.table = name;
+            set.sql = "SELECT _rowid_, * FROM " + quoteIdentifier(name);
         } else {
             // Run the view's own SELECT, so that its rows keep their rowids and can be
             // written back; a view of another shape is read through as it is.
@@ -153,7 +137,7 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
         }
     }
 
-    if (rs.m_table.empty()) {
+    if (set.table.empty()) {
         auto probe = Stmt::prepare(*db.m_db, select);
         if (!probe)
             return probe.error();
@@ -168,7 +152,7 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
                     oneTable = false;
             }
         }
-        rs.m_sql = select;
+        set.sql = select;
         if (oneTable) {
             Scanner at{select};
             (void)at.keyword("SELECT");
@@ -176,8 +160,8 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
             auto check = Stmt::prepare(*db.m_db, withRowid);
             // A rowid that the engine cannot place (ambiguous in a join) leaves the set read-only.
             if (check && check->columnCount() == n + 1) {
-                rs.m_sql = std::move(withRowid);
-                rs.m_table = table;
+                set.sql = std::move(withRowid);
+                set.table = table;
             }
         }
     }
@@ -187,28 +171,38 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
     return rs;
 }
 
+RecordSet RecordSet::clone() const
+{
+    RecordSet c;
+    c.m_set = m_set;
+    c.m_generation = m_set->generation;
+    c.m_pos = kAfterLast;
+    return c;
+}
+
 Result<void> RecordSet::load()
 {
-    auto db = m_db.lock();
+    Set& set = *m_set;
+    auto db = set.db.lock();
     if (!db)
         return closedError();
-    auto stmt = Stmt::prepare(*db, m_sql);
+    auto stmt = Stmt::prepare(*db, set.sql);
     if (!stmt)
         return stmt.error();
-    if (auto r = stmt->bindAll(m_params); !r)
+    if (auto r = stmt->bindAll(set.params); !r)
         return r;
 
     const int first = updatable() ? 1 : 0;
     const int n = stmt->columnCount();
-    m_fields.clear();
-    m_origins.clear();
-    m_defs.clear();
+    std::vector<std::string> fields;
+    std::vector<std::string> origins;
+    std::vector<FieldDef> defs;
     for (int c = first; c < n; ++c) {
-        m_fields.push_back(stmt->columnName(c));
-        m_origins.push_back(stmt->columnOrigin(c));
+        fields.push_back(stmt->columnName(c));
+        origins.push_back(stmt->columnOrigin(c));
         FieldDef def = fieldTypeFromDecl(stmt->columnDeclType(c));
-        def.name = m_fields.back();
-        m_defs.push_back(std::move(def));
+        def.name = fields.back();
+        defs.push_back(std::move(def));
     }
 
     std::vector<Row> rows;
@@ -220,13 +214,19 @@ Result<void> RecordSet::load()
             break;
         Row row;
         row.key = updatable() ? stmt->columnInt(0) : number;
-        row.values.reserve(m_fields.size());
+        row.values.reserve(fields.size());
         for (int c = first; c < n; ++c)
             row.values.push_back(stmt->column(c));
         rows.push_back(std::move(row));
     }
-    m_rows = std::move(rows);
-    m_pos = 0;
+    set.fields = std::move(fields);
+    set.origins = std::move(origins);
+    set.defs = std::move(defs);
+    set.live = rows.size();
+    set.rows = std::move(rows);
+    ++set.generation;
+    m_generation = set.generation;
+    m_pos = liveFrom(0);
     m_noMatch = false;
     m_lastModified.reset();
     cancelUpdate();
@@ -236,9 +236,9 @@ Result<void> RecordSet::load()
 Result<Values> RecordSet::readRow(Db& db, std::int64_t rowid) const
 {
     std::string sql = "SELECT ";
-    for (size_t i = 0; i < m_origins.size(); ++i)
-        sql += (i ? ", " : "") + quoteIdentifier(m_origins[i]);
-    sql += " FROM " + quoteIdentifier(m_table) + " WHERE _rowid_ = ?1";
+    for (size_t i = 0; i < m_set->origins.size(); ++i)
+        sql += (i ? ", " : "") + quoteIdentifier(m_set->origins[i]);
+    sql += " FROM " + quoteIdentifier(m_set->table) + " WHERE _rowid_ = ?1";
     auto stmt = Stmt::prepare(db, sql);
     if (!stmt)
         return stmt.error();
@@ -255,10 +255,66 @@ Result<Values> RecordSet::readRow(Db& db, std::int64_t rowid) const
     return values;
 }
 
+// ---- position ----
+
+long RecordSet::liveFrom(long from) const
+{
+    const auto& rows = m_set->rows;
+    long i = std::max(from, 0L);
+    while (i < size() && rows[static_cast<size_t>(i)].deleted)
+        ++i;
+    return i < size() ? i : kAfterLast;
+}
+
+long RecordSet::liveDownFrom(long from) const
+{
+    const auto& rows = m_set->rows;
+    long i = std::min(from, size() - 1);
+    while (i >= 0 && rows[static_cast<size_t>(i)].deleted)
+        --i;
+    return i;
+}
+
+void RecordSet::place(long pos)
+{
+    m_generation = m_set->generation;
+    m_pos = pos;
+}
+
+bool RecordSet::eof() const { return stale() || m_pos >= size(); }
+
+bool RecordSet::bof() const { return !stale() && m_pos < 0; }
+
+bool RecordSet::hasCurrent() const
+{
+    return !stale() && m_pos >= 0 && m_pos < size() && !current().deleted;
+}
+
+void RecordSet::moveFirst() { place(liveFrom(0)); }
+
+void RecordSet::moveLast() { place(liveDownFrom(size() - 1)); }
+
+void RecordSet::moveNext()
+{
+    if (stale())
+        place(kAfterLast);
+    else if (!eof())
+        place(liveFrom(m_pos + 1));
+}
+
+void RecordSet::movePrevious()
+{
+    if (stale())
+        place(-1);
+    else if (!bof())
+        place(liveDownFrom(m_pos - 1));
+}
+
 int RecordSet::fieldIndex(std::string_view field) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (equalsNoCase(m_fields[i], field))
+    const auto& fields = m_set->fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (equalsNoCase(fields[i], field))
             return static_cast<int>(i);
     }
     return -1;
@@ -267,7 +323,7 @@ int RecordSet::fieldIndex(std::string_view field) const
 const FieldDef* RecordSet::fieldDef(std::string_view field) const
 {
     int i = fieldIndex(field);
-    return i < 0 ? nullptr : &m_defs[static_cast<size_t>(i)];
+    return i < 0 ? nullptr : &m_set->defs[static_cast<size_t>(i)];
 }
 
 Result<bool> RecordSet::findFirst(std::string_view field, const Value& value)
@@ -275,14 +331,15 @@ Result<bool> RecordSet::findFirst(std::string_view field, const Value& value)
     int f = fieldIndex(field);
     if (f < 0)
         return DbError{errc::kNotInCollection, "no field named " + std::string(field)};
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (valuesMatch(m_rows[i].values[static_cast<size_t>(f)], value)) {
-            m_pos = static_cast<long>(i);
+    const auto& rows = m_set->rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].deleted && valuesMatch(rows[i].values[static_cast<size_t>(f)], value)) {
+            place(static_cast<long>(i));
             m_noMatch = false;
             return true;
         }
     }
-    m_pos = static_cast<long>(m_rows.size());
+    place(kAfterLast);
     m_noMatch = true;
     return false;
 }
@@ -291,14 +348,15 @@ std::optional<std::int64_t> RecordSet::bookmark() const
 {
     if (!hasCurrent())
         return std::nullopt;
-    return m_rows[static_cast<size_t>(m_pos)].key;
+    return current().key;
 }
 
 Result<void> RecordSet::setBookmark(std::int64_t bookmark)
 {
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].key == bookmark) {
-            m_pos = static_cast<long>(i);
+    const auto& rows = m_set->rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].deleted && rows[i].key == bookmark) {
+            place(static_cast<long>(i));
             return {};
         }
     }
@@ -312,7 +370,7 @@ Result<Value> RecordSet::value(std::string_view field) const
         return DbError{errc::kNotInCollection, "no field named " + std::string(field)};
     if (!hasCurrent())
         return DbError{errc::kNoCurrentRecord, "no current record"};
-    return m_rows[static_cast<size_t>(m_pos)].values[static_cast<size_t>(f)];
+    return current().values[static_cast<size_t>(f)];
 }
 
 std::string RecordSet::text(std::string_view field) const
@@ -344,8 +402,8 @@ Result<void> RecordSet::addNew()
     if (!updatable())
         return DbError{errc::kReadOnlyObject, "the record set cannot be updated"};
     m_mode = Mode::AddNew;
-    m_buffer.assign(m_fields.size(), Value{});
-    m_dirty.assign(m_fields.size(), false);
+    m_buffer.assign(m_set->fields.size(), Value{});
+    m_dirty.assign(m_set->fields.size(), false);
     return {};
 }
 
@@ -356,8 +414,8 @@ Result<void> RecordSet::edit()
     if (!hasCurrent())
         return DbError{errc::kNoCurrentRecord, "no current record"};
     m_mode = Mode::Edit;
-    m_buffer = m_rows[static_cast<size_t>(m_pos)].values;
-    m_dirty.assign(m_fields.size(), false);
+    m_buffer = current().values;
+    m_dirty.assign(m_set->fields.size(), false);
     return {};
 }
 
@@ -370,7 +428,7 @@ Result<void> RecordSet::set(std::string_view field, const Value& value)
         return DbError{errc::kNotInCollection, "no field named " + std::string(field)};
     const auto i = static_cast<size_t>(f);
     Value v = value;
-    if (m_defs[i].type == FieldType::Single && !store::isNull(v) && !std::holds_alternative<std::string>(v))
+    if (m_set->defs[i].type == FieldType::Single && !store::isNull(v) && !std::holds_alternative<std::string>(v))
         v = toSingle(toReal(v));
     m_buffer[i] = std::move(v);
     m_dirty[i] = true;
@@ -381,40 +439,45 @@ Result<void> RecordSet::update()
 {
     if (m_mode == Mode::None)
         return DbError{errc::kUpdateWithoutEdit, "update without addNew or edit"};
-    auto db = m_db.lock();
+    // A clone may have deleted the record meanwhile, or requeried.
+    if (m_mode == Mode::Edit && !hasCurrent())
+        return DbError{errc::kNoCurrentRecord, "no current record"};
+    auto db = m_set->db.lock();
     if (!db)
         return closedError();
 
+    const auto& fields = m_set->fields;
+    const auto& origins = m_set->origins;
     Values params;
     std::string sql;
-    const std::string table = quoteIdentifier(m_table);
+    const std::string table = quoteIdentifier(m_set->table);
     if (m_mode == Mode::AddNew) {
         std::string names;
         std::string marks;
-        for (size_t i = 0; i < m_fields.size(); ++i) {
+        for (size_t i = 0; i < fields.size(); ++i) {
             if (!m_dirty[i])
                 continue;
             params.push_back(m_buffer[i]);
-            names += (names.empty() ? "" : ", ") + quoteIdentifier(m_origins[i]);
+            names += (names.empty() ? "" : ", ") + quoteIdentifier(origins[i]);
             marks += (marks.empty() ? "?" : ", ?") + std::to_string(params.size());
         }
         sql = params.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                              : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
     } else {
         std::string assignments;
-        for (size_t i = 0; i < m_fields.size(); ++i) {
+        for (size_t i = 0; i < fields.size(); ++i) {
             if (!m_dirty[i])
                 continue;
             params.push_back(m_buffer[i]);
-            assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(m_origins[i]) + " = ?"
+            assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(origins[i]) + " = ?"
                 + std::to_string(params.size());
         }
         if (params.empty()) {
-            m_lastModified = m_rows[static_cast<size_t>(m_pos)].key;
+            m_lastModified = current().key;
             cancelUpdate();
             return {};
         }
-        params.push_back(m_rows[static_cast<size_t>(m_pos)].key);
+        params.push_back(current().key);
         sql = "UPDATE " + table + " SET " + assignments + " WHERE _rowid_ = ?" + std::to_string(params.size());
     }
 
@@ -427,16 +490,17 @@ Result<void> RecordSet::update()
     if (auto r = stmt->run(); !r)
         return r;
 
-    const std::int64_t rowid = m_mode == Mode::AddNew ? sqlite3_last_insert_rowid(db->handle())
-                                                      : m_rows[static_cast<size_t>(m_pos)].key;
+    const std::int64_t rowid = m_mode == Mode::AddNew ? db->lastInsertRowid()
+                                                      : current().key;
     // Read the row back: the table's defaults and its type conversions are what count.
     auto stored = readRow(*db, rowid);
     if (!stored)
         return stored.error();
     if (m_mode == Mode::AddNew) {
-        m_rows.push_back(Row{rowid, std::move(stored).value()});
+        m_set->rows.push_back(Row{rowid, std::move(stored).value(), false});
+        ++m_set->live;
     } else {
-        m_rows[static_cast<size_t>(m_pos)].values = std::move(stored).value();
+        m_set->rows[static_cast<size_t>(m_pos)].values = std::move(stored).value();
     }
     m_lastModified = rowid;
     cancelUpdate();
@@ -456,17 +520,19 @@ Result<void> RecordSet::remove()
         return DbError{errc::kReadOnlyObject, "the record set cannot be updated"};
     if (!hasCurrent())
         return DbError{errc::kNoCurrentRecord, "no current record"};
-    auto db = m_db.lock();
+    auto db = m_set->db.lock();
     if (!db)
         return closedError();
-    auto stmt = Stmt::prepare(*db, "DELETE FROM " + quoteIdentifier(m_table) + " WHERE _rowid_ = ?1");
+    auto stmt = Stmt::prepare(*db, "DELETE FROM " + quoteIdentifier(m_set->table) + " WHERE _rowid_ = ?1");
     if (!stmt)
         return stmt.error();
-    if (auto r = stmt->bindInt(1, m_rows[static_cast<size_t>(m_pos)].key); !r)
+    if (auto r = stmt->bindInt(1, current().key); !r)
         return r;
     if (auto r = stmt->run(); !r)
         return r;
-    m_rows.erase(m_rows.begin() + m_pos);
+    m_set->rows[static_cast<size_t>(m_pos)].deleted = true;
+    --m_set->live;
+    place(liveFrom(m_pos + 1));
     cancelUpdate();
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,21 +26,34 @@ public:
     // after db.close() its reads still work, its writes report kObjectClosed.
     static Result<RecordSet> open(Database& db, std::string_view source, Values params = {});
 
-    bool updatable() const { return !m_table.empty(); }
-    const std::vector<std::string>& fields() const { return m_fields; }
+    RecordSet(RecordSet&&) noexcept = default;
+    RecordSet& operator=(RecordSet&&) noexcept = default;
+    // Copies would silently share the rows; clone() says so.
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    // A second view of the same rows with a current record of its own: an add, edit or
+    // delete through either shows in both, and a bookmark of one is valid in the other.
+    // The clone starts without a current record; move it or set a bookmark first. The
+    // clone may outlive this object.
+    RecordSet clone() const;
+
+    bool updatable() const { return !m_set->table.empty(); }
+    const std::vector<std::string>& fields() const { return m_set->fields; }
     // The type of a field as the file declares it; Text of size 0 for an expression.
     const FieldDef* fieldDef(std::string_view field) const;
 
     // Exact at all times: the rows are in memory.
-    std::size_t recordCount() const { return m_rows.size(); }
-    bool eof() const { return m_pos >= static_cast<long>(m_rows.size()); }
-    bool bof() const { return m_pos < 0; }
-    bool hasCurrent() const { return !eof() && !bof(); }
+    std::size_t recordCount() const { return m_set->live; }
+    bool eof() const;
+    bool bof() const;
+    // False also when the record was deleted through a clone, or when a clone requeried.
+    bool hasCurrent() const;
 
-    void moveFirst() { m_pos = 0; }
-    void moveLast() { m_pos = static_cast<long>(m_rows.size()) - 1; }
-    void moveNext() { if (!eof()) ++m_pos; }
-    void movePrevious() { if (!bof()) --m_pos; }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
 
     // Makes the first record whose field equals `value` current. Texts compare without
     // regard to case. With no match, noMatch() is true and there is no current record.
@@ -51,7 +65,8 @@ public:
     // other records; a requery makes old bookmarks invalid.
     std::optional<std::int64_t> bookmark() const;
     Result<void> setBookmark(std::int64_t bookmark);
-    // The record that the last successful update() wrote, added records included.
+    // The record that the last successful update() through this object wrote, added
+    // records included.
     std::optional<std::int64_t> lastModified() const { return m_lastModified; }
 
     // The current record's field: kNoCurrentRecord or kNotInCollection on failure.
@@ -76,9 +91,11 @@ public:
     bool editing() const { return m_mode != Mode::None; }
 
     // Deletes the current record from the table; the next record becomes current (or eof).
+    // A clone standing on it is left without a current record until it moves.
     Result<void> remove();
 
     // Reads the rows again, showing changes made elsewhere; the first record is current.
+    // The clones see the new rows too and are left without a current record.
     Result<void> requery();
 
 private:
@@ -86,21 +103,40 @@ private:
     struct Row {
         std::int64_t key = 0;  // rowid in the table, or the row's number when read-only
         Values values;
+        // Deleted rows stay in place until the next requery, so that the positions of the
+        // clones sharing the rows stay valid.
+        bool deleted = false;
+    };
+    // What the clones share.
+    struct Set {
+        std::weak_ptr<Db> db;
+        std::string sql;  // with the rowid as column 0 when updatable
+        Values params;
+        std::string table;
+        std::vector<std::string> fields;
+        std::vector<std::string> origins;  // the table's column behind each field
+        std::vector<FieldDef> defs;
+        std::vector<Row> rows;
+        std::size_t live = 0;
+        std::uint64_t generation = 0;  // counts the reads, so a clone notices a requery
     };
 
-    RecordSet() = default;
+    RecordSet() : m_set(std::make_shared<Set>()) {}
     int fieldIndex(std::string_view field) const;
     Result<void> load();
     Result<Values> readRow(Db& db, std::int64_t rowid) const;
+    bool stale() const { return m_generation != m_set->generation; }
+    long size() const { return static_cast<long>(m_set->rows.size()); }
+    // Past the end. Not size(): a record added later must not become current by itself.
+    static constexpr long kAfterLast = std::numeric_limits<long>::max();
+    // The first live row at or after `from` (kAfterLast when none), or at or before it (-1).
+    long liveFrom(long from) const;
+    long liveDownFrom(long from) const;
+    void place(long pos);
+    const Row& current() const { return m_set->rows[static_cast<std::size_t>(m_pos)]; }
 
-    std::weak_ptr<Db> m_db;
-    std::string m_sql;  // with the rowid as column 0 when updatable
-    Values m_params;
-    std::string m_table;
-    std::vector<std::string> m_fields;
-    std::vector<std::string> m_origins;  // the table's column behind each field
-    std::vector<FieldDef> m_defs;
-    std::vector<Row> m_rows;
+    std::shared_ptr<Set> m_set;
+    std::uint64_t m_generation = 0;
     long m_pos = 0;
     bool m_noMatch = false;
     std::optional<std::int64_t> m_lastModified;

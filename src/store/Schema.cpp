@@ -51,13 +51,12 @@ FieldDef priceListField(int number) { return currency(priceListName(number)); }
 
 std::vector<FieldDef> patternsFields() { return {text("PName", 20), int16("Position", 0), int16("XSelect", 0)}; }
 
-std::vector<FieldDef> miscFields()
+std::vector<FieldDef> miscFields(std::string_view pnlPath)
 {
-    // PnlPath's default (drive root + "Vellumor") depends on the machine and DEFAULT cannot
-    // take a bound value; the one Misc row is written with it and no row is ever added, so
-    // the field goes without a default rather than with user text pasted into the schema.
+    FieldDef path = text("PnlPath", 250);
+    path.defaultText = std::string(pnlPath);
     return {text("Last", 80),        text("TitleA", 80),       text("TitleB", 80),       text("TitleC", 80),
-            text("TitleD", 80),      text("VellumorVer", 20),  text("PnlPath", 250),     int16("TblNum", 1),
+            text("TitleD", 80),      text("VellumorVer", 20),  path,                     int16("TblNum", 1),
             currency("CTotalNoTax"), currency("CTotalPrice"), currency("CTotalLabor"), currency("CTotalMatLbr"),
             int16("StrErr", 0),      text("Sec", 80)};
 }
@@ -74,15 +73,25 @@ std::vector<FieldDef> saveFields()
             text("FStyle", 20),      text("FVent", 20),         text("FVent2", 20),       text("FPattern", 20)};
 }
 
-namespace {
-
-std::string withSeparator(std::string_view root)
+std::string miscPnlPath(std::string_view driveRoot)
 {
-    std::string out(root);
+    std::string out(driveRoot);
     if (!out.empty() && out.back() != '/' && out.back() != '\\')
         out += static_cast<char>(fs::path::preferred_separator);
-    return out;
+    return out + "Vellumor";
 }
+
+Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::string_view driveRoot)
+{
+    const std::string sec(1, '\x14');
+    return db.execute("INSERT INTO Misc (Last, TitleA, TitleB, TitleC, TitleD, VellumorVer, PnlPath, TblNum, "
+                      "CTotalNoTax, CTotalPrice, CTotalLabor, CTotalMatLbr, StrErr, Sec) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+                      {"General", "", "", "", "", std::string(version), miscPnlPath(driveRoot), std::int64_t{100},
+                       std::int64_t{0}, std::int64_t{0}, std::int64_t{0}, std::int64_t{0}, std::int64_t{0}, sec});
+}
+
+namespace {
 
 Result<void> buildContents(Database& db, std::string_view version, std::string_view driveRoot)
 {
@@ -104,20 +113,14 @@ Result<void> buildContents(Database& db, std::string_view version, std::string_v
         return r;
     if (!(r = db.execute("CREATE INDEX Patterns_NewIndex ON Patterns (PName)")))
         return r;
-    if (!(r = db.createTable("Misc", miscFields())))
+    if (!(r = db.createTable("Misc", miscFields(miscPnlPath(driveRoot)))))
         return r;
     if (!(r = db.createTable("Save", saveFields())))
         return r;
     if (!(r = db.execute("CREATE INDEX OrderIndex ON Save (SaveID)")))
         return r;
 
-    const std::string sec(1, '\x14');
-    if (!(r = db.execute("INSERT INTO Misc (Last, TitleA, TitleB, TitleC, TitleD, VellumorVer, PnlPath, TblNum, "
-                         "CTotalNoTax, CTotalPrice, CTotalLabor, CTotalMatLbr, StrErr, Sec) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
-                         {"General", "", "", "", "", std::string(version), withSeparator(driveRoot) + "Vellumor",
-                          std::int64_t{100}, std::int64_t{0}, std::int64_t{0}, std::int64_t{0}, std::int64_t{0},
-                          std::int64_t{0}, sec})))
+    if (!(r = insertInitialMiscRow(db, version, driveRoot)))
         return r;
 
     const char* patterns[] = {"Wave", "Diamond", "Clear"};
@@ -149,34 +152,25 @@ Result<void> CreateDataFile(const fs::path& dataFolder, std::string_view passwor
 {
     const fs::path live = dataFolder / kLiveFileName;
     const fs::path backup = dataFolder / kBackupFileName;
-    const fs::path tmp = fs::path(live.string() + ".tmp");
 
     std::error_code ec;
-    if (fs::exists(live, ec))
+    if (fs::exists(fs::symlink_status(live, ec)))
         return DbError{errc::kAlreadyExists, "the file already exists: " + live.string()};
-    // A temp file can only be left over from a build that failed; it holds nothing of value.
-    fs::remove(tmp, ec);
-    fs::remove(fs::path(tmp.string() + "-journal"), ec);
 
+    auto tmp = TempFile::create(live, kPrivateFileMode);
+    if (!tmp)
+        return tmp.error();
     {
-        auto db = Database::create(tmp, password);
+        auto db = Database::create(*tmp, password);
         if (!db)
             return db.error();
-        if (auto r = buildContents(*db, version, driveRoot); !r) {
-            db->close();
-            fs::remove(tmp, ec);
-            fs::remove(fs::path(tmp.string() + "-journal"), ec);
+        if (auto r = buildContents(*db, version, driveRoot); !r)
             return r;
-        }
         db->close();
     }
-
-    fs::rename(tmp, live, ec);
-    if (ec) {
-        DbError e = fileError(ec, "cannot create " + live.string());
-        fs::remove(tmp, ec);
-        return e;
-    }
+    faultPoint("data-written", live);
+    if (auto r = tmp->commit(); !r)
+        return r;
 
     (void)copyFileReplacing(live, backup);
     return {};

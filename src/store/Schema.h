@@ -38,8 +38,18 @@ std::vector<FieldDef> accountsFields();
 std::vector<FieldDef> pricesItemFields();
 FieldDef priceListField(int number);
 std::vector<FieldDef> patternsFields();
-std::vector<FieldDef> miscFields();
+// Misc.PnlPath defaults to pnlPath (miscPnlPath of the drive root).
+std::vector<FieldDef> miscFields(std::string_view pnlPath);
 std::vector<FieldDef> saveFields();
+
+// The sibling program's default folder: driveRoot + "Vellumor", with a separator put
+// between them when driveRoot lacks one ("/home/ann" gives "/home/ann/Vellumor").
+std::string miscPnlPath(std::string_view driveRoot);
+
+// Adds the one Misc row as a new file has it: Last "General", empty titles, VellumorVer =
+// version, PnlPath = miscPnlPath(driveRoot), TblNum 100, zero totals, StrErr 0, Sec the one
+// character of code 20. For CreateDataFile and for mending a file that lost the row.
+Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::string_view driveRoot);
 
 // Builds a new live data file "quarvex.010" in dataFolder with every table, index and
 // initial row, closes it, and copies it to the backup copy "quarvex.000" (a failed copy
@@ -50,8 +60,9 @@ std::vector<FieldDef> saveFields();
 // separator ("C:\" on Windows, the home folder such as "/home/ann/" elsewhere), from which
 // Misc.PnlPath becomes driveRoot + "Vellumor".
 //
-// The file is built under a temporary name and renamed when complete, so a failure leaves
-// no half-built live file; it returns the error for the caller to report.
+// The file is built in a private temp file (0600, a fresh name, see TempFile) and renamed
+// when complete and flushed, so a failure leaves no half-built live file; it returns the
+// error for the caller to report. The backup copy is made by copyFileReplacing.
 Result<void> CreateDataFile(const std::filesystem::path& dataFolder, std::string_view password,
                             std::string_view version, std::string_view driveRoot);
 

@@ -1,8 +1,9 @@
 #include "store/Value.h"
 
+#include "store/Text.h"
+
 #include <charconv>
 #include <cmath>
-#include <cctype>
 
 namespace lumenar::store {
 
@@ -56,16 +57,8 @@ bool valuesMatch(const Value& a, const Value& b)
         return false;
     auto* sa = std::get_if<std::string>(&a);
     auto* sb = std::get_if<std::string>(&b);
-    if (sa && sb) {
-        if (sa->size() != sb->size())
-            return false;
-        for (size_t i = 0; i < sa->size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>((*sa)[i]))
-                != std::tolower(static_cast<unsigned char>((*sb)[i])))
-                return false;
-        }
-        return true;
-    }
+    if (sa && sb)
+        return equalsNoCase(*sa, *sb);
     if (sa || sb)
         return false;
     auto* ia = std::get_if<std::int64_t>(&a);

@@ -264,6 +264,39 @@ TEST_F(StoreTest, transactionNotCommitted_rollsBack)
     EXPECT_EQ(toText(rows->front()[0]), "b");
 }
 
+// A transaction used to keep a raw pointer to its connection, so closing the database
+// under it left the transaction's destructor rolling back on freed memory.
+TEST_F(StoreTest, closeUnderOpenTransaction_rollsBackAndSpendsTheTransaction)
+{
+    auto db = createDb();
+    createPanels(db);
+    {
+        Txn txn = db.transaction();
+        ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('lost')"));
+        db.close();
+        auto r = txn.commit();
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().number, errc::kObjectClosed);
+    }
+
+    // A stale transaction ending late must not roll back the reopened connection's work.
+    db = openDb();
+    std::optional<Txn> stale(db.transaction());
+    db.close();
+    db = openDb();
+    Txn fresh = db.transaction();
+    ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('kept')"));
+    stale.reset();
+    ASSERT_OK(fresh.commit());
+
+    db.close();
+    db = openDb();
+    auto rows = db.query("SELECT Size FROM Panels");
+    ASSERT_OK(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(toText(rows->front()[0]), "kept");
+}
+
 TEST_F(StoreTest, closedDatabase_reportsAProgramFaultNotDamage)
 {
     auto db = createDb();

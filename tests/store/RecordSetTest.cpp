@@ -243,6 +243,63 @@ TEST_F(RecordSetTest, afterClose_readsStillWorkAndWritesReportClosed)
     EXPECT_FALSE(rs.requery().ok());
 }
 
+TEST_F(RecordSetTest, clone_sharesTheRowsWithItsOwnCurrentRecord)
+{
+    auto rs = openSet("SELECT * FROM Panels ORDER BY Qty ASC");
+    ASSERT_OK(rs.findFirst("Qty", std::int64_t{2}));
+    auto copy = rs.clone();
+    auto atEnd = rs.clone();
+    EXPECT_FALSE(copy.hasCurrent()) << "a clone starts without a current record";
+    EXPECT_EQ(copy.value("Qty").error().number, errc::kNoCurrentRecord);
+
+    // Walking the clone leaves the original where it was.
+    std::vector<std::int64_t> seen;
+    for (copy.moveFirst(); !copy.eof(); copy.moveNext())
+        seen.push_back(copy.integer("Qty"));
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(rs.integer("Qty"), 2);
+
+    // Bookmarks are shared, and so are writes.
+    ASSERT_OK(copy.setBookmark(*rs.bookmark()));
+    ASSERT_OK(copy.edit());
+    ASSERT_OK(copy.set("Price", std::int64_t{70000}));
+    ASSERT_OK(copy.update());
+    EXPECT_EQ(rs.integer("Price"), 70000);
+    ASSERT_OK(copy.addNew());
+    ASSERT_OK(copy.set("Size", std::string("8x8 added")));
+    ASSERT_OK(copy.update());
+    EXPECT_EQ(rs.recordCount(), 5u);
+    EXPECT_TRUE(atEnd.eof()) << "an added record does not become anyone's current record";
+    EXPECT_EQ(rs.integer("Qty"), 2);
+
+    // Deleting the record the clone stands on leaves it without one until it moves.
+    const std::int64_t deleted = *rs.bookmark();
+    ASSERT_OK(rs.remove());
+    EXPECT_EQ(copy.recordCount(), 4u);
+    EXPECT_FALSE(copy.hasCurrent());
+    EXPECT_FALSE(copy.eof());
+    EXPECT_EQ(copy.edit().error().number, errc::kNoCurrentRecord);
+    EXPECT_EQ(copy.setBookmark(deleted).error().number, errc::kBadBookmark);
+    copy.moveNext();
+    EXPECT_EQ(copy.integer("Qty"), 3);
+    copy.movePrevious();
+    EXPECT_EQ(copy.integer("Qty"), 1) << "the deleted record is skipped";
+    seen.clear();
+    for (copy.moveFirst(); !copy.eof(); copy.moveNext())
+        seen.push_back(copy.integer("Qty"));
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 3, 4, 1}));
+
+    // The clone outlives the original; a requery through it is seen by the other clones.
+    rs = openSet("Panels");
+    ASSERT_OK(db.execute("DELETE FROM Panels WHERE Qty = 4"));
+    ASSERT_OK(atEnd.requery());
+    EXPECT_EQ(copy.recordCount(), 3u);
+    EXPECT_FALSE(copy.hasCurrent());
+    EXPECT_TRUE(copy.eof());
+    copy.moveFirst();
+    EXPECT_EQ(copy.integer("Qty"), 1);
+}
+
 TEST_F(RecordSetTest, unknownSource_reportsNoSuchTable)
 {
     auto rs = RecordSet::open(db, "Nothing");

@@ -78,7 +78,7 @@ TEST_F(SchemaTest, newFile_hasTheTablesAndFieldsInOrder)
     }
     // The definitions other code reads agree with the file.
     EXPECT_EQ(names(saveFields()), cases[4].fields);
-    EXPECT_EQ(names(miscFields()), cases[3].fields);
+    EXPECT_EQ(names(miscFields("/home/ann/Vellumor")), cases[3].fields);
 }
 
 TEST_F(SchemaTest, newFile_fieldsCarryTheirTypesAndSizes)
@@ -210,15 +210,36 @@ TEST(CreateDataFile, missingFolder_failsWithoutFiles)
     EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
 }
 
-TEST(CreateDataFile, driveRootWithoutSeparator_stillGivesAPath)
+// PnlPath had no default in the file, so a Misc row written without it read Null.
+TEST(CreateDataFile, pnlPath_isTheDriveRootAndVellumorInTheRowAndAsDefault)
 {
-    TempDir dir;
-    ASSERT_OK(CreateDataFile(dir.path(), kPassword, "1.0.1", "/home/ann"));
-    auto db = Database::open(dir / "quarvex.010", kPassword);
-    ASSERT_OK(db);
-    auto path = db->scalar("SELECT PnlPath FROM Misc");
-    ASSERT_OK(path);
-    EXPECT_EQ(toText(*path), "/home/ann/Vellumor");
+    struct Case {
+        const char* driveRoot;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/ann/", "/home/ann/Vellumor"},
+        {"/home/ann", "/home/ann/Vellumor"},
+        {"/home/o'brien/", "/home/o'brien/Vellumor"},  // a quote must not break the schema
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driveRoot);
+        TempDir dir;
+        ASSERT_OK(CreateDataFile(dir.path(), kPassword, "1.0.1", c.driveRoot));
+        auto db = Database::open(dir / "quarvex.010", kPassword);
+        ASSERT_OK(db);
+        auto initial = db->scalar("SELECT PnlPath FROM Misc");
+        ASSERT_OK(initial);
+        EXPECT_EQ(toText(*initial), c.expected);
+
+        ASSERT_OK(db->execute("DELETE FROM Misc"));
+        ASSERT_OK(db->execute("INSERT INTO Misc DEFAULT VALUES"));
+        auto row = db->query("SELECT PnlPath, TblNum, StrErr, CTotalPrice, Last FROM Misc");
+        ASSERT_OK(row);
+        ASSERT_EQ(row->size(), 1u);
+        const Values expected = {std::string(c.expected), std::int64_t{1}, std::int64_t{0}, std::int64_t{0}, Value{}};
+        EXPECT_EQ(row->front(), expected);
+    }
 }
 
 } // namespace
