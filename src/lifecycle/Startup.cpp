@@ -401,8 +401,13 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
 {
     if (present(m_paths.live()))
         return {};
-    if (isRegularFile(m_paths.backup()))
+    if (isRegularFile(m_paths.backup())) {
+        // Only a backup copy that opens and passes the check becomes the live file; one that
+        // refuses the key is left alone, as with a wrong password nothing may change.
+        if (auto r = checkClosedFile(m_paths.backup(), m_password); !r)
+            return r;
         return copyFileReplacing(m_paths.backup(), m_paths.live());
+    }
 
     const std::string s = shw();
     if (s != "0" && s != "100") {

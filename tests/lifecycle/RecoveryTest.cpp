@@ -91,20 +91,22 @@ TEST_F(RecoveryTest, wrongOrEmptyPasswordChangesNoFileAndSaysSo)
     const std::string wrong = "The data file cannot be opened with the password set in the program's settings.\n"
                               "No file has been changed.\n\n"
                               "Set the right password and start Lumenar again. If the password is right, the data file";
+    const std::string both = wrong + " and its backup copy are damaged: move them out of the folder "
+        + paths.dataFolder.string() + " to start with a new data file.";
     struct Case {
         const char* name;
         std::string password;
+        bool withLive;
         bool withBackup;
         std::string text;
     };
     const Case cases[] = {
-        {"wrong password", "not-the-password", true,
-         wrong + " and its backup copy are damaged: move them out of the folder " + paths.dataFolder.string()
-             + " to start with a new data file."},
-        {"wrong password, no backup", "not-the-password", false,
+        {"wrong password", "not-the-password", true, true, both},
+        {"wrong password, no live file", "not-the-password", false, true, both},
+        {"wrong password, no backup", "not-the-password", true, false,
          wrong + " is damaged: move it out of the folder " + paths.dataFolder.string()
              + " to start with a new data file."},
-        {"empty password", "", true,
+        {"empty password", "", true, true,
          "The data file password in the program's settings is empty.\n"
          "Lumenar cannot open or create the data file without a password."},
     };
@@ -114,6 +116,8 @@ TEST_F(RecoveryTest, wrongOrEmptyPasswordChangesNoFileAndSaysSo)
         usedFileWithNewerRows();
         if (!c.withBackup)
             fs::remove(paths.backup());
+        if (!c.withLive)
+            fs::remove(paths.live());
         const std::string live = bytesOf(paths.live());
         const std::string backup = bytesOf(paths.backup());
 
@@ -130,13 +134,14 @@ TEST_F(RecoveryTest, wrongOrEmptyPasswordChangesNoFileAndSaysSo)
         EXPECT_EQ(bytesOf(paths.live()), live);
         EXPECT_EQ(bytesOf(paths.backup()), backup);
         EXPECT_EQ(fs::exists(paths.backup()), c.withBackup);
+        EXPECT_EQ(fs::exists(paths.live()), c.withLive);
         EXPECT_TRUE(fs::is_empty(paths.programFolder));
 
         password = kPassword;
         dialogs.messages.clear();
         store::Database db;
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        EXPECT_EQ(count(db, "Save"), 2) << "the rows added after the backup are still there";
+        EXPECT_EQ(count(db, "Save"), c.withLive ? 2 : 1) << "the rows added after the backup are still there";
     }
 }
 
