@@ -78,7 +78,9 @@ public:
 
     // Runs the start-up sequence up to the moment the main window is to be shown. With
     // ShowMainWindow the open database is ready in database(); with Exit every message has
-    // been shown and nothing more must be written.
+    // been shown and nothing more must be written. A file that opens but fails
+    // CheckDataFile is handled like a damaged one. When the live file and the backup copy
+    // both refuse the password, the password is taken to be wrong and no file is changed.
     StartOutcome run();
 
     Database& database() { return m_db; }
@@ -121,7 +123,9 @@ private:
 
 // The clean end: stores the current price list and the clean-end flag, drops the stored
 // query, closes the database, refreshes the backup copy and deletes the comments file.
-// Stops at the first failure, silently, as the program is ending anyway.
+// Stops at the first failure, silently, as the program is ending anyway. A file that fails
+// CheckDataFile is closed unwritten: the backup keeps its older, sound contents and the
+// running flag stays set for the next start to recover.
 Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex);
 
 // Sets the running flag when the main window opens.
