@@ -154,15 +154,23 @@ private slots:
         QVERIFY(QDir().mkpath(path("program")));
     }
 
+    void wrongPasswordLeavesBothFilesAsTheyWere_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("wrong") << QByteArray("not-the-password");
+        QTest::newRow("empty") << QByteArray();
+    }
+
     void wrongPasswordLeavesBothFilesAsTheyWere()
     {
+        QFETCH(QByteArray, password);
         usedDataFile();
         // Work done after the backup copy was made exists in the live file only.
         alterLive("INSERT INTO Save (SaveID, Size) VALUES (1, '48 x 64 Solid / Wave')");
         const QByteArray liveBytes = readAll(live());
         const QByteArray backupBytes = readAll(backup());
 
-        writeSettings("SHW=1\nDataFilePassword=not-the-password\n");
+        writeSettings("SHW=1\nDataFilePassword=" + password + "\n");
         QProcess program;
         startProgram(program);
         // The program stops at its message; whatever it does to the files is done by then.
