@@ -3,6 +3,8 @@
 #include "store/FileCopy.h"
 #include "store/Schema.h"
 
+#include <cctype>
+#include <fstream>
 #include <system_error>
 
 namespace lumenar::lifecycle {
@@ -38,7 +40,172 @@ bool present(const fs::path& p)
     return fs::exists(p, ec);
 }
 
+bool isRegularFile(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+DbError damaged(const std::string& what)
+{
+    return {errc::kCorrupt, "the data file is damaged: " + what};
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// An encrypted data file has no plain header: its first page reads as random bytes. A file
+// that refuses the key and still looks like that is most likely whole and opened with the
+// wrong password; text, zeros or a plain database do not look like that.
+bool looksEncrypted(const fs::path& p)
+{
+    constexpr std::size_t kSample = 1024;
+    std::ifstream in(p, std::ios::binary);
+    std::string head(kSample, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(kSample));
+    if (static_cast<std::size_t>(in.gcount()) < kSample)
+        return false;
+    if (head.rfind(std::string("SQLite format 3\0", 16), 0) == 0)
+        return false;
+    bool seen[256] = {};
+    int distinct = 0;
+    for (unsigned char c : head)
+        if (!seen[c]) {
+            seen[c] = true;
+            ++distinct;
+        }
+    // 1024 random bytes show about 250 distinct values; anything far below is not random.
+    return distinct >= 200;
+}
+
+// Opens a closed file, checks it and closes it again.
+Result<void> checkClosedFile(const fs::path& p, const std::string& password)
+{
+    auto db = Database::open(p, password);
+    if (!db)
+        return db.error();
+    return CheckDataFile(*db);
+}
+
+struct TableLayout {
+    const char* name;
+    std::vector<FieldDef> fields;
+};
+
+std::vector<TableLayout> expectedLayout()
+{
+    auto prices = pricesItemFields();
+    for (int n = 1; n <= kPriceListCount; ++n)
+        prices.push_back(priceListField(n));
+    return {{"Accounts", accountsFields()},
+            {"Prices", std::move(prices)},
+            {"Patterns", patternsFields()},
+            {"Misc", miscFields()},
+            {"Save", saveFields()}};
+}
+
+Result<void> checkLayout(Database& db)
+{
+    for (const TableLayout& table : expectedLayout()) {
+        auto kind = db.scalar("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN "
+                              "('table', 'view')",
+                              {std::string(table.name)});
+        if (!kind)
+            return kind.error();
+        if (toText(*kind) != "table")
+            return damaged(std::string("the table ") + table.name + " is missing");
+        // Rows of (cid, name, type, notnull, default, pk); the name is one of the program's own.
+        auto columns = db.query("PRAGMA table_info(" + quoteIdentifier(table.name) + ")");
+        if (!columns)
+            return columns.error();
+        for (const FieldDef& want : table.fields) {
+            const std::string field = std::string(table.name) + "." + want.name;
+            const Values* found = nullptr;
+            for (const Values& col : *columns)
+                if (lower(toText(col.at(1))) == lower(want.name))
+                    found = &col;
+            if (!found)
+                return damaged("the field " + field + " is missing");
+            const FieldDef has = fieldTypeFromDecl(toText(found->at(2)));
+            if (has.type != want.type || (want.type == FieldType::Text && has.size != want.size))
+                return damaged("the field " + field + " has the wrong type");
+        }
+    }
+    // The invoice list creates its stored query under this name; anything else there blocks it.
+    auto blocker = db.query("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE",
+                            {std::string(kSavedPanelsQuery)});
+    if (!blocker)
+        return blocker.error();
+    for (const Values& row : *blocker)
+        if (toText(row.at(0)) != "view")
+            return damaged(std::string("a ") + toText(row.at(0)) + " takes the name " + std::string(kSavedPanelsQuery));
+    if (!blocker->empty()) {
+        if (auto r = db.query("SELECT * FROM " + std::string(kSavedPanelsQuery) + " LIMIT 0"); !r)
+            return damaged("the stored query " + std::string(kSavedPanelsQuery) + " cannot be read");
+    }
+    return {};
+}
+
+fs::path damagedCopyIn(const fs::path& folder, int generation)
+{
+    const fs::path newest = folder / kDamagedCopyName;
+    return generation == 0 ? newest : fs::path(newest.string() + "." + std::to_string(generation));
+}
+
+// Keeps `source` as the newest damaged-file copy in `folder`, moving the earlier ones down.
+// The copy is written first, so a folder that cannot be written leaves the old copies alone.
+Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
+{
+    const fs::path incoming = fs::path(damagedCopyIn(folder, 0).string() + ".new");
+    if (auto r = copyFileReplacing(source, incoming); !r)
+        return r;
+    std::error_code ec;
+    fs::remove(damagedCopyIn(folder, kEarlierDamagedCopies), ec);
+    for (int g = kEarlierDamagedCopies - 1; g >= 0; --g) {
+        const fs::path from = damagedCopyIn(folder, g);
+        if (!present(from))
+            continue;
+        fs::rename(from, damagedCopyIn(folder, g + 1), ec);
+        if (ec) {
+            fs::remove(incoming, ec);
+            return fileError(ec, "cannot keep " + from.string());
+        }
+    }
+    fs::rename(incoming, damagedCopyIn(folder, 0), ec);
+    if (ec)
+        return fileError(ec, "cannot keep " + source.string());
+    return {};
+}
+
 } // namespace
+
+Result<void> CheckDataFile(Database& db)
+{
+    auto rows = db.query("PRAGMA quick_check");
+    if (!rows)
+        return rows.error();
+    for (const Values& row : *rows) {
+        const std::string line = row.empty() ? std::string() : toText(row[0]);
+        if (line != "ok")
+            return damaged(line.substr(0, line.find('\n')));
+    }
+    return checkLayout(db);
+}
+
+Result<fs::path> KeepDamagedCopy(const DataPaths& paths, const fs::path& source)
+{
+    if (keepDamagedIn(paths.programFolder, source))
+        return damagedCopyIn(paths.programFolder, 0);
+    // The copy must not depend on the program folder: without it the restore could never
+    // go ahead and the program would stop at every start.
+    if (auto r = keepDamagedIn(paths.dataFolder, source); !r)
+        return r.error();
+    return damagedCopyIn(paths.dataFolder, 0);
+}
 
 fs::path DataPaths::live() const
 {
@@ -73,6 +240,10 @@ Result<void> CompactDataFile(const DataPaths& paths, const std::string& password
         return r.error();
     if (auto r = Database::compact(paths.live(), paths.compactTarget(), password); !r)
         return r;
+    if (auto r = checkClosedFile(paths.compactTarget(), password); !r) {
+        (void)removeIfPresent(paths.compactTarget());
+        return r;
+    }
     // Replaced through a temporary file and a rename: the live file is never half written.
     if (auto r = copyFileReplacing(paths.compactTarget(), paths.live()); !r)
         return r;
@@ -81,8 +252,10 @@ Result<void> CompactDataFile(const DataPaths& paths, const std::string& password
     return removeIfPresent(paths.compactTarget());
 }
 
-Result<void> RefreshBackup(const DataPaths& paths)
+Result<void> RefreshBackup(const DataPaths& paths, const std::string& password)
 {
+    if (auto r = checkClosedFile(paths.live(), password); !r)
+        return r;
     return copyFileReplacing(paths.live(), paths.backup());
 }
 
@@ -93,12 +266,18 @@ Result<void> markRunning(Database& db)
 
 Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex)
 {
+    // Damage that came up while the program ran must not reach the backup copy. Nothing is
+    // written to such a file: the running flag stays set and the next start recovers.
+    if (auto r = CheckDataFile(db); !r) {
+        db.close();
+        return r;
+    }
     if (auto r = db.execute("UPDATE Misc SET Last = ?1, StrErr = 0", {std::to_string(priceListIndex)}); !r)
         return r;
     if (auto r = db.dropView(kSavedPanelsQuery); !r)
         return r;
     db.close();
-    if (auto r = RefreshBackup(paths); !r)
+    if (auto r = copyFileReplacing(paths.live(), paths.backup()); !r)
         return r;
     return removeIfPresent(paths.comments());
 }
@@ -150,6 +329,23 @@ StartOutcome Startup::run()
 {
     if (m_paths.programFolder.string().size() <= 3)
         return endWith("This program must be in a folder to run.", MsgIcon::Warning);
+    // With an empty key the engine reads and writes plain, unencrypted files; and no file
+    // of the program can be opened with it. Refused before any file is touched.
+    if (m_password.empty())
+        return endWith("The data file password in the program's settings is empty.\n"
+                       "Lumenar cannot open or create the data file without a password.",
+                       MsgIcon::Warning);
+
+    std::error_code ec;
+    if (!fs::exists(m_paths.dataFolder, ec)) {
+        // Private to the user: the folder holds the data file and every copy of it.
+        fs::create_directories(m_paths.dataFolder, ec);
+        if (!ec)
+            fs::permissions(m_paths.dataFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
+        // No file is in use here, so the "in use" words of the error table would mislead.
+        if (ec)
+            return unexpectedError(fileError(ec, "Cannot create " + m_paths.dataFolder.string()));
+    }
 
     bool created = false;
     bool cancelled = false;
@@ -163,7 +359,6 @@ StartOutcome Startup::run()
         m_screen.pause(0.1);
     }
 
-    std::error_code ec;
     const auto size = fs::file_size(m_paths.live(), ec);
     if (!ec && needsCompaction(size)) {
         // A failed compaction leaves whole files behind; the start goes on with the old one.
@@ -172,6 +367,8 @@ StartOutcome Startup::run()
 
     m_screen.setBusy(true);
     if (auto r = openDataFile(); !r)
+        return dispatchError(r.error());
+    if (auto r = repairMiscRow(); !r)
         return dispatchError(r.error());
 
     if (created) {
@@ -187,6 +384,7 @@ StartOutcome Startup::run()
         m_screen.showStart();
         m_screen.pause(0.1);
     }
+    warnIfBackupIsNoFile();
 
     auto flag = m_db.scalar("SELECT StrErr FROM Misc");
     if (!flag)
@@ -201,19 +399,15 @@ StartOutcome Startup::run()
 
 Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
 {
-    std::error_code ec;
-    if (!fs::exists(m_paths.dataFolder, ec)) {
-        fs::create_directories(m_paths.dataFolder, ec);
-        if (ec)
-            return fileError(ec, "Cannot create " + m_paths.dataFolder.string());
-    }
-
-    const bool live = present(m_paths.live());
-    const bool backup = present(m_paths.backup());
-    if (live)
+    if (present(m_paths.live()))
         return {};
-    if (backup)
+    if (isRegularFile(m_paths.backup())) {
+        // Only a backup copy that opens and passes the check becomes the live file; one that
+        // refuses the key is left alone, as with a wrong password nothing may change.
+        if (auto r = checkClosedFile(m_paths.backup(), m_password); !r)
+            return r;
         return copyFileReplacing(m_paths.backup(), m_paths.live());
+    }
 
     const std::string s = shw();
     if (s != "0" && s != "100") {
@@ -244,13 +438,47 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
     return {};
 }
 
+// A file that opens but fails the check is treated like one that does not open: the
+// window would otherwise stop on the missing part at every start.
 Result<void> Startup::openDataFile()
 {
     auto db = Database::open(m_paths.live(), m_password);
     if (!db)
         return db.error();
+    if (auto r = CheckDataFile(*db); !r)
+        return r;
     m_db = std::move(*db);
     return {};
+}
+
+// A Misc table without its one row would silently switch off the running flag and the
+// remembered price list; the row is written again with the values of a new file.
+Result<void> Startup::repairMiscRow()
+{
+    auto rows = m_db.scalar("SELECT count(*) FROM Misc");
+    if (!rows)
+        return rows.error();
+    if (toInt(*rows) > 0)
+        return {};
+    std::string root = m_paths.driveRoot;
+    if (!root.empty() && root.back() != '/' && root.back() != '\\')
+        root += static_cast<char>(fs::path::preferred_separator);
+    return m_db.execute("INSERT INTO Misc (Last, TitleA, TitleB, TitleC, TitleD, VellumorVer, PnlPath, TblNum, "
+                        "CTotalNoTax, CTotalPrice, CTotalLabor, CTotalMatLbr, StrErr, Sec) "
+                        "VALUES ('General', '', '', '', '', ?1, ?2, 100, 0, 0, 0, 0, 0, ?3)",
+                        {m_version, root + "Vellumor", std::string(1, '\x14')});
+}
+
+// Something other than a file where the backup copy belongs makes every refresh of the
+// backup fail, and the clean end fails silently: the user hears of it here instead.
+void Startup::warnIfBackupIsNoFile()
+{
+    if (!present(m_paths.backup()) || isRegularFile(m_paths.backup()))
+        return;
+    m_dialogs.message({"The backup copy of the data file cannot be kept: " + m_paths.backup().string()
+                           + " is not a file.\n"
+                             "Move it out of the way so that Lumenar can refresh the backup copy again.",
+                       "Lumenar", MsgIcon::Warning});
 }
 
 StartOutcome Startup::uncleanEndDialog()
@@ -285,22 +513,79 @@ StartOutcome Startup::uncleanEndDialog()
     }
 }
 
+// The engine answers a wrong key and a file that is not a database alike. The backup
+// copy tells the two apart: it is not open while the program runs and was whole when it
+// was written, so when it refuses the same key and still looks like a whole encrypted file,
+// the password is wrong, not the files. Without a backup copy the live file alone decides.
+bool Startup::passwordLooksWrong()
+{
+    if (isRegularFile(m_paths.backup())) {
+        auto backup = Database::open(m_paths.backup(), m_password);
+        if (backup)
+            return false;
+        return backup.error().number == errc::kNotADatabase && looksEncrypted(m_paths.backup());
+    }
+    return looksEncrypted(m_paths.live());
+}
+
 StartOutcome Startup::dispatchError(const DbError& e)
 {
     m_openErrorNumber = e.number;
     if (e.number == errc::kLocked)
         return RestoreFromBackup(true);
+    if (e.number == errc::kNotADatabase && passwordLooksWrong()) {
+        // Treating this as damage would put the older backup in the live file's place.
+        m_screen.hideStart();
+        m_screen.setBusy(false);
+        const bool backup = isRegularFile(m_paths.backup());
+        return endWith("The data file cannot be opened with the password set in the program's settings.\n"
+                       "No file has been changed.\n\n"
+                       "Set the right password and start Lumenar again. If the password is right, the data file"
+                           + std::string(backup ? " and its backup copy are" : " is") + " damaged: move "
+                           + (backup ? "them" : "it") + " out of the folder " + m_paths.dataFolder.string()
+                           + " to start with a new data file.",
+                       MsgIcon::Warning);
+    }
     if (isEngineError(e.number)) {
         m_db = Database();
         return RestoreFromBackup(false);
     }
     m_screen.hideStart();
     m_screen.setBusy(false);
-    const std::string head = std::to_string(e.number) + " " + e.message + "\n\n";
     if (e.number == errc::kPermissionDenied || e.number == errc::kFileAccess)
-        return endWith(head + kInUse + "\nClose the opened file " + m_paths.live().string(), MsgIcon::Warning);
-    return endWith(head + "An Unexpected Error has occured while loading.", MsgIcon::Warning);
+        return endWith(std::to_string(e.number) + " " + e.message + "\n\n" + kInUse + "\nClose the opened file "
+                           + m_paths.live().string(),
+                       MsgIcon::Warning);
+    return unexpectedError(e);
 }
+
+StartOutcome Startup::unexpectedError(const DbError& e)
+{
+    m_screen.hideStart();
+    m_screen.setBusy(false);
+    return endWith(std::to_string(e.number) + " " + e.message + "\n\nAn Unexpected Error has occured while loading.",
+                   MsgIcon::Warning);
+}
+
+Result<void> Startup::keepDamaged(const fs::path& source)
+{
+    auto kept = KeepDamagedCopy(m_paths, source);
+    if (!kept)
+        return kept.error();
+    if (kept->parent_path() != m_paths.programFolder)
+        m_keptBeside = *kept;
+    return {};
+}
+
+namespace {
+
+std::string keptBesideText(const fs::path& kept, const fs::path& programFolder)
+{
+    return "The damaged file has been kept as " + kept.string() + ", because the program folder "
+        + programFolder.string() + " cannot be written.";
+}
+
+} // namespace
 
 StartOutcome Startup::RestoreFromBackup(bool liveInUse)
 {
@@ -311,20 +596,20 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
         return r.ok();
     };
 
-    if (present(m_paths.backup())) {
+    if (isRegularFile(m_paths.backup())) {
         bool ok = true;
-        if (present(m_paths.live())) {
-            if (liveInUse) {
-                // Another program holds the file; deleting it here would take its data away.
-                failure = DbError{errc::kPermissionDenied, "Permission denied"};
-                ok = false;
-            } else {
-                // The file being replaced may still hold work done since the backup copy was
-                // made: keep it as the damaged-file copy before the backup takes its place.
-                ok = attempt(copyFileReplacing(m_paths.live(), m_paths.damagedCopy()));
-                m_keptDamagedCopy = ok;
-                ok = ok && attempt(removeIfPresent(m_paths.live()));
-            }
+        if (liveInUse && present(m_paths.live())) {
+            // Another program holds the file; replacing it here would take its data away.
+            failure = DbError{errc::kPermissionDenied, "Permission denied"};
+            ok = false;
+        }
+        // A backup copy that fails the check itself never takes the live file's place.
+        ok = ok && attempt(checkClosedFile(m_paths.backup(), m_password));
+        if (ok && present(m_paths.live())) {
+            // The file being replaced may still hold work done since the backup copy was
+            // made: it is kept before the backup takes its place.
+            ok = attempt(keepDamaged(m_paths.live()));
+            m_keptDamagedCopy = ok;
         }
         ok = ok && attempt(copyFileReplacing(m_paths.backup(), m_paths.live()));
         if (ok) {
@@ -343,6 +628,10 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
                 m_screen.showStart();
                 m_screen.pause(0.1);
             }
+            if (m_keptBeside)
+                m_dialogs.message({"The data file was damaged and has been replaced by its backup copy.\n"
+                                       + keptBesideText(*m_keptBeside, m_paths.programFolder),
+                                   "Lumenar", MsgIcon::Information});
             return StartOutcome::ShowMainWindow;
         }
     }
@@ -372,20 +661,22 @@ StartOutcome Startup::DiscardDataFile()
 {
     m_db.close();
     setShw("100");
+    // Nothing is deleted before it has been kept: the backup copy and the live file both
+    // become damaged-file copies, the live file (unless this start kept it already) as the
+    // newest. A copy that cannot be kept anywhere leaves both files in place.
     bool ok = true;
-    // A damaged live file already kept by this start stays the damaged-file copy.
-    if (!m_keptDamagedCopy) {
-        ok = removeIfPresent(m_paths.damagedCopy()).ok();
-        if (ok && present(m_paths.live()))
-            ok = copyFileReplacing(m_paths.live(), m_paths.damagedCopy()).ok();
-        else if (ok && present(m_paths.backup()))
-            ok = copyFileReplacing(m_paths.backup(), m_paths.damagedCopy()).ok();
-    }
+    if (isRegularFile(m_paths.backup()))
+        ok = keepDamaged(m_paths.backup()).ok();
+    if (ok && !m_keptDamagedCopy && present(m_paths.live()))
+        ok = keepDamaged(m_paths.live()).ok();
     if (ok)
         ok = removeIfPresent(m_paths.live()).ok();
-    if (ok)
+    if (ok && isRegularFile(m_paths.backup()))
         (void)removeIfPresent(m_paths.backup());
-    return endWith("Restart Lumenar to create a new database.", MsgIcon::Information);
+    std::string text = "Restart Lumenar to create a new database.";
+    if (m_keptBeside)
+        text += "\n\n" + keptBesideText(*m_keptBeside, m_paths.programFolder);
+    return endWith(text, MsgIcon::Information);
 }
 
 } // namespace lumenar::lifecycle

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace lumenar::lifecycle {
@@ -44,11 +45,29 @@ inline bool needsCompaction(std::uintmax_t fileSize)
 
 // Repairs and compacts the closed live file through "quarvex.111", then refreshes the
 // backup copy from it. Every replacement goes through a temporary file and a rename, so a
-// failure at any point leaves whole files behind.
+// failure at any point leaves whole files behind. A compacted file that fails
+// CheckDataFile replaces neither the live file nor the backup copy.
 Result<void> CompactDataFile(const DataPaths& paths, const std::string& password);
 
-// Copies the closed live file over the backup copy.
-Result<void> RefreshBackup(const DataPaths& paths);
+// Copies the closed live file over the backup copy, after checking it: a live file that
+// fails CheckDataFile never replaces the backup (the error is returned).
+Result<void> RefreshBackup(const DataPaths& paths, const std::string& password);
+
+// Whether the open file is whole and has the layout the program reads: the engine's quick
+// check finds nothing, the five tables exist with every field of the types a new file has
+// (extra tables and fields are allowed), and the name of the invoice list's stored query
+// is free or a view that reads. Fails with kCorrupt and what is wrong, or with the
+// engine's error when a damaged page stops the check.
+Result<void> CheckDataFile(Database& db);
+
+// Keeps `source` as the damaged-file copy "quarvex.00x", in the program folder or, when
+// that cannot be written, beside the data file. An earlier copy is never overwritten:
+// earlier ones move down to "quarvex.00x.1" ... "quarvex.00x.4" and the oldest beyond
+// those is dropped. Returns where the copy was kept.
+Result<std::filesystem::path> KeepDamagedCopy(const DataPaths& paths, const std::filesystem::path& source);
+
+// How many earlier damaged-file copies are kept besides the newest.
+inline constexpr int kEarlierDamagedCopies = 4;
 
 enum class StartOutcome { ShowMainWindow, Exit };
 
@@ -59,7 +78,9 @@ public:
 
     // Runs the start-up sequence up to the moment the main window is to be shown. With
     // ShowMainWindow the open database is ready in database(); with Exit every message has
-    // been shown and nothing more must be written.
+    // been shown and nothing more must be written. A file that opens but fails
+    // CheckDataFile is handled like a damaged one. When the live file and the backup copy
+    // both refuse the password, the password is taken to be wrong and no file is changed.
     StartOutcome run();
 
     Database& database() { return m_db; }
@@ -76,6 +97,11 @@ private:
     StartOutcome ReportOpenError(const DbError& e);
     StartOutcome DiscardDataFile();
     StartOutcome endWith(const std::string& text, ports::MsgIcon icon);
+    StartOutcome unexpectedError(const DbError& e);
+    bool passwordLooksWrong();
+    Result<void> keepDamaged(const std::filesystem::path& source);
+    Result<void> repairMiscRow();
+    void warnIfBackupIsNoFile();
     std::string shw() const;
     void setShw(const std::string& value);
     bool ask(const std::string& text, ports::MsgIcon icon, ports::MsgButtons buttons, ports::MsgAnswer yes,
@@ -90,11 +116,16 @@ private:
     Database m_db;
     int m_openErrorNumber = 0;
     bool m_keptDamagedCopy = false;
+    // Set when a damaged file had to be kept beside the data file instead of in the
+    // program folder; the user is told where it is.
+    std::optional<std::filesystem::path> m_keptBeside;
 };
 
 // The clean end: stores the current price list and the clean-end flag, drops the stored
 // query, closes the database, refreshes the backup copy and deletes the comments file.
-// Stops at the first failure, silently, as the program is ending anyway.
+// Stops at the first failure, silently, as the program is ending anyway. A file that fails
+// CheckDataFile is closed unwritten: the backup keeps its older, sound contents and the
+// running flag stays set for the next start to recover.
 Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex);
 
 // Sets the running flag when the main window opens.

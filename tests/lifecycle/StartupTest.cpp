@@ -1,14 +1,5 @@
 // Start-up and shut-down on real encrypted files in a temporary data folder.
-#include "store/Schema.h"
-#include "lifecycle/Startup.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeStart.h"
-#include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
+#include "lifecycle/StartupFixture.h"
 
 namespace lumenar::test {
 namespace {
@@ -18,58 +9,6 @@ using ports::MsgAnswer;
 using ports::MsgButtons;
 using ports::MsgIcon;
 using lifecycle::StartOutcome;
-
-const std::string kPassword = "QWPLM-417-ZRD";
-
-std::string bytesOf(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-class StartupTest : public ::testing::Test {
-protected:
-    TempDir root;
-    lifecycle::DataPaths paths{root / "Lumenar", root / "program", root.path().string() + "/"};
-    FakeDialogs dialogs;
-    FakeSettings settings;
-    FakeStartScreen screen;
-
-    void SetUp() override { fs::create_directories(paths.programFolder); }
-
-    StartOutcome start(store::Database* keep = nullptr)
-    {
-        lifecycle::Startup s(paths, kPassword, "1.0.1", dialogs, settings, screen);
-        auto outcome = s.run();
-        if (keep && outcome == StartOutcome::ShowMainWindow)
-            *keep = std::move(s.database());
-        return outcome;
-    }
-
-    // A clean first run and a clean end, leaving a used data file and its backup.
-    void firstRun()
-    {
-        store::Database db;
-        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(lifecycle::markRunning(db).ok());
-        ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (1, '48 x 64 Solid / Wave')").ok());
-        ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
-        dialogs.messages.clear();
-    }
-
-    long long count(store::Database& db, const std::string& table)
-    {
-        auto v = db.scalar("SELECT COUNT(*) FROM " + table);
-        return v ? store::toInt(*v) : -1;
-    }
-
-    std::string shw() const { return settings.value("Options", "SHW", "0"); }
-};
 
 TEST_F(StartupTest, firstStartCreatesBothFilesShowsTheNoticeOnceAndRemembersIt)
 {
@@ -181,9 +120,21 @@ TEST_F(StartupTest, uncleanEndChoosingTheBackupRestoresItAndKeepsTheLiveFile)
     store::Database db;
     ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
     ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The last time Lumenar was opened it did not close properly.\n"
+              "If the program ended unexpectedly, there may be an error in the database file.\n\n"
+              "Click Retry to run the program again.\n"
+              "If the problem persists, click Cancel the next time this message appears.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.messages[1].text, "\nTry using the backup copy of the database first.\n"
+                                        "If the problem persists, a new database file will have to be created.\n\n"
+                                        "YES = Use backup copy\nNO = Create a new database file");
+    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(dialogs.messages[1].defaultButton, MsgAnswer::Cancel);
     EXPECT_EQ(dialogs.messages[2].text,
               "A backup database will be used.  If this file is damaged, a new one will be created.");
+    EXPECT_EQ(dialogs.messages[2].icon, MsgIcon::Information);
     EXPECT_EQ(count(db, "Save"), 1) << "the backup copy from the last clean end";
     EXPECT_TRUE(fs::exists(paths.damagedCopy())) << "the replaced live file is kept";
 }
@@ -212,13 +163,20 @@ TEST_F(StartupTest, bothCopiesDamagedOffersToDiscardAndThenStartsAfresh)
     dialogs.answers = {MsgAnswer::No};
     EXPECT_EQ(start(), StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text.substr(0, 10), "Error 3343");
-    EXPECT_TRUE(fs::exists(paths.live()));
+    EXPECT_EQ(dialogs.messages[0].text, "Error 3343 file is encrypted or is not a database\n\n"
+                                        "An Unexpected database error has occured while loading.\n"
+                                        "Do you want to delete the current database?\n"
+                                        "All of the information in the damaged database will be lost. ");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(bytesOf(paths.live()), std::string(4096, 'L'));
+    EXPECT_EQ(bytesOf(paths.backup()), std::string(4096, 'B'));
 
     dialogs.messages.clear();
     dialogs.answers = {MsgAnswer::Yes};
     EXPECT_EQ(start(), StartOutcome::Exit);
     EXPECT_EQ(dialogs.lastText(), "Restart Lumenar to create a new database.");
+    EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Information);
     EXPECT_EQ(shw(), "100");
     EXPECT_FALSE(fs::exists(paths.live()));
     EXPECT_FALSE(fs::exists(paths.backup()));
@@ -301,6 +259,71 @@ TEST_F(StartupTest, shutDownStoresStateRefreshesTheBackupAndDropsTemporaryFiles)
     EXPECT_EQ(store::toText(*reopened->scalar("SELECT Last FROM Misc")), "7");
     EXPECT_EQ(store::toInt(*reopened->scalar("SELECT StrErr FROM Misc")), 0);
     EXPECT_FALSE(*reopened->viewExists("QryPnl"));
+}
+
+TEST_F(StartupTest, uncleanEndAnswersOtherThanTheBackupKeepTheFileOrDiscardIt)
+{
+    const std::string lost = "All of the information in the damaged database will be lost. \nDo you want to continue?";
+    struct Case {
+        const char* name;
+        std::vector<MsgAnswer> answers;
+        StartOutcome outcome;
+        bool discarded;
+    };
+    const Case cases[] = {
+        {"Cancel", {MsgAnswer::Cancel, MsgAnswer::Cancel}, StartOutcome::ShowMainWindow, false},
+        {"No, then No", {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::No}, StartOutcome::ShowMainWindow, false},
+        {"No, then Yes", {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}, StartOutcome::Exit, true},
+    };
+    firstRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            store::Database db;
+            ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+            ASSERT_TRUE(lifecycle::markRunning(db).ok());
+        }
+        dialogs.messages.clear();
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        store::Database db;
+        EXPECT_EQ(start(&db), c.outcome);
+        ASSERT_EQ(dialogs.messages.size(), c.answers.size() + (c.discarded ? 1 : 0));
+        if (c.answers.size() == 3) {
+            EXPECT_EQ(dialogs.messages[2].text, lost);
+            EXPECT_EQ(dialogs.messages[2].icon, MsgIcon::Warning);
+            EXPECT_EQ(dialogs.messages[2].defaultButton, MsgAnswer::No);
+        }
+        EXPECT_EQ(fs::exists(paths.live()), !c.discarded);
+        if (!c.discarded) {
+            EXPECT_EQ(count(db, "Save"), 1);
+            ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
+        }
+    }
+}
+
+TEST_F(StartupTest, dataFileThatCannotBeCreatedIsReportedAndEndsTheStart)
+{
+    // A leftover folder where the new file is built keeps it from being created.
+    fs::create_directories(paths.dataFolder / "quarvex.010.tmp" / "in-the-way");
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "3204 Cannot create the database file.\n\n"
+                                        "Please contact Orvane Software technical support for help.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.messages[0].title, "Lumenar");
+    EXPECT_FALSE(fs::exists(paths.live()));
+    EXPECT_FALSE(screen.startMsg);
+}
+
+TEST_F(StartupTest, dataFolderThatCannotBeMadeIsAnUnexpectedErrorNotAFileInUse)
+{
+    writeBytes(root / "not-a-folder", "x");
+    paths.dataFolder = root / "not-a-folder" / "Lumenar";
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "75 Cannot create " + paths.dataFolder.string()
+                                            + ": Not a directory\n\nAn Unexpected Error has occured while loading.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
 }
 
 TEST_F(StartupTest, programInTheRootFolderRefusesToRun)
