@@ -104,7 +104,7 @@ std::vector<TableLayout> expectedLayout()
     return {{"Accounts", accountsFields()},
             {"Prices", std::move(prices)},
             {"Patterns", patternsFields()},
-            {"Misc", miscFields()},
+            {"Misc", miscFields("")}, // defaults are not compared
             {"Save", saveFields()}};
 }
 
@@ -336,16 +336,11 @@ StartOutcome Startup::run()
                        "Lumenar cannot open or create the data file without a password.",
                        MsgIcon::Warning);
 
-    std::error_code ec;
-    if (!fs::exists(m_paths.dataFolder, ec)) {
-        // Private to the user: the folder holds the data file and every copy of it.
-        fs::create_directories(m_paths.dataFolder, ec);
-        if (!ec)
-            fs::permissions(m_paths.dataFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
-        // No file is in use here, so the "in use" words of the error table would mislead.
-        if (ec)
-            return unexpectedError(fileError(ec, "Cannot create " + m_paths.dataFolder.string()));
-    }
+    // Private to the user: the folder holds the data file and every copy of it. A folder
+    // the program made earlier with wider modes is tightened too.
+    // No file is in use here, so the "in use" words of the error table would mislead.
+    if (auto r = makePrivateFolder(m_paths.dataFolder); !r)
+        return unexpectedError(r.error());
 
     bool created = false;
     bool cancelled = false;
@@ -359,6 +354,7 @@ StartOutcome Startup::run()
         m_screen.pause(0.1);
     }
 
+    std::error_code ec;
     const auto size = fs::file_size(m_paths.live(), ec);
     if (!ec && needsCompaction(size)) {
         // A failed compaction leaves whole files behind; the start goes on with the old one.

@@ -1,6 +1,10 @@
 // Start-up and shut-down on real encrypted files in a temporary data folder.
 #include "lifecycle/StartupFixture.h"
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace lumenar::test {
 namespace {
 
@@ -303,11 +307,19 @@ TEST_F(StartupTest, uncleanEndAnswersOtherThanTheBackupKeepTheFileOrDiscardIt)
 
 TEST_F(StartupTest, dataFileThatCannotBeCreatedIsReportedAndEndsTheStart)
 {
-    // A leftover folder where the new file is built keeps it from being created.
-    fs::create_directories(paths.dataFolder / "quarvex.010.tmp" / "in-the-way");
-    EXPECT_EQ(start(), StartOutcome::Exit);
+    // A file-size limit makes the writes of the new file fail (75, a file access error),
+    // even for root.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{4096, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const StartOutcome outcome = start();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(outcome, StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "3204 Cannot create the database file.\n\n"
+    EXPECT_EQ(dialogs.messages[0].text, "75 Cannot create the database file.\n\n"
                                         "Please contact Orvane Software technical support for help.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(dialogs.messages[0].title, "Lumenar");
@@ -321,7 +333,7 @@ TEST_F(StartupTest, dataFolderThatCannotBeMadeIsAnUnexpectedErrorNotAFileInUse)
     paths.dataFolder = root / "not-a-folder" / "Lumenar";
     EXPECT_EQ(start(), StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "75 Cannot create " + paths.dataFolder.string()
+    EXPECT_EQ(dialogs.messages[0].text, "75 cannot create " + (root / "not-a-folder").string()
                                             + ": Not a directory\n\nAn Unexpected Error has occured while loading.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
 }
