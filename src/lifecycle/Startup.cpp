@@ -40,31 +40,6 @@ bool present(const fs::path& p)
 
 } // namespace
 
-fs::path DataPaths::live() const
-{
-    return dataFolder / kLiveFileName;
-}
-
-fs::path DataPaths::backup() const
-{
-    return dataFolder / kBackupFileName;
-}
-
-fs::path DataPaths::compactTarget() const
-{
-    return dataFolder / kCompactFileName;
-}
-
-fs::path DataPaths::damagedCopy() const
-{
-    return programFolder / kDamagedCopyName;
-}
-
-fs::path DataPaths::comments() const
-{
-    return programFolder / "Comments.txt";
-}
-
 Result<void> CompactDataFile(const DataPaths& paths, const std::string& password)
 {
     if (auto r = removeIfPresent(paths.compactTarget()); !r)
@@ -302,6 +277,15 @@ StartOutcome Startup::dispatchError(const DbError& e)
     return endWith(head + "An Unexpected Error has occured while loading.", MsgIcon::Warning);
 }
 
+StartOutcome Startup::windowFailed(const DbError& e)
+{
+    if (!m_restored)
+        return dispatchError(e);
+    m_db = Database();
+    m_openErrorNumber = e.number;
+    return ReportOpenError(e);
+}
+
 StartOutcome Startup::RestoreFromBackup(bool liveInUse)
 {
     std::optional<DbError> failure;
@@ -332,6 +316,7 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
             ok = attempt(openDataFile());
         }
         if (ok) {
+            m_restored = true;
             if (m_screen.startMsgShown()) {
                 m_screen.closeStartMsg();
                 if (shw() == "0")
