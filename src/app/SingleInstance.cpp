@@ -55,13 +55,18 @@ fs::path privateRuntimeFolder(const char* xdgRuntimeDir, const fs::path& tempFol
 SingleInstance::SingleInstance(const fs::path& dataFolder, QObject* parent)
     : QObject(parent)
 {
-    const QByteArray folder = QByteArray::fromStdString(dataFolder.string());
+    // One data folder reached through a symbolic link is still one folder.
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(dataFolder, ec);
+    const QByteArray folder = QByteArray::fromStdString((ec ? dataFolder : canonical).string());
     const std::string hash =
         QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16).toStdString();
     const char* xdg = ::getenv("XDG_RUNTIME_DIR");
     const char* tmp = ::getenv("TMPDIR");
     const fs::path run = privateRuntimeFolder(xdg, tmp && *tmp == '/' ? tmp : "/tmp", ::getuid());
     if (!run.empty()) {
+        // The lock file stays when the copy ends: removing it would let a copy waiting on
+        // the old file and one creating a new file both hold "the" lock.
         m_lockFile = run / ("lumenar-" + hash + ".lock");
         m_socketFile = run / ("lumenar-" + hash + ".sock");
     }

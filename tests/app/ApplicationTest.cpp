@@ -48,6 +48,7 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir m_runtime;
     std::unique_ptr<QTemporaryDir> m_dir;
     lifecycle::DataPaths m_paths;
     ScriptedDialogs m_dialogs;
@@ -91,6 +92,14 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The single-copy lock and socket go to a private folder of this run.
+        QVERIFY(m_runtime.isValid());
+        QVERIFY(QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

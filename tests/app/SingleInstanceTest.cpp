@@ -103,7 +103,17 @@ private slots:
             QCOMPARE(second.claim(std::chrono::seconds(5)), app::SingleInstance::Claim::HandedOver);
         }
         QTRY_COMPARE(raised.count(), 1);
+        raised.clear();
         QCOMPARE(runDir.entryList({"*.sock"}, QDir::System), sockets);
+
+        // The same folder through a symbolic link is the same copy.
+        fs::create_directory(data);
+        fs::create_directory_symlink(data, data.parent_path() / "link");
+        {
+            app::SingleInstance linked(data.parent_path() / "link");
+            QCOMPARE(linked.claim(std::chrono::seconds(5)), app::SingleInstance::Claim::HandedOver);
+        }
+        QTRY_COMPARE(raised.count(), 1);
 
         // A different data folder is a different copy.
         app::SingleInstance other(fs::path(run.path().toStdString()) / "other");
