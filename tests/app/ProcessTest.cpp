@@ -169,42 +169,63 @@ private slots:
     void terminationDuringStartup_endsWithoutWriting_data()
     {
         QTest::addColumn<QString>("data");
-        QTest::addColumn<bool>("uncleanEnd");
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<int>("strErrAfter");
         // The question is still open: the next start must ask it again.
-        QTest::newRow("unclean-end question") << "unclean" << true;
-        QTest::newRow("first-start notice") << "first" << false;
+        QTest::newRow("unclean-end question") << "unclean" << "dialog" << 1;
+        QTest::newRow("first-start notice") << "first" << "dialog" << 0;
+        // The compaction runs to its end; nothing is left half written.
+        QTest::newRow("compaction") << "compact" << "compaction" << 0;
     }
 
     // Before, SIGTERM during start-up killed the process wherever it stood.
     void terminationDuringStartup_endsWithoutWriting()
     {
         QFETCH(QString, data);
-        QFETCH(bool, uncleanEnd);
+        QFETCH(QString, during);
+        QFETCH(int, strErrAfter);
         const fs::path folder = fsPath(data.toLatin1().constData());
         QByteArray backup;
-        if (uncleanEnd) {
+        if (data != "first") {
             makeDataFile(folder);
             auto db = store::Database::open(folder / "quarvex.010", kPassword);
-            QVERIFY(db.ok() && db->execute("UPDATE Misc SET StrErr = 1").ok());
+            QVERIFY(db.ok() && db->execute("UPDATE Misc SET StrErr = ?1", {std::to_string(strErrAfter)}).ok());
+            if (during == "compaction") {
+                // Over the 4 MiB that starts a compaction.
+                QVERIFY(db->execute("CREATE TABLE Filler (Data BLOB)").ok());
+                QVERIFY(db->execute("INSERT INTO Filler VALUES (randomblob(4500000))").ok());
+            }
             db->close();
             backup = readAll(QString::fromStdString((folder / "quarvex.000").string()));
         }
-        writeSettings(uncleanEnd ? "1" : "0");
+        writeSettings(data == "first" ? "0" : "1");
         QFile::remove(path("dialog.log"));
 
         QProcess program;
         startProgram(program, path("ready-" + data), data);
-        QTRY_VERIFY_WITH_TIMEOUT(!readAll(path("dialog.log")).isEmpty(), 30000);
+        if (during == "dialog") {
+            QTRY_VERIFY_WITH_TIMEOUT(!readAll(path("dialog.log")).isEmpty(), 30000);
+        } else {
+            const fs::path target = folder / "quarvex.111";
+            for (int ms = 0; ms < 30000 && !fs::exists(target) && !QFile::exists(path("ready-" + data)); ++ms)
+                ::usleep(1000);
+        }
         program.terminate();
-        QVERIFY(program.waitForFinished(15000));
+        QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY(!QFile::exists(path("ready-" + data)));
-        QCOMPARE(readAll(path("dialog.log")).count('\n'), 1);
+        if (during == "dialog") {
+            QVERIFY(!QFile::exists(path("ready-" + data)));
+            QCOMPARE(readAll(path("dialog.log")).count('\n'), 1);
+            if (!backup.isEmpty())
+                QCOMPARE(readAll(QString::fromStdString((folder / "quarvex.000").string())), backup);
+        } else {
+            // Compacted whole: the backup copy is the compacted live file.
+            QCOMPARE(readAll(QString::fromStdString((folder / "quarvex.000").string())),
+                     readAll(QString::fromStdString((folder / "quarvex.010").string())));
+        }
 
-        QCOMPARE(strErrOf(folder / "quarvex.010"), uncleanEnd ? 1 : 0);
-        if (uncleanEnd)
-            QCOMPARE(readAll(QString::fromStdString((folder / "quarvex.000").string())), backup);
+        QCOMPARE(strErrOf(folder / "quarvex.010"), strErrAfter);
         QStringList left = QDir(path(data)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QCOMPARE(left, QStringList({"quarvex.000", "quarvex.010"}));
         writeSettings("100");
