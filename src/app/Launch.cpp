@@ -1,95 +1,67 @@
 #include "app/Launch.h"
 
-#include "app/MainWindow.h"
-#include "app/QtPorts.h"
-#include "app/SingleInstance.h"
-#include "app/StartWindows.h"
-#include "lifecycle/Startup.h"
-#include "ui/MainForm.h"
+#include "app/Application.h"
+#include "lifecycle/DataPaths.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSocketNotifier>
 #include <QStyleFactory>
 
-#include <csignal>
-#include <sys/socket.h>
+#include <cstdlib>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace lumenar::app {
 
+namespace fs = std::filesystem;
+
+void disableCoreDumps()
+{
+    const struct rlimit none = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 namespace {
 
-constexpr const char* kDefaultPassword = "QWPLM-417-ZRD";
-
-QString option(const QStringList& args, const QString& name, const char* env)
+// The raw bytes of the arguments and variables the folders come from, and what the system
+// says about home, the executable and the current folder.
+lifecycle::PathSources pathSources(int argc, char** argv)
 {
-    QCommandLineParser parser;
-    parser.addOption({"data-folder", "Folder of the data file and its backup copy.", "dir"});
-    parser.addOption({"program-folder", "Folder of the patterns, comments and text files.", "dir"});
-    parser.parse(args);
-    if (parser.isSet(name))
-        return parser.value(name);
-    return qEnvironmentVariable(env);
-}
-
-int g_signalPipe[2] = {-1, -1};
-
-void onTerminate(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// A termination request (logout, system shut-down, kill) ends the program the clean way,
-// so the data file is closed and the backup copy refreshed. The handler only writes to a
-// pipe; the event loop does the rest.
-void quitCleanlyOnSignals(QApplication& app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, notifier] {
-        notifier->setEnabled(false);
-        char byte;
-        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &byte, 1);
-        app.quit();
-    });
-    struct sigaction sa = {};
-    sa.sa_handler = onTerminate;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    lifecycle::PathSources s;
+    for (int i = 1; i < argc; ++i)
+        s.arguments.emplace_back(argv[i]);
+    auto variable = [](const char* name) -> std::optional<std::string> {
+        if (const char* v = ::getenv(name))
+            return std::string(v);
+        return std::nullopt;
+    };
+    s.dataFolderEnv = variable(lifecycle::kDataFolderEnv);
+    s.programFolderEnv = variable(lifecycle::kProgramFolderEnv);
+    if (const char* home = ::getenv("HOME"); home && *home)
+        s.home = home;
+    else
+        s.home = QFile::encodeName(QDir::homePath()).toStdString();
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    s.executableFolder = ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())
+                            : exe.parent_path();
+    s.executableFolderWritable = ::access(s.executableFolder.c_str(), W_OK) == 0;
+    s.currentFolder = fs::current_path(ec);
+    return s;
 }
 
 } // namespace
 
-lifecycle::DataPaths resolvePaths(const QStringList& args)
-{
-    const QString home = QDir::homePath();
-    const QString fallback = QDir(home).filePath("Lumenar");
-    QString data = option(args, "data-folder", "LUMENAR_DATA_FOLDER");
-    QString program = option(args, "program-folder", "LUMENAR_PROGRAM_FOLDER");
-    if (data.isEmpty())
-        data = fallback;
-    if (program.isEmpty()) {
-        const QString exeDir = QCoreApplication::applicationDirPath();
-        program = QFileInfo(exeDir).isWritable() ? exeDir : fallback;
-    }
-    lifecycle::DataPaths paths;
-    paths.dataFolder = QDir(data).absolutePath().toStdString();
-    paths.programFolder = QDir(program).absolutePath().toStdString();
-    paths.driveRoot = (home.endsWith('/') ? home : home + '/').toStdString();
-    return paths;
-}
-
 int runLumenar(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Before the first window: a termination request at any later moment ends cleanly.
+    Application::watchTerminationSignals();
+
+    QApplication qt(argc, argv);
     QApplication::setApplicationName("Lumenar");
     QApplication::setApplicationVersion(LUMENAR_VERSION);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -98,67 +70,25 @@ int runLumenar(int argc, char** argv)
     parser.setApplicationDescription("Glass-block panel estimating and invoicing.");
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({"data-folder", "Folder of the data file and its backup copy (default ~/Lumenar).", "dir"});
-    parser.addOption({"program-folder", "Folder of the patterns, comments and text files.", "dir"});
-    parser.process(app);
+    parser.addOption({QString::fromLatin1(lifecycle::kDataFolderOption.data()),
+                      "Folder of the data file and its backup copy (default ~/Lumenar).", "dir"});
+    parser.addOption({QString::fromLatin1(lifecycle::kProgramFolderOption.data()),
+                      "Folder of the patterns, comments and text files.", "dir"});
+    parser.process(qt);
 
-    const lifecycle::DataPaths paths = resolvePaths(app.arguments());
-    SingleInstance single(QString::fromStdString(paths.dataFolder.string()));
-    if (single.raiseRunningCopy())
-        return 0;
-    single.listen();
-
-    QtSettings settings;
-    QtDialogs dialogs;
-    StartWindows startWindows;
-    QtScreen screen;
-    const std::string password = settings.value("Options", "DataFilePassword", kDefaultPassword);
-
-    lifecycle::Startup startup(paths, password, LUMENAR_VERSION, dialogs, settings, startWindows);
-    if (startup.run() == lifecycle::StartOutcome::Exit)
-        return 0;
-    store::Database db = std::move(startup.database());
-    (void)lifecycle::markRunning(db);
-
-    ui::MainForm form(dialogs, screen);
-    if (auto r = form.attachDataFile(db); !r) {
-        startWindows.hideStart();
-        startWindows.setBusy(false);
-        dialogs.message({std::to_string(r.error().number) + " " + r.error().message
-                             + "\n\nAn Unexpected Error has occured while loading.",
-                         "Lumenar", ports::MsgIcon::Warning});
-        return 0;
+    // The folders from the bytes given, not from the decoded text: a name that is not
+    // valid UTF-8 would not survive decoding. QApplication has taken its own options out.
+    Application app(lifecycle::resolveDataPaths(pathSources(argc, argv)));
+    switch (app.start()) {
+    case Application::Start::WindowShown:
+        return app.exec();
+    case Application::Start::NoAnswer:
+        return 1;
+    case Application::Start::HandedOver:
+    case Application::Start::Ended:
+        break;
     }
-    MainWindow window(form);
-    dialogs.setParent([&window] { return &window; });
-    dialogs.setBeforeShow([&window] { window.refresh(); });
-    QObject::connect(&single, &SingleInstance::raiseRequested, &window, [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-        if (const QString log = qEnvironmentVariable("LUMENAR_RAISE_LOG"); !log.isEmpty()) {
-            QFile f(log);
-            if (f.open(QIODevice::Append))
-                f.write("raised\n");
-        }
-    });
-    form.show();
-    window.refresh();
-    window.show();
-    startWindows.setBusy(false);
-    startWindows.closeStart();
-    quitCleanlyOnSignals(app);
-    // Lets tests and scripts know the window is up.
-    if (const QString ready = qEnvironmentVariable("LUMENAR_READY_FILE"); !ready.isEmpty()) {
-        QFile f(ready);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("ready\n");
-    }
-
-    const int rc = app.exec();
-    // A failure while ending leaves the running flag set; the next start then offers recovery.
-    (void)lifecycle::ShutDown(db, paths, form.priceListIndex());
-    return rc;
+    return 0;
 }
 
 } // namespace lumenar::app

@@ -1,17 +1,12 @@
-// The program from launch to exit: options, single copy, start-up, the main window and
-// the clean end. main() only calls runLumenar.
+// The process from launch to exit: what main() does before anything else, the options,
+// and the Application that runs the program.
 #pragma once
-
-#include "lifecycle/Startup.h"
-
-#include <QStringList>
 
 namespace lumenar::app {
 
-// The data and program folders from the options --data-folder / --program-folder, the
-// environment variables LUMENAR_DATA_FOLDER / LUMENAR_PROGRAM_FOLDER, or the defaults:
-// ~/Lumenar, and the executable's folder when it is writable (else ~/Lumenar).
-lifecycle::DataPaths resolvePaths(const QStringList& arguments);
+// No core dumps for this process and nobody attaches to it: its memory holds the data
+// file's password. Call first thing in main().
+void disableCoreDumps();
 
 int runLumenar(int argc, char** argv);
 

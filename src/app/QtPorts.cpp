@@ -1,11 +1,21 @@
 #include "app/QtPorts.h"
 
+#include "lifecycle/DataPaths.h"
+#include "lifecycle/SettingsKeys.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumenar::app {
 
@@ -124,9 +134,32 @@ ports::ScreenSize QtScreen::size() const
     return s;
 }
 
+namespace {
+
+// The settings file holds the data file's password, so only its owner may read it.
+// QSettings replaces the file through a save file that keeps the permissions of the file
+// it replaces, so the file is made 0600 before QSettings first writes it. Folders made
+// here are 0700; a folder that exists keeps its own mode.
+void makePrivate(const QString& fileName, bool create)
+{
+    const std::string file = QFile::encodeName(fileName).toStdString();
+    if (create)
+        (void)lifecycle::makePrivateFolders(std::filesystem::path(file).parent_path());
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+}
+
+} // namespace
+
 std::string QtSettings::value(const std::string& section, const std::string& key, const std::string& fallback) const
 {
-    QSettings settings("Orvane", "quarvex");
+    QSettings settings(lifecycle::settings::kOrganisation, lifecycle::settings::kApplication);
+    makePrivate(settings.fileName(), false);
     return settings.value(QString::fromStdString(section + "/" + key), QString::fromStdString(fallback))
         .toString()
         .toStdString();
@@ -134,7 +167,8 @@ std::string QtSettings::value(const std::string& section, const std::string& key
 
 void QtSettings::setValue(const std::string& section, const std::string& key, const std::string& value)
 {
-    QSettings settings("Orvane", "quarvex");
+    QSettings settings(lifecycle::settings::kOrganisation, lifecycle::settings::kApplication);
+    makePrivate(settings.fileName(), true);
     settings.setValue(QString::fromStdString(section + "/" + key), QString::fromStdString(value));
 }
 

@@ -32,7 +32,8 @@ public:
     ports::ScreenSize size() const override;
 };
 
-// Per-user settings under the organisation "Orvane", application "quarvex".
+// Per-user settings under the organisation "Orvane", application "quarvex" (on Linux
+// ~/.config/Orvane/quarvex.conf). The file is kept 0600: it holds the data file's password.
 class QtSettings : public ports::Settings {
 public:
     std::string value(const std::string& section, const std::string& key, const std::string& fallback) const override;

@@ -2,5 +2,6 @@
 
 int main(int argc, char** argv)
 {
+    lumenar::app::disableCoreDumps();
     return lumenar::app::runLumenar(argc, argv);
 }

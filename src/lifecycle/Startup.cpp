@@ -207,31 +207,6 @@ Result<fs::path> KeepDamagedCopy(const DataPaths& paths, const fs::path& source)
     return damagedCopyIn(paths.dataFolder, 0);
 }
 
-fs::path DataPaths::live() const
-{
-    return dataFolder / kLiveFileName;
-}
-
-fs::path DataPaths::backup() const
-{
-    return dataFolder / kBackupFileName;
-}
-
-fs::path DataPaths::compactTarget() const
-{
-    return dataFolder / kCompactFileName;
-}
-
-fs::path DataPaths::damagedCopy() const
-{
-    return programFolder / kDamagedCopyName;
-}
-
-fs::path DataPaths::comments() const
-{
-    return programFolder / "Comments.txt";
-}
-
 Result<void> CompactDataFile(const DataPaths& paths, const std::string& password)
 {
     if (auto r = removeIfPresent(paths.compactTarget()); !r)
@@ -583,6 +558,15 @@ std::string keptBesideText(const fs::path& kept, const fs::path& programFolder)
 
 } // namespace
 
+StartOutcome Startup::windowFailed(const DbError& e)
+{
+    if (!m_restored)
+        return dispatchError(e);
+    m_db = Database();
+    m_openErrorNumber = e.number;
+    return ReportOpenError(e);
+}
+
 StartOutcome Startup::RestoreFromBackup(bool liveInUse)
 {
     std::optional<DbError> failure;
@@ -613,6 +597,7 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
             ok = attempt(openDataFile());
         }
         if (ok) {
+            m_restored = true;
             if (m_screen.startMsgShown()) {
                 m_screen.closeStartMsg();
                 if (shw() == "0")

@@ -4,6 +4,7 @@
 // the Dialogs port. No Qt.
 #pragma once
 
+#include "lifecycle/DataPaths.h"
 #include "ports/Dialogs.h"
 #include "ports/Settings.h"
 #include "ports/StartScreen.h"
@@ -19,21 +20,6 @@ namespace lumenar::lifecycle {
 using store::Database;
 using store::DbError;
 using store::Result;
-
-// The files the program keeps, from its two folders.
-struct DataPaths {
-    std::filesystem::path dataFolder;
-    std::filesystem::path programFolder;
-    // The root the data folder hangs from, with its separator; the sibling program's
-    // default folder is driveRoot + "Vellumor".
-    std::string driveRoot;
-
-    std::filesystem::path live() const;
-    std::filesystem::path backup() const;
-    std::filesystem::path compactTarget() const;
-    std::filesystem::path damagedCopy() const;
-    std::filesystem::path comments() const;
-};
 
 // Files larger than this are compacted at start.
 inline constexpr std::uintmax_t kCompactAbove = 4194303;
@@ -85,6 +71,12 @@ public:
 
     Database& database() { return m_db; }
 
+    // An error while the main window is initialised (after run() gave ShowMainWindow) goes
+    // through the same error table as the errors of run(); one after a restore from the
+    // backup copy ends in ReportOpenError, as a failed restore does. With ShowMainWindow,
+    // database() holds the restored file and the window is to be built again.
+    StartOutcome windowFailed(const DbError& e);
+
     // The text of the notice shown once, at the first start.
     static const char* disclaimerText();
 
@@ -119,6 +111,7 @@ private:
     // Set when a damaged file had to be kept beside the data file instead of in the
     // program folder; the user is told where it is.
     std::optional<std::filesystem::path> m_keptBeside;
+    bool m_restored = false;
 };
 
 // The clean end: stores the current price list and the clean-end flag, drops the stored

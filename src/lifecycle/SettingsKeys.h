@@ -1,0 +1,29 @@
+// Where the per-user settings live and the keys the program reads and writes there, with
+// their defaults. The data file's password is one of them: never log or show it. No Qt.
+#pragma once
+
+#include "ports/Settings.h"
+
+#include <string>
+
+namespace lumenar::lifecycle::settings {
+
+// The settings store of organisation "Orvane", application "quarvex".
+inline constexpr const char* kOrganisation = "Orvane";
+inline constexpr const char* kApplication = "quarvex";
+
+inline constexpr const char* kSection = "Options";
+// "0" never opened a data file, "1" has, "100" had the data file deleted.
+inline constexpr const char* kShw = "SHW";
+inline constexpr const char* kShwDefault = "0";
+inline constexpr const char* kDataFilePassword = "DataFilePassword";
+inline constexpr const char* kDataFilePasswordDefault = "QWPLM-417-ZRD";
+
+// The data file's password: the setting, or its default when absent. A setting present but
+// empty stays empty, so that start-up refuses it in plain words before touching any file.
+inline std::string dataFilePassword(const ports::Settings& store)
+{
+    return store.value(kSection, kDataFilePassword, kDataFilePasswordDefault);
+}
+
+} // namespace lumenar::lifecycle::settings
