@@ -190,6 +190,11 @@ TEST_F(FileCopyTest, dataFilesAndTheirCopies_arePrivate)
     {
         auto db = Database::create(dir / "other.db", kPassword);
         ASSERT_OK(db);
+        // The engine's journal holds pages of the file while a change is open.
+        Txn txn = db->transaction();
+        ASSERT_OK(db->execute("CREATE TABLE T (A VARCHAR(10))"));
+        ASSERT_TRUE(fs::exists(dir / "other.db-journal"));
+        EXPECT_EQ(modeOf(dir / "other.db-journal"), 0600u);
     }
     EXPECT_EQ(modeOf(dir / "other.db"), 0600u);
 
