@@ -153,12 +153,10 @@ Result<void> makePrivateFolder(const fs::path& folder)
     return {};
 }
 
-unsigned privateModeFor(const fs::path& target, const fs::path& source)
+unsigned privateModeFor(const fs::path& target)
 {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & kPrivateFileMode;
-    if (!source.empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         return st.st_mode & kPrivateFileMode;
     return kPrivateFileMode;
 }
@@ -270,7 +268,7 @@ Result<void> copyFileReplacing(const fs::path& from, const fs::path& to, const S
         ~Closer() { ::close(fd); }
     } closeIn{in};
 
-    auto tmp = TempFile::create(to, privateModeFor(to, from));
+    auto tmp = TempFile::create(to, privateModeFor(to));
     if (!tmp)
         return tmp.error();
     std::unique_ptr<FileSink> out = sinks ? sinks(tmp->fd()) : openFileSink(tmp->fd());
