@@ -69,7 +69,8 @@ public:
     ~Database() = default;
 
     bool isOpen() const { return m_db != nullptr; }
-    // Releases the file. Record sets opened on this database then report kObjectClosed.
+    // Releases the file. An open transaction is rolled back (see Txn); record sets opened on
+    // this database then report kObjectClosed.
     void close();
 
     // Runs one statement; params bind to ?1, ?2, ...

@@ -1,6 +1,5 @@
 #include "store/FileCopy.h"
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -69,7 +68,8 @@ bool isTempNameOf(const std::string& name, const std::string& stem)
         || n.substr(n.size() - 4) != ".tmp")
         return false;
     for (char c : n.substr(stem.size() + 1, 8)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum)
             return false;
     }
     return true;
