@@ -373,7 +373,7 @@ Result<TempFile> Database::exportTo(Database& source, const fs::path& target, un
 
 Result<void> Database::compact(const fs::path& source, const fs::path& target, std::string_view password)
 {
-    const unsigned mode = privateModeFor(target, source);
+    const unsigned mode = privateModeFor(target);
     auto db = open(source, password);
     if (!db)
         return db.error();
@@ -387,7 +387,7 @@ Result<void> Database::compact(const fs::path& source, const fs::path& target, s
 
 Result<bool> Database::repair(const fs::path& path, std::string_view password)
 {
-    const unsigned mode = privateModeFor(path, {});
+    const unsigned mode = privateModeFor(path);
     auto db = open(path, password);
     if (!db)
         return db.error();

@@ -69,7 +69,8 @@ public:
     ~Database() = default;
 
     bool isOpen() const { return m_db != nullptr; }
-    // Releases the file. Record sets opened on this database then report kObjectClosed.
+    // Releases the file. An open transaction is rolled back (see Txn); record sets opened on
+    // this database then report kObjectClosed.
     void close();
 
     // Runs one statement; params bind to ?1, ?2, ...
@@ -104,7 +105,7 @@ public:
     static Result<bool> repair(const std::filesystem::path& path, std::string_view password);
 
     // Exports the closed file `source` into a new file `target` with the same password and
-    // encryption, written to a TempFile (mode privateModeFor(target, source)) and renamed
+    // encryption, written to a TempFile (mode privateModeFor(target)) and renamed
     // over `target` only when complete and flushed. `target` may be `source`. On failure
     // `target` is left as it was.
     static Result<void> compact(const std::filesystem::path& source, const std::filesystem::path& target,

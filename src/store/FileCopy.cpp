@@ -1,6 +1,5 @@
 #include "store/FileCopy.h"
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -69,7 +68,8 @@ bool isTempNameOf(const std::string& name, const std::string& stem)
         || n.substr(n.size() - 4) != ".tmp")
         return false;
     for (char c : n.substr(stem.size() + 1, 8)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum)
             return false;
     }
     return true;
@@ -153,12 +153,10 @@ Result<void> makePrivateFolder(const fs::path& folder)
     return {};
 }
 
-unsigned privateModeFor(const fs::path& target, const fs::path& source)
+unsigned privateModeFor(const fs::path& target)
 {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & kPrivateFileMode;
-    if (!source.empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         return st.st_mode & kPrivateFileMode;
     return kPrivateFileMode;
 }
@@ -270,7 +268,7 @@ Result<void> copyFileReplacing(const fs::path& from, const fs::path& to, const S
         ~Closer() { ::close(fd); }
     } closeIn{in};
 
-    auto tmp = TempFile::create(to, privateModeFor(to, from));
+    auto tmp = TempFile::create(to, privateModeFor(to));
     if (!tmp)
         return tmp.error();
     std::unique_ptr<FileSink> out = sinks ? sinks(tmp->fd()) : openFileSink(tmp->fd());

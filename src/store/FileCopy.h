@@ -29,11 +29,12 @@ inline constexpr unsigned kPrivateFolderMode = 0700;
 // another user is left as it is. Fails with kPermissionDenied or kFileAccess.
 Result<void> makePrivateFolder(const std::filesystem::path& folder);
 
-// The mode a new file at `target` gets: 0600, narrowed to the owner bits of the file it
-// replaces, or of `source` when there is no file to replace (a restore to a missing live
-// file inherits the backup copy's mode). So a mode the user tightened survives a copy and
-// no copy is ever more open than 0600.
-unsigned privateModeFor(const std::filesystem::path& target, const std::filesystem::path& source);
+// The mode a new file at `target` gets: 0600, narrowed to the owner bits of the regular file
+// it replaces, so a mode the user tightened on that file survives the replacement and no
+// file is ever more open than 0600. With nothing to replace it is 0600: a source's narrower
+// mode is not passed on, since a read-only live file restored from a read-only backup copy
+// could not be opened.
+unsigned privateModeFor(const std::filesystem::path& target);
 
 // A temp file beside `target`, named "<target name>.<random>.tmp", created with
 // O_CREAT | O_EXCL | O_NOFOLLOW and `mode`: it is always a new file of this process, never
@@ -93,7 +94,7 @@ using SinkFactory = std::function<std::unique_ptr<FileSink>(int fd)>;
 // The sink used when no factory is given: writes to the descriptor until every byte is out.
 std::unique_ptr<FileSink> openFileSink(int fd);
 
-// Copies `from` over `to` through a TempFile with privateModeFor(to, from). On failure the
+// Copies `from` over `to` through a TempFile with privateModeFor(to). On failure the
 // temp file is removed, `to` is left as it was and the error carries kPermissionDenied,
 // kDiskFull or kFileAccess. A symbolic link at `to` is replaced by the copy; the file it
 // pointed to is not touched.

@@ -134,7 +134,7 @@ TEST_F(FileCopyTest, copy_isPrivateAndKeepsATightenedMode)
         {"world-readable target narrowed", 0600, 0644, 0600},
         {"private target stays private", 0644, 0600, 0600},
         {"read-only target stays read-only", 0600, 0400, 0400},
-        {"new copy of a read-only source", 0400, std::nullopt, 0400},
+        {"new copy of a read-only source is usable", 0400, std::nullopt, 0600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,11 +190,15 @@ TEST_F(FileCopyTest, dataFilesAndTheirCopies_arePrivate)
     {
         auto db = Database::create(dir / "other.db", kPassword);
         ASSERT_OK(db);
+        // The engine's journal holds pages of the file while a change is open.
+        Txn txn = db->transaction();
+        ASSERT_OK(db->execute("CREATE TABLE T (A VARCHAR(10))"));
+        ASSERT_TRUE(fs::exists(dir / "other.db-journal"));
+        EXPECT_EQ(modeOf(dir / "other.db-journal"), 0600u);
     }
     EXPECT_EQ(modeOf(dir / "other.db"), 0600u);
 
-    // A file an older build left world-readable is narrowed by a compaction in place; the
-    // compaction target takes the private mode of its source.
+    // A file an older build left world-readable is narrowed by a compaction in place.
     ::chmod(live.c_str(), 0644);
     ASSERT_OK(Database::compact(live, dir / "quarvex.111", kPassword));
     EXPECT_EQ(modeOf(dir / "quarvex.111"), 0600u);
