@@ -5,7 +5,7 @@
 #pragma once
 
 #include "calc/PanelState.h"
-#include "invoice/TotalsMode.h"
+#include "invoice/Totals.h"
 #include "ports/Dialogs.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include "calc/Text.h"
 #include "store/Schema.h"
 #include "calc/Vents.h"
-#include "ui/Amounts.h"
+#include "pricing/Money.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -921,8 +921,8 @@ void MainForm::PriceListMenu()
 void MainForm::PriceBreakdownMenu()
 {
     auto& s = m_calc.mutableState();
-    s.MnuTotal[1] = "- Tax ........... " + formatDollars(s.LblTax);
-    s.MnuTotal[5] = "- Total ......... " + formatDollars(s.LblTotal);
+    s.MnuTotal[1] = "- Tax ........... " + pricing::formatDollars(s.LblTax);
+    s.MnuTotal[5] = "- Total ......... " + pricing::formatDollars(s.LblTotal);
     const auto& frame = ctl("FrmTool(1)");
     const auto& button = ctl("CmdCalc(8)");
     m_menuRequest =
@@ -1146,7 +1146,7 @@ std::string MainForm::ventPriceText(const std::string& item)
     auto price = m_db->scalar(sql, {item});
     if (!price)
         return "$0.00";
-    return formatPrice(store::toInt(*price));
+    return pricing::formatPrice(pricing::Money{store::toInt(*price)});
 }
 
 std::optional<std::string> MainForm::takeDropDownRequest()

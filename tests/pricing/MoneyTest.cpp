@@ -1,12 +1,12 @@
 // Dollar texts with thousands separators, as the breakdown menus show them.
-#include "ui/Amounts.h"
+#include "pricing/Money.h"
 
 #include <gtest/gtest.h>
 
-namespace lumenar::ui {
+namespace lumenar::pricing {
 namespace {
 
-TEST(AmountsTest, formatDollars_groupsThousandsAndRoundsToCents)
+TEST(MoneyTest, formatDollars_groupsThousandsAndRoundsToCents)
 {
     struct Case {
         const char* text;
@@ -43,7 +43,7 @@ TEST(AmountsTest, formatDollars_groupsThousandsAndRoundsToCents)
     }
 }
 
-TEST(AmountsTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
+TEST(MoneyTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
 {
     for (const char* text : {"", " ", "$", "-", ".", "12a", "1.2.3", "1,", ",1", "$-1", "1 2", "Not Included",
                              "1234567890123456"})
@@ -51,4 +51,4 @@ TEST(AmountsTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
 }
 
 } // namespace
-} // namespace lumenar::ui
+} // namespace lumenar::pricing
