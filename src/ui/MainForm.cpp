@@ -1,20 +1,19 @@
 #include "ui/MainForm.h"
 
 #include "calc/Text.h"
-#include "store/Schema.h"
 #include "calc/Vents.h"
 #include "pricing/Money.h"
+#include "ui/PatternTable.h"
 
 #include <cmath>
 #include <stdexcept>
 
 namespace lumenar::ui {
 
-using invoice::TotalsMode;
-
 namespace {
 
 constexpr unsigned kFocusFrameColor = 0x000000C0;
+constexpr unsigned kSavedButtonColor = 0x00E1FFFF;
 constexpr unsigned kDigitKeyColor = 0x00E0E0D4;
 
 // Window sizes in twips.
@@ -29,8 +28,6 @@ constexpr int kToolBarBottomMargin = 5300;
 // A window taller than this shows the tool bar, and one wider than that a right-hand pane.
 constexpr int kToolBarShownAbove = 4645;
 constexpr int kPaneShownAbove = 4710;
-
-constexpr int kPriceLists = 20;
 
 // Splits "CmdNum(4)" into "CmdNum" and 4; index -1 for a name without one.
 std::pair<std::string, int> splitName(const std::string& name)
@@ -50,22 +47,11 @@ int centred(int screen, int size)
     return static_cast<int>(std::nearbyint(screen / 2.0 - size / 2.0));
 }
 
-std::string priceListName(int index)
-{
-    return "Price List - " + std::to_string(index + 1);
-}
-
-bool sizeAboveFive(const std::string& size)
-{
-    return !size.empty() && calc::numericValue(size) > 5;
-}
-
 } // namespace
 
 MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
     : m_dialogs(dialogs)
     , m_screen(screen)
-    , m_calc(*this)
 {
     buildControls();
     buildMenus();
@@ -337,35 +323,18 @@ std::optional<MenuRequest> MainForm::takeMenuRequest()
 
 void MainForm::initialise()
 {
-    auto& s = m_calc.mutableState();
-
     // 1. The window starts in its normal state with its title.
     // 2. The launch sequence marks the run as unfinished in the settings record before it
     //    builds the window.
-
-    // 3. First texts of the money displays.
-    s.TxtPrice.fill("$0.00");
-    s.TxtPanel = s.LblTotal = s.LblTax = s.Label1_18 = "$0.00";
-    s.LblQty.clear();
-    s.LblBlk = {"0", "0", "0", "0", ""};
-    // Displays of the panes built later take their first texts as soon as they exist.
-    const std::pair<const char*, const char*> firstTexts[] = {
-        {"TxtVPrice", "$0.00"}, {"TxtLbr", "$0.00"},    {"TxtDeposit", "$0.00"}, {"TxtLabor", "$0.00"},
-        {"LblAmt(3)", "$0.00"}, {"LblSum(0)", "$0.00"}, {"LblSum(1)", "$0.00"},  {"LblSum(2)", "$0.00"},
-        {"LblSum(3)", "$0.00"}, {"LblSum(4)", "$0.00"}, {"LblAmt(0)", "$0.00 "}, {"LblAmt(1)", "$0.00 "},
-        {"LblAmt(2)", "$0.00 "}, {"LblAmtx", "$0.00 "}, {"TxtTax", "0%"}};
-    for (const auto& [name, text] : firstTexts) {
-        if (has(name))
-            ctl(name).text = text;
-    }
+    // 3. The money displays start at "$0.00" in the panel state; displays of the panes
+    //    built later take their first texts as soon as they exist.
 
     // 4. Price lists: the chooser and the menu hold the same twenty names.
     auto& prices = mnu("MnuCalc(2)");
     auto& cmbPrice = ctl("CmbPrice");
-    for (int i = 0; i < kPriceLists; ++i) {
-        cmbPrice.items.push_back(priceListName(i));
-        prices.items.push_back({controlName("MnuPrice", i), priceListName(i)});
-    }
+    cmbPrice.items = pricing::PriceLists::names();
+    for (int i = 0; i < pricing::PriceLists::kCount; ++i)
+        prices.items.push_back({controlName("MnuPrice", i), pricing::PriceLists::name(i)});
 
     // 5. The other menus were built with their captions.
 
@@ -374,8 +343,6 @@ void MainForm::initialise()
     selectPriceList(0);
 
     // 7. The generic style list.
-    s.CmbVentItems = {" Solid", " Vent"};
-    s.CmbVentIndex = -1;
     m_calc.selectCmbVent(0);
 
     // 8. to 12. The pattern list, the invoice list with its totals, the About texts, the
@@ -414,20 +381,29 @@ void MainForm::sync()
     }
     ctl("LblCalc(0)").visible = inches;
     ctl("LblCalc(1)").visible = !inches;
+    if (s.ResetCount != m_resetsSeen) {
+        m_resetsSeen = s.ResetCount;
+        m_hoverClear = false;
+    }
     auto& hoverClear = ctl("CmdCalc(7)");
-    hoverClear.visible = s.CmdCalc7Visible;
+    hoverClear.visible = m_hoverClear;
     hoverClear.left = inches ? 750 : 780;
 
+    // The focus highlight frames the active size field, or the quantity.
+    const bool quantity = s.ChkFocus == 2;
     auto& rect0 = ctl("ShpRect(0)");
-    const auto& framed = ctl(controlName(inches ? "LblSize" : "LblFoot", s.ShpRect0Field));
-    rect0.left = framed.left - 30;
-    rect0.width = framed.width + 60;
-    rect0.visible = s.ShpRect0Visible;
-    ctl("ShpRect(1)").visible = s.ShpRect1Visible;
+    if (!quantity) {
+        const auto& framed = ctl(controlName(inches ? "LblSize" : "LblFoot", s.ChkFocus));
+        rect0.left = framed.left - 30;
+        rect0.width = framed.width + 60;
+    }
+    rect0.visible = !quantity;
+    ctl("ShpRect(1)").visible = quantity;
 
     ctl("LblQty").text = s.LblQty;
     ctl("CmdNum(11)").text = s.WhqKey;
     ctl("CmdNum(10)").enabled = !inches;
+    ctl("CmdCalc(4)").text = "&Price List #" + std::to_string(m_lists.current() + 1);
     ctl("CmdCalc(5)").text = inches ? "Use Foot / &Inch" : "Use &Inches";
     auto& digits = ctl("CmdCalc(6)");
     digits.text = s.CmdCalc6Caption;
@@ -449,20 +425,18 @@ void MainForm::sync()
     patterns.selected = s.CmbPttnIndex;
 
     ctl("TxtPanel").text = s.TxtPanel;
-    auto& tax = ctl("LblTax");
-    tax.text = s.LblTax;
-    tax.align = s.LblTaxRightAligned ? Align::Right : Align::Left;
-    auto& total = ctl("LblTotal");
-    total.text = s.LblTotal;
-    total.align = s.LblTotalRightAligned ? Align::Right : Align::Left;
-    ctl("ImgRfresh").visible = s.ImgRfreshVisible;
+    ctl("LblTax").text = s.LblTax;
+    ctl("LblTotal").text = s.LblTotal;
+    ctl("ImgRfresh").visible = s.PriceOutOfDate;
     auto& save = ctl("CmdList(1)");
-    save.text = s.CmdList1Caption;
-    save.backColor = s.CmdList1Color;
+    save.text = s.InInvoiceList ? "&Delete Pnl" : "Sa&ve Panel";
+    save.backColor = s.InInvoiceList ? kSavedButtonColor : kButtonColor;
 
     auto& breakdown = mnu("MnuCalc(3)");
     for (size_t i = 0; i < s.MnuTotal.size(); ++i)
         breakdown.items[i].caption = s.MnuTotal[i];
+    breakdown.items[1].caption = m_taxLine;
+    breakdown.items[5].caption = m_totalLine;
 }
 
 
@@ -486,10 +460,10 @@ void MainForm::setFocus(const std::string& name)
     auto [base, index] = splitName(name);
     // Keypad keys and command buttons route the keyboard to the keypad.
     if (base == "CmdNum" || base == "CmdSum" || base == "CmdCalc" || base == "CmdList" || base == "CmdOpt")
-        m_calc.mutableState().LblFocus.clear();
+        m_calc.setLblFocus("");
     // The hover clear button only belongs to the mouse being near the size fields.
     if (name == "CmbVent" || name == "TxtPttn" || name == "TxtPanel")
-        m_calc.mutableState().CmdCalc7Visible = false;
+        hideHoverClear();
     (void)index;
 }
 
@@ -530,7 +504,7 @@ void MainForm::click(const std::string& name)
         m_calc.ResetPanel();
     } else if (name == "Label1(19)" || name == "TxtPttn") {
         // A click on the name box gives it the focus, which opens the list like its frame.
-        m_calc.mutableState().CmdCalc7Visible = false;
+        hideHoverClear();
         openPatternList();
     } else if (name == "CmdCmb(0)") {
         openDropDown("CmbVent", "CmbVent");
@@ -539,7 +513,7 @@ void MainForm::click(const std::string& name)
     } else if (name == "CmdCmb(2)") {
         openDropDown("CmbPrice", "CmbPrice");
     } else if (name == "ImgRfresh") {
-        refreshImageClick();
+        m_calc.RefreshImageClick();
     } else if (base == "FrmTool" || name == "ImgLogo(0)") {
         hideCalendar();
     }
@@ -564,15 +538,15 @@ void MainForm::doubleClick(const std::string& name)
 
 void MainForm::mouseMove(const std::string& name)
 {
-    auto& s = m_calc.mutableState();
+    const auto& s = m_calc.state();
     auto [base, i] = splitName(name);
     if (base == "LblCalc" && (i == 0 || i == 1)) {
         if (!s.LblSize[0].empty() || !s.LblSize[1].empty())
-            s.CmdCalc7Visible = true;
+            m_hoverClear = true;
     } else if (base == "LblSize" || base == "LblFoot" || name == "LblVentLoc") {
-        s.CmdCalc7Visible = false;
+        hideHoverClear();
     } else if (base == "FrmTool") {
-        s.CmdCalc7Visible = false;
+        hideHoverClear();
         if (m_creditsRunning)
             stopCredits();
     }
@@ -598,11 +572,8 @@ void MainForm::menuClick(const std::string& itemName)
         return;
     auto [base, i] = splitName(itemName);
     if (base == "MnuPrice") {
-        // ChkCall keeps the list-change step from moving the focus into the prices pane.
-        auto& s = m_calc.mutableState();
-        s.ChkCall = 1;
+        // Chosen from the menu, the list leaves the focus where it is.
         selectPriceList(i);
-        s.ChkCall = 0;
     } else if (base == "MnuOptA") {
         constexpr int commands[] = {1, 2, -1, 3, 4, -1, 11, -1, 5};
         if (i >= 0 && i < 9 && commands[i] >= 0)
@@ -772,7 +743,7 @@ void MainForm::calcCommand(int i)
         m_calc.ResetPanel();
         break;
     case 2:
-        LaborToggle();
+        m_calc.setChkLabor(state().ChkLabor == 1 ? 0 : 1);
         break;
     case 3:
         PricesCommand();
@@ -838,33 +809,6 @@ void MainForm::toolCommand(int index)
     }
 }
 
-void MainForm::LaborToggle()
-{
-    setChkLabor(state().ChkLabor == 1 ? 0 : 1);
-}
-
-void MainForm::setChkLabor(int value)
-{
-    auto& s = m_calc.mutableState();
-    if (s.ChkLabor == value)
-        return;
-    s.ChkLabor = value;
-    onChkLaborChange();
-}
-
-void MainForm::onChkLaborChange()
-{
-    auto& s = m_calc.mutableState();
-    s.MnuTotal[4] = s.ChkLabor == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
-    setTotalsMode(TotalsMode::Idle);
-    if (!sizeAboveFive(s.LblSize[0]) || !sizeAboveFive(s.LblSize[1]))
-        return;
-    if (s.genericVentList())
-        m_calc.setChkFocus(2); // the focus change solves and prices the panel
-    // Otherwise the solved panel is re-priced, keeping the shown panel price, once pricing
-    // exists.
-}
-
 void MainForm::selectVentClassOfPanel()
 {
     // Passing through the hidden option makes the class's own reaction run even when it is
@@ -875,8 +819,8 @@ void MainForm::selectVentClassOfPanel()
     if (!s.genericVentList() && s.LblStyle == "Vent" && s.CmbVentIndex >= 0
         && s.CmbVentIndex < static_cast<int>(s.CmbVentItems.size()))
         option = calc::VentOption(calc::trim(s.CmbVentItems[s.CmbVentIndex]));
-    else if (calc::isDigits(s.OptVent0Caption, 1))
-        option = std::stoi(s.OptVent0Caption);
+    else if (calc::isDigits(m_optVent0Caption, 1))
+        option = std::stoi(m_optVent0Caption);
     if (option < 1 || option > 8)
         option = 2;
     selectOptVent(option);
@@ -890,11 +834,11 @@ void MainForm::selectOptVent(int option)
     // The hidden option only empties the editor's list.
     if (option == 0)
         return;
-    m_calc.mutableState().OptVent0Caption = std::to_string(option);
+    m_optVent0Caption = std::to_string(option);
     auto& save = ctl("CmdCalc(9)");
     save.enabled = false;
     save.backColor = kWindowColor;
-    m_calc.mutableState().Label1_17 = "0";
+    m_selectedVents = "0";
     // The class's vent sizes fill the list, and the price field takes the focus, once the
     // vent-price editor exists.
 }
@@ -906,7 +850,7 @@ void MainForm::cancelVentPriceEdit()
         return;
     save.enabled = false;
     save.backColor = kWindowColor;
-    m_calc.mutableState().Label1_17 = "0";
+    m_selectedVents = "0";
     if (has("TxtVPrice"))
         ctl("TxtVPrice").text = "$0.00";
 }
@@ -920,9 +864,9 @@ void MainForm::PriceListMenu()
 
 void MainForm::PriceBreakdownMenu()
 {
-    auto& s = m_calc.mutableState();
-    s.MnuTotal[1] = "- Tax ........... " + pricing::formatDollars(s.LblTax);
-    s.MnuTotal[5] = "- Total ......... " + pricing::formatDollars(s.LblTotal);
+    const auto& s = m_calc.state();
+    m_taxLine = "- Tax ........... " + pricing::formatDollars(s.LblTax);
+    m_totalLine = "- Total ......... " + pricing::formatDollars(s.LblTotal);
     const auto& frame = ctl("FrmTool(1)");
     const auto& button = ctl("CmdCalc(8)");
     m_menuRequest =
@@ -933,28 +877,18 @@ void MainForm::PriceBreakdownMenu()
 
 void MainForm::selectPriceList(int index)
 {
-    auto& cmb = ctl("CmbPrice");
-    if (index < 0 || index >= static_cast<int>(cmb.items.size()))
+    if (index < 0 || index >= pricing::PriceLists::kCount)
         return;
-    cmb.selected = index;
-    onPriceListChange();
-}
-
-void MainForm::onPriceListChange()
-{
-    const int index = ctl("CmbPrice").selected;
-    auto& button = ctl("CmdCalc(4)");
-    const std::string caption = "&Price List #" + std::to_string(index + 1);
-    if (button.text != caption) {
-        button.text = caption;
+    ctl("CmbPrice").selected = index;
+    if (m_lists.choose(index)) {
         cancelVentPriceEdit();
         // The list's prices load here, and a visible window re-prices the panel and the
         // invoice list, once price lists are stored.
         if (!m_visible)
             return;
     }
-    if (state().ChkCall == 0 && m_visible && frameShown(6))
-        focusIfPresent("TxtPrice(0)");
+    // A list chosen in the chooser moves the focus on to its first price field once the
+    // fields exist; one chosen from the menu leaves the focus where it is.
 }
 
 // ---- keyboard -------------------------------------------------------------------------
@@ -1028,7 +962,7 @@ void MainForm::windowLetter(const KeyEvent& k)
 
 bool MainForm::keyDown(const KeyEvent& k)
 {
-    auto& s = m_calc.mutableState();
+    const auto& s = m_calc.state();
     // While the credits run, keys only steer them; Shift alone is let through.
     if (m_creditsRunning && !(k.shift && !k.ctrl && !k.alt)) {
         if (k.key != Key::F12)
@@ -1088,65 +1022,24 @@ void MainForm::keyPress(char ch)
 
 store::Result<void> MainForm::attachDataFile(store::Database& db)
 {
-    m_db = &db;
     // 6. The price list in use when the program last ended.
-    auto last = db.scalar("SELECT Last FROM Misc");
+    m_lists.attach(db);
+    auto last = pricing::PriceLists::lastUsed(db);
     if (!last)
         return last.error();
-    const std::string lastText = store::toText(*last);
-    const int count = static_cast<int>(ctl("CmbPrice").items.size());
-    int index = 0;
-    if (calc::isDigits(lastText, 9) && std::stoll(lastText) < count)
-        index = static_cast<int>(std::stoll(lastText));
-    selectPriceList(index);
+    selectPriceList(*last);
 
-    // 8. The pattern names.
-    auto patterns = db.query("SELECT PName FROM Patterns ORDER BY Position ASC");
+    // 8. The pattern names; the first is chosen.
+    auto patterns = PatternTable(db).names();
     if (!patterns)
         return patterns.error();
-    auto& s = m_calc.mutableState();
-    s.CmbPttnItems.clear();
-    for (const auto& row : *patterns)
-        s.CmbPttnItems.push_back(" " + store::toText(row.at(0)));
-    if (!s.CmbPttnItems.empty())
-        m_calc.selectCmbPttn(0);
+    m_calc.setPatternList(*patterns);
 
     // 9. The saved panels; none of them is the current panel.
     if (auto r = m_saved.open(db); !r)
         return r;
     m_saved.find("");
     return {};
-}
-
-int MainForm::priceListIndex()
-{
-    return std::max(0, ctl("CmbPrice").selected);
-}
-
-std::optional<int> MainForm::findSavedPanel(const std::string& key)
-{
-    return m_saved.find(key);
-}
-
-void MainForm::takeOverSavedPanel()
-{
-    // The saved panel becomes the current one; its price and invoice line are taken over
-    // once the invoice list is built.
-    m_calc.mutableState().ChkList = 2;
-}
-
-std::string MainForm::ventPriceText(const std::string& item)
-{
-    if (!m_db)
-        return "$0.00";
-    const int list = priceListIndex();
-    // The column is one of the program's own twenty names, quoted as an identifier; the
-    // item is bound.
-    const std::string sql = "SELECT \"" + store::priceListName(list + 1) + "\" FROM Prices WHERE Item = ?1";
-    auto price = m_db->scalar(sql, {item});
-    if (!price)
-        return "$0.00";
-    return pricing::formatPrice(pricing::Money{store::toInt(*price)});
 }
 
 std::optional<std::string> MainForm::takeDropDownRequest()
@@ -1165,14 +1058,6 @@ void MainForm::openDropDown(const std::string& combo, const std::string& focus)
 void MainForm::openPatternList()
 {
     openDropDown("CmbPttn", "CmdSum(1)");
-}
-
-void MainForm::refreshImageClick()
-{
-    auto& s = m_calc.mutableState();
-    s.ImgRfreshVisible = false;
-    if (s.Label1_18 != s.TxtPanel)
-        m_calc.CalculatePanel();
 }
 
 } // namespace lumenar::ui

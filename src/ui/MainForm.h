@@ -5,8 +5,11 @@
 
 #include "calc/Calculator.h"
 #include "invoice/SavedPanels.h"
+#include "invoice/Totals.h"
 #include "ports/Dialogs.h"
 #include "ports/Screen.h"
+#include "pricing/PanelPrice.h"
+#include "pricing/PriceLists.h"
 #include "ui/Control.h"
 #include "ui/Keys.h"
 #include "ui/Menu.h"
@@ -27,7 +30,7 @@ struct WindowGeometry {
 // left positions of the About pane's close button that remember the choice.
 enum class LastPane { Prices = 4410, Invoice = 4420 };
 
-class MainForm : private calc::CalculatorHost {
+class MainForm : private calc::PanelWindow {
 public:
     // Builds every control and menu and runs the window's initialisation; the window is not
     // visible yet.
@@ -73,8 +76,6 @@ public:
     void CloseAbout();
     // Back to the narrow window without tool bar or panes (tool command 12).
     void CloseTools();
-    // Assigns ChkLabor and runs its change reaction when the value changes.
-    void setChkLabor(int value);
 
     // ---- what the window shows ----
     const std::vector<Control>& view();
@@ -94,24 +95,19 @@ public:
     // The chosen vent-size class of the prices pane: 0 (none, the hidden option) or 1 to 8.
     int optVent() const { return m_optVent; }
     // Index 0 to 19 of the chosen price list, stored at the clean end.
-    int priceListIndex();
+    int priceListIndex() const { return m_lists.current(); }
+    // Caption of the hidden option OptVent(0): the vent-size class chosen last, as text.
+    const std::string& optVent0Caption() const { return m_optVent0Caption; }
+    void setOptVent0Caption(const std::string& caption) { m_optVent0Caption = caption; }
 
     calc::Calculator& calculator() { return m_calc; }
     const calc::PanelState& state() const { return m_calc.state(); }
 
 private:
-    // CalculatorHost
+    // calc::PanelWindow
     void showMessage(const ports::Message& msg) override;
     void parkFocus() override;
     bool windowVisible() const override { return m_visible; }
-    std::string invoiceLaborCaption() const override { return "Labor"; }
-    void setTotalsMode(invoice::TotalsMode mode) override { m_totalsMode = mode; }
-    void pricePanel() override {}
-    void priceQuantityOnly() override {}
-    std::optional<int> findSavedPanel(const std::string& key) override;
-    void selectSavedLine() override {}
-    void takeOverSavedPanel() override;
-    std::string ventPriceText(const std::string& item) override;
 
     void buildControls();
     void buildMenus();
@@ -135,8 +131,6 @@ private:
 
     // Calculator commands.
     void calcCommand(int index);
-    void LaborToggle();
-    void onChkLaborChange();
     void selectVentClassOfPanel();
     void selectOptVent(int option);
     void cancelVentPriceEdit();
@@ -152,8 +146,7 @@ private:
     // Choosers.
     void openDropDown(const std::string& combo, const std::string& focus);
     void openPatternList();
-    void refreshImageClick();
-    void fillPatternList();
+    void hideHoverClear() { m_hoverClear = false; }
 
     // Keyboard.
     void windowLetter(const KeyEvent& k);
@@ -162,20 +155,31 @@ private:
 
     ports::Dialogs& m_dialogs;
     ports::Screen& m_screen;
-    calc::Calculator m_calc;
+    invoice::Totals m_totals;
+    invoice::SavedPanels m_saved;
+    pricing::PriceLists m_lists;
+    pricing::PanelPrice m_pricer{m_lists};
+    calc::Calculator m_calc{m_pricer, m_saved, m_totals, *this};
     std::vector<Control> m_controls;
     std::unordered_map<std::string, size_t> m_index;
     std::vector<Menu> m_menus;
     std::optional<MenuRequest> m_menuRequest;
     std::optional<std::string> m_dropDown;
-    store::Database* m_db = nullptr;
-    invoice::SavedPanels m_saved;
     WindowGeometry m_geometry;
     std::string m_focus = "CmdSum(1)";
     bool m_visible = false;
-    invoice::TotalsMode m_totalsMode = invoice::TotalsMode::Idle;
     LastPane m_lastPane = LastPane::Prices;
     int m_optVent = 0;
+    std::string m_optVent0Caption = "2";
+    // Label1(17): how many vent items the editor's list has selected.
+    std::string m_selectedVents = "0";
+    // The hover clear button CmdCalc(7): shown while the mouse is near the size fields,
+    // gone with the next full reset.
+    bool m_hoverClear = false;
+    unsigned m_resetsSeen = 0;
+    // Tax and total lines of the breakdown menu, written just before it opens.
+    std::string m_taxLine = "- Tax ........... $0.00";
+    std::string m_totalLine = "- Total ......... $0.00";
     // The hidden credits display of the About pane; it only ever runs once that pane exists.
     bool m_creditsRunning = false;
 };

@@ -157,7 +157,7 @@ private slots:
 
     void breakdownMenuShowsItsLines()
     {
-        m_form->calculator().mutableState().LblTotal = "1234.5";
+        m_form->calculator().setPriceTexts("$0.00", "$0.00", "1234.5");
         clickWithMenu("CmdCalc(8)", "MnuCalc(3)", [](QMenu* menu) {
             const auto actions = menu->actions();
             QCOMPARE(actions.size(), 6);

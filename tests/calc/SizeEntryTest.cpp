@@ -25,8 +25,8 @@ TEST_F(SizeEntryTest, twoDigitWidthAdvancesToHeightAndFullSizeSolves)
     EXPECT_EQ(s().CmbVentIndex, 0);
     EXPECT_EQ(s().Lbl8x8, "48");
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / ");
-    EXPECT_TRUE(s().ShpRect1Visible);
-    EXPECT_FALSE(s().ShpRect0Visible);
+    EXPECT_TRUE(form.control("ShpRect(1)").visible);
+    EXPECT_FALSE(form.control("ShpRect(0)").visible);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -257,14 +257,14 @@ TEST_F(SizeEntryTest, unitsToggleKeepsValuesAndPicksThreeDigitsForLargeSizes)
 
 TEST_F(SizeEntryTest, commonGuardSwallowsOneClickAfterAnErrorAndAllWhilePrinting)
 {
-    form.calculator().mutableState().Label1_20 = "_BlockError_";
+    form.calculator().blockNextClick();
     keypad("4");
     EXPECT_EQ(s().LblSize[0], "");
     EXPECT_EQ(s().Label1_20, "");
     keypad("4");
     EXPECT_EQ(s().LblSize[0], "4");
 
-    form.calculator().mutableState().ChkTimeOut = 1;
+    form.calculator().setChkTimeOut(1);
     keypad("8");
     form.keyPress('8');
     form.click("CmdCalc(1)");

@@ -17,7 +17,7 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     EXPECT_EQ(s().LblVent4x8, "4");
     EXPECT_FALSE(s().LblVentLocVisible);
     EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x16) / ");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+    EXPECT_EQ(form.control("CmdList(1)").text, "Sa&ve Panel");
 
     selectVent("Solid");
     EXPECT_EQ(s().LblStyle, "Solid");
@@ -70,8 +70,7 @@ TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
 
 TEST_F(StyleChoiceTest, patternNameIsPartOfTheKey)
 {
-    auto& st = form.calculator().mutableState();
-    st.CmbPttnItems = {" Wave", " P"};
+    form.calculator().setPatternList({"Wave", "P"});
     form.comboSelect("CmbPttn", 1);
     EXPECT_EQ(s().TxtPttn, "P");
     solve("49", "65");

@@ -99,7 +99,7 @@ TEST_F(CalculatorCommandsTest, pricesPaneChoosesTheVentClassOfTheSolvedPanel)
         selectVent(c.vent);
         form.click("CmdCalc(3)");
         EXPECT_EQ(form.optVent(), c.option);
-        EXPECT_EQ(s().OptVent0Caption, std::to_string(c.option));
+        EXPECT_EQ(form.optVent0Caption(), std::to_string(c.option));
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(CalculatorCommandsTest, pricesPaneKeepsTheLastClassForASolidOrUnsolvedPan
     form.click("CmdCalc(3)");
 
     // A remembered class that cannot be read falls back to the two-block class.
-    form.calculator().mutableState().OptVent0Caption = "";
+    form.setOptVent0Caption("");
     form.click("CmdCalc(3)");
     EXPECT_EQ(form.optVent(), 2);
 }
@@ -158,9 +158,7 @@ TEST_F(CalculatorCommandsTest, breakdownMenuShowsTaxAndTotalWithThousandsSeparat
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
-        auto& st = form.calculator().mutableState();
-        st.LblTax = c.tax;
-        st.LblTotal = c.total;
+        form.calculator().setPriceTexts("$0.00", c.tax, c.total);
         form.click("CmdCalc(8)");
         const auto& menu = form.menu("MnuCalc(3)");
         ASSERT_EQ(menu.items.size(), 6u);

@@ -45,7 +45,7 @@ TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
         SCOPED_TRACE(c.name);
         form.click("CmdCalc(1)");
         keypad("48");
-        form.calculator().mutableState().LblFocus = c.lblFocus;
+        form.calculator().setLblFocus(c.lblFocus);
         EXPECT_EQ(form.keyDown(c.key), c.used);
         EXPECT_EQ(s().LblSize[0], c.resets ? "" : "48");
         EXPECT_EQ(s().WhqKey, c.resets ? "W" : "H");
@@ -55,7 +55,7 @@ TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
 TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
 {
     solve("48", "64");
-    form.calculator().mutableState().LblFocus = "Ent_Text";
+    form.calculator().setLblFocus("Ent_Text");
     for (char ch : std::string("NFOWSVX")) {
         SCOPED_TRACE(ch);
         EXPECT_FALSE(form.keyDown(letter(ch)));
@@ -71,7 +71,7 @@ TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
 TEST_F(KeyboardTest, pricesFieldKeepsLettersButTheResetKeysStillWork)
 {
     solve("48", "64");
-    form.calculator().mutableState().LblFocus = "Ent_Prices";
+    form.calculator().setLblFocus("Ent_Prices");
     form.keyDown(letter('F'));
     form.keyDown(letter('V'));
     form.keyDown(letter('W'));
@@ -174,7 +174,7 @@ TEST_F(KeyboardTest, vBeforeASolveChoosesTheVentStyle)
 TEST_F(KeyboardTest, nothingAnswersWhileAnInvoicePrints)
 {
     keypad("48");
-    form.calculator().mutableState().ChkTimeOut = 1;
+    form.calculator().setChkTimeOut(1);
     for (const auto& k : {key(Key::Escape), letter('N'), letter('F'), key(Key::Delete), key(Key::Backspace)})
         EXPECT_TRUE(form.keyDown(k));
     EXPECT_EQ(s().LblSize[0], "48");

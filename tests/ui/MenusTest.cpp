@@ -67,8 +67,8 @@ TEST_F(MenusTest, breakdownMenuFollowsTheLaborButtonAndTheReset)
 {
     form.click("CmdCalc(2)");
     EXPECT_EQ(form.menuItem("MnuTotal(4)").caption, "- Labor ........ Not Included");
-    auto& st = form.calculator().mutableState();
-    st.MnuTotal[0] = "- Panels ...... $99.75";
+    form.calculator().setBreakdownLines("- Panels ...... $99.75", "- Material ..... $80.00",
+                                        "- Labor ........ Not Included");
     form.click("CmdCalc(1)");
     EXPECT_EQ(form.menuItem("MnuTotal(0)").caption, "- Panels ...... $0.00");
     EXPECT_EQ(form.menuItem("MnuTotal(4)").caption, "- Labor ........ Not Included");
@@ -87,7 +87,7 @@ TEST_F(MenusTest, initialisationFillsThePriceListsAndTheFirstTexts)
     EXPECT_EQ(s().CmbVentIndex, 0);
     EXPECT_EQ(s().LblStyle, "Solid");
     EXPECT_EQ(form.optVent(), 2);
-    EXPECT_EQ(s().OptVent0Caption, "2");
+    EXPECT_EQ(form.optVent0Caption(), "2");
 
     for (const char* name : {"TxtPanel", "LblTax", "LblTotal"})
         EXPECT_EQ(form.control(name).text, "$0.00") << name;

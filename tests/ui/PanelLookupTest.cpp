@@ -32,7 +32,7 @@ TEST_F(PanelLookupTest, patternListComesFromTheDataFileInItsOrder)
     EXPECT_EQ(s().TxtPttn, "Wave");
     solve("48", "64");
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+    EXPECT_EQ(form.control("CmdList(1)").text, "Sa&ve Panel");
 }
 
 TEST_F(PanelLookupTest, solvingASavedPanelSelectsItsVentAndShowsTheDeleteFace)
@@ -41,19 +41,19 @@ TEST_F(PanelLookupTest, solvingASavedPanelSelectsItsVentAndShowsTheDeleteFace)
     form.comboSelect("CmbVent", 1); // vent style before the solve
     solve("48", "64");
     EXPECT_EQ(s().PanelKey, "48 x 64 Vent (16x8) / Wave");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel") << "the first vent is not the saved one";
+    EXPECT_EQ(form.control("CmdList(1)").text, "Sa&ve Panel") << "the first vent is not the saved one";
 
     selectVent("24x8");
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
-    EXPECT_EQ(s().CmdList1Color, 0x00E1FFFFu);
+    EXPECT_EQ(form.control("CmdList(1)").text, "&Delete Pnl");
+    EXPECT_EQ(form.control("CmdList(1)").backColor, 0x00E1FFFFu);
     EXPECT_EQ(form.control("CmdList(1)").text, "&Delete Pnl");
 
     // Another pattern is another panel; back to the saved pattern finds it again.
     form.comboSelect("CmbPttn", 2);
     EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x8) / Clear");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+    EXPECT_EQ(form.control("CmdList(1)").text, "Sa&ve Panel");
     form.comboSelect("CmbPttn", 0);
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+    EXPECT_EQ(form.control("CmdList(1)").text, "&Delete Pnl");
 
     // A fresh solve builds the key with the style and the first vent size; a saved panel
     // under that key takes over with its stored vent index.
@@ -61,7 +61,7 @@ TEST_F(PanelLookupTest, solvingASavedPanelSelectsItsVentAndShowsTheDeleteFace)
     form.click("CmdCalc(1)");
     solve("32", "16");
     EXPECT_EQ(s().CmbVentIndex, 1);
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+    EXPECT_EQ(form.control("CmdList(1)").text, "&Delete Pnl");
 
     save("30 x 30 Solid / Wave", 0);
     form.click("CmdCalc(1)");
@@ -69,11 +69,11 @@ TEST_F(PanelLookupTest, solvingASavedPanelSelectsItsVentAndShowsTheDeleteFace)
     solve("30", "30");
     EXPECT_EQ(s().CmbVentIndex, 0);
     EXPECT_EQ(s().LblStyle, "Solid");
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+    EXPECT_EQ(form.control("CmdList(1)").text, "&Delete Pnl");
 
     form.click("CmdCalc(1)");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
-    EXPECT_EQ(s().CmdList1Color, 0x00CFCFBEu);
+    EXPECT_EQ(form.control("CmdList(1)").text, "Sa&ve Panel");
+    EXPECT_EQ(form.control("CmdList(1)").backColor, 0x00CFCFBEu);
 }
 
 TEST_F(PanelLookupTest, choosingAVentShowsItsPriceFromTheCurrentList)
@@ -100,10 +100,10 @@ TEST_F(PanelLookupTest, dropDownButtonsOpenTheirListsAndTheRefreshImageRecalcula
     EXPECT_EQ(form.takeDropDownRequest(), "CmbPrice");
     EXPECT_FALSE(form.takeDropDownRequest());
 
-    auto& st = form.calculator().mutableState();
-    st.ImgRfreshVisible = true;
+    form.calculator().setPriceOutOfDate(true);
+    EXPECT_TRUE(form.control("ImgRfresh").visible);
     form.click("ImgRfresh");
-    EXPECT_FALSE(s().ImgRfreshVisible);
+    EXPECT_FALSE(form.control("ImgRfresh").visible);
 }
 
 TEST_F(PanelLookupTest, priceListStoredAtTheEndIsChosenAtTheNextStart)

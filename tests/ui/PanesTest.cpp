@@ -218,14 +218,14 @@ TEST_F(PanesTest, menuItemsReachTheAboutAndCloseToolsCommands)
 
 TEST_F(PanesTest, aGuardedClickLeavesThePanesAlone)
 {
-    form.calculator().mutableState().Label1_20 = calc::kBlockError;
+    form.calculator().blockNextClick();
     prices();
     EXPECT_EQ(g().width, 4700);
     EXPECT_EQ(s().Label1_20, "");
     prices();
     EXPECT_EQ(g().width, 9420);
 
-    form.calculator().mutableState().ChkTimeOut = 1;
+    form.calculator().setChkTimeOut(1);
     invoice();
     toolBar();
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6}));
