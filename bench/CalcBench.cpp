@@ -79,9 +79,11 @@ void BM_KeypadEvent(benchmark::State& state)
     test::FakeScreen screen;
     ui::MainForm form(dialogs, screen);
     form.show();
-    const char* cycle[] = {"CmdNum(4)", "CmdNum(8)", "CmdNum(6)", "CmdNum(4)", "CmdCalc(1)"};
+    using ui::ControlId;
+    const ControlId cycle[] = {ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4,
+                               ControlId::CmdCalc_1};
     for (auto _ : state) {
-        for (const char* key : cycle) {
+        for (ControlId key : cycle) {
             form.click(key);
             benchmark::DoNotOptimize(form.view().data());
         }

@@ -141,7 +141,7 @@ private slots:
         auto* vents = control<QComboBox>("CmbVent");
         QTest::mousePress(vents, Qt::LeftButton);
         QVERIFY(!control<QPushButton>("CmdCalc(7)")->isVisible());
-        QCOMPARE(QString::fromStdString(m_form->focus()), QString("CmbVent"));
+        QCOMPARE(m_form->focus(), ui::ControlId::CmbVent);
         vents->hidePopup();
         QTest::mouseRelease(vents, Qt::LeftButton);
     }

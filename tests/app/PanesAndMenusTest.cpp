@@ -78,7 +78,7 @@ private:
 
     bool frameVisible(int i)
     {
-        return control<QWidget>(ui::controlName("FrmTool", i).c_str())->isVisible();
+        return control<QWidget>(("FrmTool(" + std::to_string(i) + ")").c_str())->isVisible();
     }
 
     // Clicks a button that opens a pop-up; `inside` runs while the pop-up is up and must

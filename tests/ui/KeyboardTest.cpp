@@ -43,7 +43,7 @@ TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form.click("CmdCalc(1)");
+        form.click(ui::ControlId::CmdCalc_1);
         keypad("48");
         form.calculator().setLblFocus(c.lblFocus);
         EXPECT_EQ(form.keyDown(c.key), c.used);
@@ -147,7 +147,7 @@ TEST_F(KeyboardTest, vStepsThroughTheVentSizesAndWrapsPastSolid)
     EXPECT_EQ(s().CmbVentIndex, 1);
     form.keyDown(letter('V'));
     EXPECT_EQ(s().CmbVentIndex, 2);
-    form.comboSelect("CmbVent", count - 1);
+    form.comboSelect(ui::ControlId::CmbVent, count - 1);
     form.keyDown(letter('V'));
     EXPECT_EQ(s().CmbVentIndex, 1);
     EXPECT_EQ(s().LblStyle, "Vent");
@@ -186,14 +186,14 @@ TEST_F(KeyboardTest, keysOfTheFocusedKeypadButton)
     keypad("48");
     form.keyDown(letter('W'));
     // Backspace belongs to the keypad's buttons; elsewhere it is the field's own key.
-    form.setFocus("CmdCalc(3)");
+    form.setFocus(ui::ControlId::CmdCalc_3);
     EXPECT_TRUE(form.keyDown(key(Key::Backspace)));
     EXPECT_EQ(s().LblSize[0], "4");
 
-    form.setFocus("CmdSum(1)");
+    form.setFocus(ui::ControlId::CmdSum_1);
     EXPECT_TRUE(form.keyDown(key(Key::Enter)));
     EXPECT_EQ(s().ChkFocus, 1);
-    form.setFocus("TxtPanel");
+    form.setFocus(ui::ControlId::TxtPanel);
     EXPECT_FALSE(form.keyDown(key(Key::Enter)));
     EXPECT_FALSE(form.keyDown(key(Key::Backspace)));
     EXPECT_EQ(s().ChkFocus, 1);
@@ -204,7 +204,7 @@ TEST_F(KeyboardTest, invoiceShortcutsWaitForTheInvoicePane)
     // D and E only mean something with a modifier and the invoice pane shown; until the
     // invoice header exists they must at least leave the calculator alone.
     solve("48", "64");
-    form.click("CmdList(0)");
+    form.click(ui::ControlId::CmdList_0);
     for (const auto& k : {letter('D', true), letter('E', false, true), letter('D'), letter('X'), key(Key::KeypadMinus),
                           key(Key::F1)})
         form.keyDown(k);
