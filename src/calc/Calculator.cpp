@@ -118,8 +118,6 @@ void Calculator::setChkFocus(int value)
 
 void Calculator::setLblQty(const std::string& value)
 {
-    if (value == m_s.LblQty)
-        return;
     m_s.LblQty = value;
     QuantityChanged();
 }
@@ -454,10 +452,9 @@ void Calculator::Backspace()
     if (!guard())
         return;
     if (m_s.WhqKey == "Q" && !m_s.LblQty.empty()) {
-        std::string q = m_s.LblQty.substr(0, m_s.LblQty.size() - 1);
-        if (isNumeric(q) && numericValue(q) <= 0)
-            q.clear();
-        setLblQty(q);
+        setLblQty(m_s.LblQty.substr(0, m_s.LblQty.size() - 1));
+        if (isNumeric(m_s.LblQty) && numericValue(m_s.LblQty) <= 0)
+            setLblQty("");
         m_s.LblWH[2] = m_s.LblQty;
         return;
     }
