@@ -96,6 +96,11 @@ TEST_F(PanelLookupTest, dropDownButtonsOpenTheirListsAndTheRefreshImageRecalcula
     EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
     form.click(ui::ControlId::Label1_19);
     EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbPttn);
+    // The keyboard reaches the pattern list through the name box.
+    form.setFocus(ui::ControlId::CmdNum_4);
+    form.setFocus(ui::ControlId::TxtPttn);
+    EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbPttn);
+    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
     form.click(ui::ControlId::CmdCmb_2);
     EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbPrice);
     EXPECT_FALSE(form.takeDropDownRequest());

@@ -284,6 +284,10 @@ void CalculatorPane::gotFocus(ControlId id)
     // The hover clear button only belongs to the mouse being near the size fields.
     if (id == C::CmbVent || id == C::TxtPttn || id == C::TxtPanel)
         hideHoverClear();
+    // The name box stands for the pattern list: arriving on it opens the list, so that the
+    // keyboard reaches it too.
+    if (id == C::TxtPttn)
+        openPatternList();
 }
 
 void CalculatorPane::hideHoverClear()
