@@ -245,6 +245,16 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         if (c.kind == ui::ControlKind::Shape) {
             w->setStyleSheet(QString("border: 2px solid %1; background: transparent;")
                                  .arg(color(c.foreColor).name()));
+        } else if (c.kind == ui::ControlKind::Button) {
+            // One flat colour, as the window's buttons are drawn everywhere: the style's own
+            // shading would paint a gradient over it.
+            const QColor back = color(c.backColor);
+            w->setStyleSheet(QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3; }"
+                                     "QPushButton:pressed { background-color: %4; }"
+                                     "QPushButton:focus { border: 1px dotted %2; }"
+                                     "QPushButton:disabled { color: %3; }")
+                                 .arg(back.name(), color(c.foreColor).name(), back.darker(160).name(),
+                                      back.darker(115).name()));
         } else {
             QPalette pal = w->palette();
             pal.setColor(QPalette::Window, color(c.backColor));

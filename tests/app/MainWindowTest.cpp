@@ -146,12 +146,37 @@ private slots:
         QTest::mouseRelease(vents, Qt::LeftButton);
     }
 
-    void dropDownButtonOpensTheVentList()
+    void dropDownButtonsOpenTheirLists()
     {
         auto* vents = control<QComboBox>("CmbVent");
         clickKey("CmdCmb(0)");
         QTRY_VERIFY(vents->view()->isVisible());
         vents->hidePopup();
+
+        // The price-list chooser's button stands right beside it in the prices pane.
+        clickKey("CmdCalc(3)");
+        auto* prices = control<QComboBox>("CmbPrice");
+        auto* button = control<QPushButton>("CmdCmb(2)");
+        QCOMPARE(button->parentWidget(), prices->parentWidget());
+        QCOMPARE(button->geometry().left(), prices->geometry().right() + 1);
+        QCOMPARE(button->geometry().top(), prices->geometry().top());
+        clickKey("CmdCmb(2)");
+        QTRY_VERIFY(prices->view()->isVisible());
+        prices->hidePopup();
+    }
+
+    void buttonsAreOneFlatColour()
+    {
+        // 0x00CFCFBE, blue green red: the same colour all over, no shading.
+        const QColor flat(0xBE, 0xCF, 0xCF);
+        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)"}) {
+            auto* b = control<QPushButton>(name);
+            const QImage image = b->grab().toImage();
+            const int w = image.width(), h = image.height();
+            // Points well inside the border and away from the caption.
+            for (const QPoint p : {QPoint(4, 4), QPoint(w - 5, 4), QPoint(4, h - 5), QPoint(w - 5, h - 5)})
+                QCOMPARE(image.pixelColor(p), flat);
+        }
     }
 };
 

@@ -232,6 +232,21 @@ TEST_F(PanesTest, aGuardedClickLeavesThePanesAlone)
     EXPECT_EQ(g().height, 4635);
 }
 
+TEST_F(PanesTest, buttonsAndEntryFieldsShareOneColourOnTheWindowColour)
+{
+    for (const auto& c : form.view()) {
+        SCOPED_TRACE(c.name());
+        // The vent-price save button shows the window colour while there is nothing to save.
+        if (c.id == ui::ControlId::CmdCalc_9)
+            continue;
+        if (c.kind == ui::ControlKind::Button || c.kind == ui::ControlKind::TextBox
+            || c.kind == ui::ControlKind::ComboBox)
+            EXPECT_EQ(c.backColor, 0x00CFCFBEu);
+        else if (c.kind == ui::ControlKind::Frame)
+            EXPECT_EQ(c.backColor, 0x00B0B092u);
+    }
+}
+
 TEST_F(PanesTest, activationTakesTheFocusButtonOutOfTheTabOrder)
 {
     EXPECT_TRUE(form.control(ui::ControlId::CmdSum_1).tabStop);
