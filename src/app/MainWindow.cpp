@@ -172,7 +172,6 @@ QWidget* MainWindow::create(const ui::Control& c)
     }
     case ui::ControlKind::Button: {
         auto* b = new QPushButton(parent);
-        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::pressed, this, [this, n = c.id] {
             m_form.mouseDown(n);
             afterEvent();
@@ -186,7 +185,6 @@ QWidget* MainWindow::create(const ui::Control& c)
     }
     case ui::ControlKind::ComboBox: {
         auto* cb = new QComboBox(parent);
-        cb->setFocusPolicy(Qt::NoFocus);
         connect(cb, &QComboBox::activated, this, [this, n = c.id](int index) {
             if (m_refreshing)
                 return;
@@ -199,7 +197,6 @@ QWidget* MainWindow::create(const ui::Control& c)
     case ui::ControlKind::TextBox: {
         auto* e = new QLineEdit(parent);
         e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
         w = e;
         break;
     }
@@ -272,8 +269,12 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         w->setToolTip(QString::fromStdString(c.tooltip));
     if (changed(&ui::Control::enabled))
         w->setEnabled(c.enabled);
-    if (changed(&ui::Control::tabStop) && !c.tabStop)
-        w->setFocusPolicy(Qt::NoFocus);
+    if (changed(&ui::Control::tabStop)) {
+        // Buttons, entry fields and choosers take the focus by Tab and by click.
+        const bool focusable = c.kind == ui::ControlKind::Button || c.kind == ui::ControlKind::TextBox
+            || c.kind == ui::ControlKind::ComboBox;
+        w->setFocusPolicy(focusable && c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    }
 
     const QString text = QString::fromStdString(c.text);
     if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -332,6 +333,7 @@ void MainWindow::refresh()
         applied = c;
     }
     refreshMenus();
+    syncFocus();
     m_refreshing = false;
 }
 
@@ -388,6 +390,17 @@ void MainWindow::windowMoved()
         m_form.windowMoved(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
 }
 
+void MainWindow::syncFocus()
+{
+    // The model's focus is the one that counts; the widgets follow it.
+    QWidget* target = widgetFor(m_form.focus());
+    if (!target || !target->isVisibleTo(this) || !target->isEnabled() || target->hasFocus())
+        return;
+    m_syncingFocus = true;
+    target->setFocus(Qt::OtherFocusReason);
+    m_syncingFocus = false;
+}
+
 void MainWindow::afterEvent()
 {
     refresh();
@@ -429,6 +442,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
         if (w == this)
             windowMoved();
+        break;
+    case QEvent::FocusIn:
+        // Tab, Shift+Tab or a click moved the focus: the model runs its lost- and
+        // got-focus steps.
+        if (!m_syncingFocus && !m_refreshing) {
+            if (const auto id = controlOf(w)) {
+                m_form.setFocus(*id);
+                afterEvent();
+            }
+        }
         break;
     case QEvent::KeyPress:
         // The window sees every key before its controls.

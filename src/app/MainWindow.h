@@ -44,6 +44,7 @@ private:
     void popUp(const ui::MenuRequest& request);
     bool handleKey(QKeyEvent* e);
     void afterEvent();
+    void syncFocus();
     // The control a widget shows, nullopt for any other widget.
     std::optional<ui::ControlId> controlOf(const QObject* widget) const;
 
@@ -55,6 +56,7 @@ private:
     std::array<std::optional<ui::Menu>, ui::kMenuCount> m_appliedMenus;
     std::deque<QPoint> m_pendingMoves; // positions set here whose move events are still due
     bool m_refreshing = false;
+    bool m_syncingFocus = false;
 };
 
 } // namespace lumenar::app

@@ -69,7 +69,12 @@ private slots:
                                  "CmdCalc(0)", "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc",
                                  "LblSize(0)", "LblFoot(1)", "LblQty"})
             QVERIFY2(m_window->findChild<QWidget*>(name), name);
-        QVERIFY(!control<QPushButton>("CmdSum(1)")->isVisible());
+        // The focus button lies behind "=", which takes every click.
+        auto* parked = control<QPushButton>("CmdSum(1)");
+        auto* equals = control<QPushButton>("CmdSum(0)");
+        QCOMPARE(parked->geometry(), equals->geometry());
+        const auto siblings = equals->parentWidget()->children();
+        QVERIFY(siblings.indexOf(parked) < siblings.indexOf(equals));
     }
 
     void keypadClicksSolveAndFillTheVentChooser()
@@ -163,6 +168,35 @@ private slots:
         clickKey("CmdCmb(2)");
         QTRY_VERIFY(prices->view()->isVisible());
         prices->hidePopup();
+    }
+
+    void tabMovesTheFocusAndTheModelFollows()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // The parked focus sits on the focus button behind "=".
+        QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>("CmdSum(1)"));
+        QCOMPARE(m_form->focus(), ui::ControlId::CmdSum_1);
+
+        auto modelFocus = [this] { return QString::fromUtf8(ui::name(m_form->focus()).data()); };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        QCOMPARE(first->objectName(), QString("CmdSum(0)"));
+        QCOMPARE(modelFocus(), QString("CmdSum(0)"));
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("CmdCalc(0)"));
+        QCOMPARE(modelFocus(), QString("CmdCalc(0)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(modelFocus(), QString("CmdSum(0)"));
+
+        // Backspace on a focused command button is the keypad's Backspace.
+        QTest::keyClicks(m_window.get(), "4");
+        m_form->setFocus(ui::ControlId::CmdCalc_3);
+        m_window->refresh();
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>("CmdCalc(3)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
     }
 
     void buttonsAreOneFlatColour()

@@ -199,6 +199,22 @@ TEST_F(KeyboardTest, keysOfTheFocusedKeypadButton)
     EXPECT_EQ(s().ChkFocus, 1);
 }
 
+TEST_F(KeyboardTest, tabIsLeftToTheFocusChainAndTheFocusItBringsIsTheModels)
+{
+    for (const char* routing : {"", "Ent_Prices", "Ent_Text", "SList_Focus"}) {
+        SCOPED_TRACE(routing);
+        form.calculator().setLblFocus(routing);
+        EXPECT_FALSE(form.keyDown(key(Key::Tab)));
+        EXPECT_FALSE(form.keyDown({Key::Tab, 0, true}));
+    }
+    // Tabbing onto a keypad button routes typed keys to the keypad again.
+    form.calculator().setLblFocus("Ent_Prices");
+    form.setFocus(ui::ControlId::CmdNum_4);
+    EXPECT_EQ(s().LblFocus, "");
+    form.keyPress('7');
+    EXPECT_EQ(s().LblSize[0], "7");
+}
+
 TEST_F(KeyboardTest, invoiceShortcutsWaitForTheInvoicePane)
 {
     // D and E only mean something with a modifier and the invoice pane shown; until the

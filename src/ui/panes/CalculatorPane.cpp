@@ -74,7 +74,7 @@ void CalculatorPane::build()
     put(C::CmdCmb_0, ControlKind::Button, f0, 4160, 60, 270, 300, "v").fontPoints = 6;
     // The pattern list is never seen itself: it lies under its frame and the name box, and
     // only its drop-down list opens.
-    put(C::CmbPttn, ControlKind::ComboBox, f0, 2660, 375, 1500, 270);
+    put(C::CmbPttn, ControlKind::ComboBox, f0, 2660, 375, 1500, 270).tabStop = false;
     put(C::Label1_19, ControlKind::Label, f0, 2660, 375, 1500, 270).backColor = kButtonColor;
     put(C::TxtPttn, ControlKind::TextBox, f0, 2680, 390, 1460, 240).fontPoints = 8.25;
     put(C::CmdCmb_1, ControlKind::Button, f0, 4160, 375, 270, 270, "v").fontPoints = 6;
@@ -115,7 +115,9 @@ void CalculatorPane::build()
             key.fontPoints = 12, key.bold = true;
         }
     }
-    put(C::CmdSum_1, ControlKind::Button, f2, 60, 1970, 1740, 440).visible = false;
+    // The focus button lies behind "=", which takes every click: it only ever holds the
+    // parked keyboard focus.
+    put(C::CmdSum_1, ControlKind::Button, f2, 60, 1970, 1740, 440);
     auto& equals = put(C::CmdSum_0, ControlKind::Button, f2, 60, 1970, 1740, 440, "=");
     equals.fontPoints = 14, equals.bold = true;
 
@@ -227,8 +229,8 @@ void CalculatorPane::click(ControlId id)
         m_calc.ClickVentLocation();
     } else if (id == C::LblCalc_0 || id == C::LblCalc_1) {
         m_calc.ResetPanel();
-    } else if (id == C::Label1_19 || id == C::TxtPttn) {
-        // A click on the name box gives it the focus, which opens the list like its frame.
+    } else if (id == C::Label1_19) {
+        // A click on the name box itself gives it the focus, which opens the list too.
         hideHoverClear();
         openPatternList();
     } else if (id == C::CmdCmb_0) {
