@@ -172,10 +172,13 @@ TEST_F(CalculatorCommandsTest, breakdownMenuShowsTaxAndTotalWithThousandsSeparat
 
 TEST_F(CalculatorCommandsTest, breakdownLinesOnlyDisplay)
 {
-    const auto before = s().MnuTotal;
+    const std::vector<std::string> lines = {"- Panels ...... $0.00", "- Tax ........... $0.00",
+                                            "- Material ..... $0.00", "-",
+                                            "- Labor ........ $0.00", "- Total ......... $0.00"};
     for (int i = 0; i < 6; ++i)
         form.menuClick({ui::MenuId::MnuCalc_3, i});
-    EXPECT_EQ(s().MnuTotal, before);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(form.menuItem({ui::MenuId::MnuCalc_3, i}).caption, lines[i]);
     EXPECT_FALSE(form.menuRequest().has_value());
 }
 

@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
     }
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_TRUE(s().inchesMode());
-    EXPECT_EQ(s().CmdCalc6Caption, calc::kTwoDigits);
+    EXPECT_EQ(s().CmdCalc6Caption, "> 100\"");
     EXPECT_EQ(s().ChkFocus, 2);
     EXPECT_EQ(s().CmbVentIndex, 0);
 }
@@ -89,10 +89,10 @@ TEST_F(KeyboardTest, modeAndFieldLettersActWithOrWithoutModifiers)
         int focus;
     };
     const Case cases[] = {
-        {letter('F'), false, calc::kTwoDigits, 0},     {letter('I', true), true, calc::kTwoDigits, 0},
-        {letter('O'), true, calc::kThreeDigits, 0},    {letter('U', false, true), true, calc::kTwoDigits, 0},
-        {letter('H'), true, calc::kTwoDigits, 1},      {letter('Q'), true, calc::kTwoDigits, 2},
-        {letter('W', true), true, calc::kTwoDigits, 0},
+        {letter('F'), false, "> 100\"", 0},     {letter('I', true), true, "> 100\"", 0},
+        {letter('O'), true, "< 100\"", 0},    {letter('U', false, true), true, "> 100\"", 0},
+        {letter('H'), true, "> 100\"", 1},      {letter('Q'), true, "> 100\"", 2},
+        {letter('W', true), true, "> 100\"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.key.ch));
