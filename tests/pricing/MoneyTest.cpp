@@ -50,5 +50,22 @@ TEST(MoneyTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
         EXPECT_EQ(formatDollars(text), text) << '"' << text << '"';
 }
 
+TEST(MoneyTest, formatPrice_showsCentsRoundedHalfAwayFromZero)
+{
+    struct Case {
+        std::int64_t tenThousandths;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "$0.00"},          {12345, "$1.23"},      {125000, "$12.50"},   {12345678, "$1234.57"},
+        {50, "$0.01"},         {49, "$0.00"},         {-5000, "-$0.50"},    {-50, "-$0.01"},
+        {-49, "$0.00"},        {10000000000, "$1000000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tenThousandths);
+        EXPECT_EQ(formatPrice(Money{c.tenThousandths}), c.expected);
+    }
+}
+
 } // namespace
 } // namespace lumenar::pricing
