@@ -419,9 +419,18 @@ bool MainWindow::handleKey(QKeyEvent* e)
     const ui::KeyEvent k = toKeyEvent(e);
     bool used = m_form.keyDown(k);
     const QString text = e->text();
-    if (!used && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F && !k.ctrl && !k.alt) {
+    // Space and Enter press the button that has the focus, as everywhere; the window model
+    // has no use for a typed blank.
+    const bool typed = text.size() == 1 && text[0].unicode() > 0x20 && text[0].unicode() < 0x7F;
+    if (!used && typed && !k.ctrl && !k.alt) {
         m_form.keyPress(static_cast<char>(text[0].unicode()));
         used = true;
+    }
+    if (!used && k.key == ui::Key::Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()); button && button->window() == this) {
+            button->click();
+            used = true;
+        }
     }
     afterEvent();
     return used;

@@ -190,6 +190,16 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), first);
         QCOMPARE(modelFocus(), QString("CmdSum(0)"));
 
+        // Space and Enter press the button that has the focus.
+        m_form->setFocus(ui::ControlId::CmdCalc_5);
+        m_window->refresh();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
+        m_form->setFocus(ui::ControlId::CmdCalc_5);
+        m_window->refresh();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
+
         // Backspace on a focused command button is the keypad's Backspace.
         QTest::keyClicks(m_window.get(), "4");
         m_form->setFocus(ui::ControlId::CmdCalc_3);
