@@ -216,6 +216,12 @@ TEST_F(CalculatorCommandsTest, hoverClearButtonShowsBesideTheSizesOnlyWithASize)
     form.click(ui::ControlId::CmdCalc_7);
     EXPECT_FALSE(form.control(ui::ControlId::CmdCalc_7).visible);
     EXPECT_EQ(s().LblFoot[0], "");
+
+    // A reset takes the button away; moving over the "x" afterwards brings it back.
+    form.click(ui::ControlId::CmdCalc_1);
+    keypad("5");
+    form.mouseMove(ui::ControlId::LblCalc_0);
+    EXPECT_TRUE(form.control(ui::ControlId::CmdCalc_7).visible);
 }
 
 TEST_F(CalculatorCommandsTest, hoverClearButtonHidesWhenTheMouseOrFocusMovesOn)

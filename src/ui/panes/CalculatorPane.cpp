@@ -261,8 +261,10 @@ void CalculatorPane::mouseMove(ControlId id)
 {
     const auto& s = m_calc.state();
     if (id == C::LblCalc_0 || id == C::LblCalc_1) {
-        if (!s.LblSize[0].empty() || !s.LblSize[1].empty())
+        if (!s.LblSize[0].empty() || !s.LblSize[1].empty()) {
             m_hoverClear = true;
+            m_resetsSeen = s.ResetCount; // only a later reset takes it away
+        }
     } else if (isSize(id) || id == C::LblVentLoc) {
         hideHoverClear();
     }
