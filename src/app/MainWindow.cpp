@@ -246,12 +246,15 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             // One flat colour, as the window's buttons are drawn everywhere: the style's own
             // shading would paint a gradient over it.
             const QColor back = color(c.backColor);
-            w->setStyleSheet(QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3; }"
-                                     "QPushButton:pressed { background-color: %4; }"
-                                     "QPushButton:focus { border: 1px dotted %2; }"
-                                     "QPushButton:disabled { color: %3; }")
-                                 .arg(back.name(), color(c.foreColor).name(), back.darker(160).name(),
-                                      back.darker(115).name()));
+            const QString sheet = QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3; }"
+                                          "QPushButton:pressed { background-color: %4; }"
+                                          "QPushButton:focus { border: 1px dotted %2; }"
+                                          "QPushButton:disabled { color: %3; }")
+                                      .arg(back.name(), color(c.foreColor).name(), back.darker(160).name(),
+                                           back.darker(115).name());
+            // Setting a style sheet re-polishes the button, which is costly: only a new one.
+            if (w->styleSheet() != sheet)
+                w->setStyleSheet(sheet);
         } else {
             QPalette pal = w->palette();
             pal.setColor(QPalette::Window, color(c.backColor));
@@ -427,7 +430,8 @@ bool MainWindow::handleKey(QKeyEvent* e)
         used = true;
     }
     if (!used && k.key == ui::Key::Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()); button && button->window() == this) {
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (button && button->window() == this) {
             button->click();
             used = true;
         }
