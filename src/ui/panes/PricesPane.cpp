@@ -88,7 +88,7 @@ bool PricesPane::keyOnControl(ControlId id, const KeyEvent& k)
 void PricesPane::menuClick(MenuItemId item)
 {
     if (item.menu == MenuId::MnuCalc_2)
-        selectPriceList(item.index, true);
+        selectPriceList(item.index);
 }
 
 void PricesPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
@@ -100,7 +100,7 @@ void PricesPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
     // Back from About, the vent price field takes the focus once it exists.
 }
 
-void PricesPane::selectPriceList(int index, bool fromMenu)
+void PricesPane::selectPriceList(int index)
 {
     if (index < 0 || index >= pricing::PriceLists::kCount)
         return;
@@ -111,9 +111,8 @@ void PricesPane::selectPriceList(int index, bool fromMenu)
         if (!window().windowVisible())
             return;
     }
-    // A list chosen in the chooser (not from the menu) moves on to its first price field
-    // once the fields exist.
-    (void)fromMenu;
+    // A list chosen in the chooser moves the focus on to its first price field once the
+    // fields exist; one chosen from the menu leaves the focus where it is.
 }
 
 void PricesPane::selectVentClassOfPanel()

@@ -24,7 +24,7 @@ public:
     void present() override;
 
     // Chooses price list `index` (0 to 19), as the chooser and the menu do.
-    void selectPriceList(int index, bool fromMenu = false);
+    void selectPriceList(int index);
     // The chosen vent-size class: 0 (none, the hidden option) or 1 to 8.
     int optVent() const { return m_optVent; }
     // Caption of the hidden option OptVent(0): the class chosen last, as text.
