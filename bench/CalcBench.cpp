@@ -15,18 +15,16 @@ namespace {
 
 using namespace lumenar;
 
-class QuietHost : public calc::CalculatorHost {
-public:
+// The calculator with its collaborators doing nothing: no data file, nothing priced.
+struct QuietWindow : calc::PanelWindow {
     void showMessage(const ports::Message&) override {}
     void parkFocus() override {}
     bool windowVisible() const override { return true; }
-    std::string invoiceLaborCaption() const override { return "Labor"; }
-    void setTotalsMode(invoice::TotalsMode) override {}
+};
+
+struct QuietPricer : calc::PanelPricer {
     void pricePanel() override {}
     void priceQuantityOnly() override {}
-    std::optional<int> findSavedPanel(const std::string&) override { return std::nullopt; }
-    void selectSavedLine() override {}
-    void takeOverSavedPanel() override {}
     std::string ventPriceText(const std::string&) override { return "$0.00"; }
 };
 
@@ -52,19 +50,18 @@ const std::vector<std::pair<std::string, std::string>>& acceptedSizes()
 // first vent size is chosen and applied; the counter reports time per panel.
 void BM_SolveAndApplyVent(benchmark::State& state)
 {
-    QuietHost host;
-    calc::Calculator calc(host);
-    auto& s = calc.mutableState();
-    s.LblStyle = "Vent";
+    QuietWindow window;
+    QuietPricer pricer;
+    invoice::SavedPanels saved;
+    invoice::Totals totals;
+    calc::Calculator calc(pricer, saved, totals, window);
+    calc.selectCmbVent(1); // the vent style
+    const auto& s = calc.state();
     const auto& sizes = acceptedSizes();
     for (auto _ : state) {
         for (const auto& [w, h] : sizes) {
-            s.LblSize = {w, h};
-            s.LblSz = {w, h}; // the solve rounds them to the layout sizes
-            s.PanelKey.clear();
-            s.CmbVentItems = {" Solid", " Vent"};
-            s.CmbVentIndex = -1;
-            s.LblBlk[4].clear();
+            calc.setSizes(w, h);
+            calc.ClearResults(); // back to the generic list, no key
             calc.SolveLayout();
             benchmark::DoNotOptimize(s.LblVent4x8);
         }
@@ -82,9 +79,11 @@ void BM_KeypadEvent(benchmark::State& state)
     test::FakeScreen screen;
     ui::MainForm form(dialogs, screen);
     form.show();
-    const char* cycle[] = {"CmdNum(4)", "CmdNum(8)", "CmdNum(6)", "CmdNum(4)", "CmdCalc(1)"};
+    using ui::ControlId;
+    const ControlId cycle[] = {ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4,
+                               ControlId::CmdCalc_1};
     for (auto _ : state) {
-        for (const char* key : cycle) {
+        for (ControlId key : cycle) {
             form.click(key);
             benchmark::DoNotOptimize(form.view().data());
         }

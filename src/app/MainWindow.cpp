@@ -128,39 +128,37 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
             create(c);
     }
     // Controls stack in creation order; the hidden focus button sits behind "=".
-    if (auto* eq = widgetFor("CmdSum(0)"))
+    using ui::ControlId;
+    if (auto* eq = widgetFor(ControlId::CmdSum_0))
         eq->raise();
-    for (const char* name : {"ShpRect(0)", "ShpRect(1)", "ShpBox(4)", "CmdCalc(7)", "TxtPttn"}) {
-        if (auto* w = widgetFor(name))
+    for (ControlId id : {ControlId::ShpRect_0, ControlId::ShpRect_1, ControlId::ShpBox_4, ControlId::CmdCalc_7,
+                         ControlId::TxtPttn}) {
+        if (auto* w = widgetFor(id))
             w->raise();
     }
     for (const auto& m : m_form.menus()) {
         auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromStdString(m.name));
-        m_menus[m.name] = menu;
+        menu->setObjectName(QString::fromStdString(m.name()));
+        m_menus[ui::slot(m.id)] = menu;
     }
     qApp->installEventFilter(this);
     refresh();
 }
 
-QWidget* MainWindow::widgetFor(const std::string& name) const
+std::optional<ui::ControlId> MainWindow::controlOf(const QObject* widget) const
 {
-    auto it = m_widgets.find(name);
-    return it == m_widgets.end() ? nullptr : it->second;
-}
-
-QMenu* MainWindow::menuFor(const std::string& name) const
-{
-    auto it = m_menus.find(name);
-    return it == m_menus.end() ? nullptr : it->second;
+    auto it = m_ids.find(widget);
+    if (it == m_ids.end())
+        return std::nullopt;
+    return it->second;
 }
 
 QWidget* MainWindow::create(const ui::Control& c)
 {
-    QWidget* parent = c.parent.empty() ? static_cast<QWidget*>(this) : widgetFor(c.parent);
+    QWidget* parent = c.parent ? widgetFor(*c.parent) : static_cast<QWidget*>(this);
     if (!parent)
         parent = this;
-    const QString name = QString::fromStdString(c.name);
+    const QString name = QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size()));
     QWidget* w = nullptr;
     switch (c.kind) {
     case ui::ControlKind::Frame: {
@@ -174,12 +172,11 @@ QWidget* MainWindow::create(const ui::Control& c)
     }
     case ui::ControlKind::Button: {
         auto* b = new QPushButton(parent);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::pressed, this, [this, n = c.name] {
+        connect(b, &QPushButton::pressed, this, [this, n = c.id] {
             m_form.mouseDown(n);
             afterEvent();
         });
-        connect(b, &QPushButton::clicked, this, [this, n = c.name] {
+        connect(b, &QPushButton::clicked, this, [this, n = c.id] {
             m_form.click(n);
             afterEvent();
         });
@@ -188,8 +185,7 @@ QWidget* MainWindow::create(const ui::Control& c)
     }
     case ui::ControlKind::ComboBox: {
         auto* cb = new QComboBox(parent);
-        cb->setFocusPolicy(Qt::NoFocus);
-        connect(cb, &QComboBox::activated, this, [this, n = c.name](int index) {
+        connect(cb, &QComboBox::activated, this, [this, n = c.id](int index) {
             if (m_refreshing)
                 return;
             m_form.comboSelect(n, index);
@@ -201,7 +197,6 @@ QWidget* MainWindow::create(const ui::Control& c)
     case ui::ControlKind::TextBox: {
         auto* e = new QLineEdit(parent);
         e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
         w = e;
         break;
     }
@@ -214,14 +209,15 @@ QWidget* MainWindow::create(const ui::Control& c)
     default: {
         auto* l = new QLabel(parent);
         l->setMouseTracking(true);
-        if (c.kind == ui::ControlKind::Image && c.name.rfind("ImgLogo", 0) == 0)
+        if (c.id == ui::ControlId::ImgLogo_1)
             l->setPixmap(logoPixmap(std::min(px(c.width), px(c.height))));
         w = l;
         break;
     }
     }
     w->setObjectName(name);
-    m_widgets[c.name] = w;
+    m_widgets[ui::slot(c.id)] = w;
+    m_ids[w] = c.id;
     apply(w, c, nullptr);
     return w;
 }
@@ -246,6 +242,19 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         if (c.kind == ui::ControlKind::Shape) {
             w->setStyleSheet(QString("border: 2px solid %1; background: transparent;")
                                  .arg(color(c.foreColor).name()));
+        } else if (c.kind == ui::ControlKind::Button) {
+            // One flat colour, as the window's buttons are drawn everywhere: the style's own
+            // shading would paint a gradient over it.
+            const QColor back = color(c.backColor);
+            const QString sheet = QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3; }"
+                                          "QPushButton:pressed { background-color: %4; }"
+                                          "QPushButton:focus { border: 1px dotted %2; }"
+                                          "QPushButton:disabled { color: %3; }")
+                                      .arg(back.name(), color(c.foreColor).name(), back.darker(160).name(),
+                                           back.darker(115).name());
+            // Setting a style sheet re-polishes the button, which is costly: only a new one.
+            if (w->styleSheet() != sheet)
+                w->setStyleSheet(sheet);
         } else {
             QPalette pal = w->palette();
             pal.setColor(QPalette::Window, color(c.backColor));
@@ -263,8 +272,12 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         w->setToolTip(QString::fromStdString(c.tooltip));
     if (changed(&ui::Control::enabled))
         w->setEnabled(c.enabled);
-    if (changed(&ui::Control::tabStop) && !c.tabStop)
-        w->setFocusPolicy(Qt::NoFocus);
+    if (changed(&ui::Control::tabStop)) {
+        // Buttons, entry fields and choosers take the focus by Tab and by click.
+        const bool focusable = c.kind == ui::ControlKind::Button || c.kind == ui::ControlKind::TextBox
+            || c.kind == ui::ControlKind::ComboBox;
+        w->setFocusPolicy(focusable && c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    }
 
     const QString text = QString::fromStdString(c.text);
     if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -295,8 +308,8 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
 
 void MainWindow::invalidate()
 {
-    m_applied.clear();
-    m_appliedMenus.clear();
+    m_applied.fill(std::nullopt);
+    m_appliedMenus.fill(std::nullopt);
 }
 
 void MainWindow::refresh()
@@ -313,38 +326,40 @@ void MainWindow::refresh()
     }
     setWindowTitle(QString::fromStdString(m_form.title()));
     for (const auto& c : m_form.view()) {
-        QWidget* w = widgetFor(c.name);
+        QWidget* w = widgetFor(c.id);
         if (!w)
             continue;
-        auto it = m_applied.find(c.name);
-        if (it != m_applied.end() && it->second == c)
+        auto& applied = m_applied[ui::slot(c.id)];
+        if (applied && *applied == c)
             continue;
-        apply(w, c, it == m_applied.end() ? nullptr : &it->second);
-        m_applied[c.name] = c;
+        apply(w, c, applied ? &*applied : nullptr);
+        applied = c;
     }
     refreshMenus();
+    syncFocus();
     m_refreshing = false;
 }
 
 void MainWindow::refreshMenus()
 {
     for (const auto& m : m_form.menus()) {
-        QMenu* menu = menuFor(m.name);
-        auto it = m_appliedMenus.find(m.name);
-        if (!menu || (it != m_appliedMenus.end() && it->second == m))
+        QMenu* menu = menuFor(m.id);
+        auto& applied = m_appliedMenus[ui::slot(m.id)];
+        if (!menu || (applied && *applied == m))
             continue;
         // Menus are a few lines long and change rarely: rebuilding is simpler than patching.
         menu->clear();
         for (const auto& item : m.items) {
             const QString caption = QString::fromStdString(item.caption);
             QAction* a = item.separator() ? menu->addSeparator() : menu->addAction(caption);
-            a->setObjectName(QString::fromStdString(item.name));
+            a->setObjectName(QString::fromStdString(item.name()));
+            a->setData(item.id.index);
             a->setVisible(item.visible);
             a->setEnabled(item.enabled);
             a->setCheckable(item.checked);
             a->setChecked(item.checked);
         }
-        m_appliedMenus[m.name] = m;
+        applied = m;
     }
 }
 
@@ -357,7 +372,7 @@ void MainWindow::popUp(const ui::MenuRequest& request)
     // Modal like the pop-ups of the model: the chosen line acts before the next event.
     QAction* chosen = menu->exec(mapToGlobal(QPoint(px(request.x), px(request.y))));
     if (chosen) {
-        m_form.menuClick(chosen->objectName().toStdString());
+        m_form.menuClick({request.menu, chosen->data().toInt()});
         afterEvent();
     }
 }
@@ -378,6 +393,17 @@ void MainWindow::windowMoved()
         m_form.windowMoved(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
 }
 
+void MainWindow::syncFocus()
+{
+    // The model's focus is the one that counts; the widgets follow it.
+    QWidget* target = widgetFor(m_form.focus());
+    if (!target || !target->isVisibleTo(this) || !target->isEnabled() || target->hasFocus())
+        return;
+    m_syncingFocus = true;
+    target->setFocus(Qt::OtherFocusReason);
+    m_syncingFocus = false;
+}
+
 void MainWindow::afterEvent()
 {
     refresh();
@@ -396,9 +422,19 @@ bool MainWindow::handleKey(QKeyEvent* e)
     const ui::KeyEvent k = toKeyEvent(e);
     bool used = m_form.keyDown(k);
     const QString text = e->text();
-    if (!used && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F && !k.ctrl && !k.alt) {
+    // Space and Enter press the button that has the focus, as everywhere; the window model
+    // has no use for a typed blank.
+    const bool typed = text.size() == 1 && text[0].unicode() > 0x20 && text[0].unicode() < 0x7F;
+    if (!used && typed && !k.ctrl && !k.alt) {
         m_form.keyPress(static_cast<char>(text[0].unicode()));
         used = true;
+    }
+    if (!used && k.key == ui::Key::Enter) {
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (button && button->window() == this) {
+            button->click();
+            used = true;
+        }
     }
     afterEvent();
     return used;
@@ -420,6 +456,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (w == this)
             windowMoved();
         break;
+    case QEvent::FocusIn:
+        // Tab, Shift+Tab or a click moved the focus: the model runs its lost- and
+        // got-focus steps.
+        if (!m_syncingFocus && !m_refreshing) {
+            if (const auto id = controlOf(w)) {
+                m_form.setFocus(*id);
+                afterEvent();
+            }
+        }
+        break;
     case QEvent::KeyPress:
         // The window sees every key before its controls.
         if (handleKey(static_cast<QKeyEvent*>(event)))
@@ -430,18 +476,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
         if (qobject_cast<QPushButton*>(w))
             break;
+        const auto id = controlOf(w);
+        if (!id)
+            break;
         if (qobject_cast<QComboBox*>(w)) {
             // The combo boxes take no keyboard focus of their own; a press on one is its
             // focus arriving, as far as the window model is concerned.
-            if (event->type() == QEvent::MouseButtonPress && widgetFor(w->objectName().toStdString())) {
-                m_form.setFocus(w->objectName().toStdString());
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_form.setFocus(*id);
                 afterEvent();
             }
             break;
         }
-        const std::string name = w->objectName().toStdString();
-        if (name.empty() || !widgetFor(name))
-            break;
+        const ui::ControlId name = *id;
         if (event->type() == QEvent::MouseButtonPress) {
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 m_form.click(name);

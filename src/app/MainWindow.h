@@ -10,9 +10,10 @@ class QMenu;
 
 #include <QPoint>
 
+#include <array>
 #include <deque>
-#include <map>
-#include <string>
+#include <optional>
+#include <unordered_map>
 
 namespace lumenar::app {
 
@@ -27,9 +28,9 @@ public:
     void invalidate();
     ui::MainForm& form() { return m_form; }
     // The widget that shows a control, nullptr when there is none.
-    QWidget* widgetFor(const std::string& name) const;
-    // The pop-up menu built for a menu of the model ("MnuCalc(3)"), nullptr when none.
-    QMenu* menuFor(const std::string& name) const;
+    QWidget* widgetFor(ui::ControlId id) const { return m_widgets[ui::slot(id)]; }
+    // The pop-up menu built for a menu of the model, nullptr when none.
+    QMenu* menuFor(ui::MenuId id) const { return m_menus[ui::slot(id)]; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,14 +44,19 @@ private:
     void popUp(const ui::MenuRequest& request);
     bool handleKey(QKeyEvent* e);
     void afterEvent();
+    void syncFocus();
+    // The control a widget shows, nullopt for any other widget.
+    std::optional<ui::ControlId> controlOf(const QObject* widget) const;
 
     ui::MainForm& m_form;
-    std::map<std::string, QWidget*> m_widgets;
-    std::map<std::string, ui::Control> m_applied;
-    std::map<std::string, QMenu*> m_menus;
-    std::map<std::string, ui::Menu> m_appliedMenus;
+    std::array<QWidget*, ui::kControlCount> m_widgets{};
+    std::unordered_map<const QObject*, ui::ControlId> m_ids;
+    std::array<std::optional<ui::Control>, ui::kControlCount> m_applied;
+    std::array<QMenu*, ui::kMenuCount> m_menus{};
+    std::array<std::optional<ui::Menu>, ui::kMenuCount> m_appliedMenus;
     std::deque<QPoint> m_pendingMoves; // positions set here whose move events are still due
     bool m_refreshing = false;
+    bool m_syncingFocus = false;
 };
 
 } // namespace lumenar::app

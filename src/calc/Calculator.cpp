@@ -12,9 +12,6 @@ using invoice::TotalsMode;
 
 namespace {
 
-constexpr unsigned kButtonColor = 0x00CFCFBE;
-constexpr unsigned kSavedButtonColor = 0x00E1FFFF;
-
 long long wholeValue(const std::string& s)
 {
     return static_cast<long long>(numericValue(s));
@@ -73,8 +70,12 @@ bool isFourOrTen(const std::string& layout)
 
 } // namespace
 
-Calculator::Calculator(CalculatorHost& host)
-    : m_host(host)
+Calculator::Calculator(PanelPricer& pricer, invoice::SavedPanels& saved, invoice::Totals& totals,
+                       PanelWindow& window)
+    : m_pricer(pricer)
+    , m_saved(saved)
+    , m_totals(totals)
+    , m_window(window)
 {
 }
 
@@ -91,7 +92,7 @@ bool Calculator::sizesAbove(int limit) const
 
 void Calculator::setTotalsForEntry()
 {
-    m_host.setTotalsMode(trim(m_host.invoiceLaborCaption()) == "Labor" ? TotalsMode::Sum : TotalsMode::SumTyped);
+    m_totals.setMode(trim(m_totals.laborCaption()) == "Labor" ? TotalsMode::Sum : TotalsMode::SumTyped);
 }
 
 bool Calculator::guard()
@@ -117,8 +118,6 @@ void Calculator::setChkFocus(int value)
 
 void Calculator::setLblQty(const std::string& value)
 {
-    if (value == m_s.LblQty)
-        return;
     m_s.LblQty = value;
     QuantityChanged();
 }
@@ -145,7 +144,7 @@ void Calculator::KeypadDigit(char d)
 {
     if (!guard())
         return;
-    m_host.parkFocus();
+    m_window.parkFocus();
     const std::string digit(1, d);
 
     if (m_s.WhqKey == "Q") {
@@ -228,7 +227,7 @@ void Calculator::FeetLimitCheck(int f)
     else
         text += foot + " (" + foot + "')";
     text += "  =  " + r + " (" + m_s.LblSize[f] + "\")";
-    m_host.showMessage({text, "Lumenar", ports::MsgIcon::Information});
+    m_window.showMessage({text, "Lumenar", ports::MsgIcon::Information});
     ResetPanel();
 }
 
@@ -236,7 +235,7 @@ void Calculator::KeypadPoint()
 {
     if (!guard())
         return;
-    m_host.parkFocus();
+    m_window.parkFocus();
     if (m_s.ChkFocus == 2 || m_s.inchesMode())
         return;
     const int f = m_s.ChkFocus;
@@ -258,7 +257,7 @@ void Calculator::NextField()
 {
     if (!guard())
         return;
-    m_host.parkFocus();
+    m_window.parkFocus();
     setChkFocus((m_s.ChkFocus + 1) % 3);
 }
 
@@ -368,21 +367,13 @@ void Calculator::FocusChange()
         m_s.WhqKey = "Q";
     }
     m_s.LblWH[2].clear();
-
-    if (v == 2) {
-        m_s.ShpRect0Visible = false;
-        m_s.ShpRect1Visible = true;
-    } else {
-        m_s.ShpRect1Visible = false;
-        m_s.ShpRect0Field = v;
-        m_s.ShpRect0Visible = true;
-    }
+    // The focus highlight follows ChkFocus in the calculator pane.
 }
 
 void Calculator::ClickSizeField(int field)
 {
     setChkFocus(field);
-    m_host.parkFocus();
+    m_window.parkFocus();
 }
 
 void Calculator::DoubleClickSizeField(int field)
@@ -393,7 +384,7 @@ void Calculator::DoubleClickSizeField(int field)
 void Calculator::ClickQuantity()
 {
     setChkFocus(2);
-    m_host.parkFocus();
+    m_window.parkFocus();
 }
 
 void Calculator::DoubleClickQuantity()
@@ -421,7 +412,7 @@ void Calculator::EqualsClick()
 
 void Calculator::CalculatePanel()
 {
-    m_host.parkFocus();
+    m_window.parkFocus();
     for (auto& foot : m_s.LblFoot) {
         if (endsWithBarePoint(foot))
             foot += "0";
@@ -437,7 +428,7 @@ void Calculator::CalculatePanel()
     else if (isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
         refusal = " 4\" and 10\" widths and heights are not available.";
     if (refusal) {
-        m_host.showMessage({refusal, "Lumenar", ports::MsgIcon::Information});
+        m_window.showMessage({refusal, "Lumenar", ports::MsgIcon::Information});
         ResetPanel();
         return;
     }
@@ -447,9 +438,9 @@ void Calculator::CalculatePanel()
         if (m_s.genericVentList())
             SolveLayout();
         else if (m_s.Label1_18 != m_s.TxtPanel)
-            m_host.pricePanel();
+            m_pricer.pricePanel();
     }
-    m_host.setTotalsMode(TotalsMode::Idle);
+    m_totals.setMode(TotalsMode::Idle);
     if (m_s.ChkFocus != 1)
         setChkFocus(2);
 }
@@ -461,10 +452,9 @@ void Calculator::Backspace()
     if (!guard())
         return;
     if (m_s.WhqKey == "Q" && !m_s.LblQty.empty()) {
-        std::string q = m_s.LblQty.substr(0, m_s.LblQty.size() - 1);
-        if (isNumeric(q) && numericValue(q) <= 0)
-            q.clear();
-        setLblQty(q);
+        setLblQty(m_s.LblQty.substr(0, m_s.LblQty.size() - 1));
+        if (isNumeric(m_s.LblQty) && numericValue(m_s.LblQty) <= 0)
+            setLblQty("");
         m_s.LblWH[2] = m_s.LblQty;
         return;
     }
@@ -483,15 +473,11 @@ void Calculator::ToggleUnits()
 {
     if (!m_s.inchesMode()) {
         m_s.CmdCalc6Enabled = true;
-        if (m_s.ChkFocus < 2)
-            m_s.ShpRect0Field = m_s.ChkFocus;
         const bool big = isNumeric(m_s.LblSize[0]) && isNumeric(m_s.LblSize[1])
             && (numericValue(m_s.LblSize[0]) >= 100 || numericValue(m_s.LblSize[1]) >= 100);
         m_s.CmdCalc6Caption = big ? kThreeDigits : kTwoDigits;
     } else {
         m_s.CmdCalc6Enabled = false;
-        if (m_s.ChkFocus < 2)
-            m_s.ShpRect0Field = m_s.ChkFocus;
     }
 }
 
@@ -537,7 +523,7 @@ void Calculator::DeleteActiveField()
 
 void Calculator::QuantityChanged()
 {
-    if (!m_host.windowVisible() || m_s.LblWH[2] == kQtyMarker)
+    if (!m_window.windowVisible() || m_s.LblWH[2] == kQtyMarker)
         return;
     if (!m_s.LblQty.empty() && !isNumeric(m_s.LblQty)) {
         const std::string marker = m_s.LblWH[2];
@@ -547,8 +533,8 @@ void Calculator::QuantityChanged()
     }
     if (sizesAbove(5) && m_s.ChkList == 0) {
         setTotalsForEntry();
-        m_host.priceQuantityOnly();
-        m_host.setTotalsMode(TotalsMode::Idle);
+        m_pricer.priceQuantityOnly();
+        m_totals.setMode(TotalsMode::Idle);
     }
 }
 
@@ -599,7 +585,7 @@ void Calculator::reset(bool full)
     m_s.LblFocus.clear();
     if (full) {
         m_s.WhqKey = "W";
-        m_s.CmdCalc7Visible = false;
+        ++m_s.ResetCount; // takes the hover clear button away
         for (int i = 0; i < 2; ++i) {
             m_s.LblSz[i].clear();
             m_s.LblSize[i].clear();
@@ -611,17 +597,15 @@ void Calculator::reset(bool full)
         m_s.LblWH[2].clear();
     }
     m_s.TxtPanel = m_s.LblTax = m_s.LblTotal = m_s.TxtPrice[4] = m_s.Label1_18 = "$0.00";
-    m_s.LblTaxRightAligned = m_s.LblTotalRightAligned = true;
     for (int i = 0; i < 4; ++i)
         m_s.LblBlk[i] = "0";
     m_s.LblBlk[4].clear();
 
     m_s.PanelKey.clear();
-    m_s.ImgRfreshVisible = false;
-    m_host.findSavedPanel("");
+    m_s.PriceOutOfDate = false;
+    m_saved.find("");
 
-    m_s.CmdList1Caption = "Sa&ve Panel";
-    m_s.CmdList1Color = kButtonColor;
+    m_s.InInvoiceList = false;
     m_s.LblVentLocVisible = false;
 
     m_s.MnuTotal[0] = "- Panels ...... $0.00";
@@ -667,7 +651,7 @@ void Calculator::SolveLayout()
     }
 
     const bool opening = m_s.ChkList == 2;
-    std::optional<int> found = m_host.findSavedPanel(m_s.PanelKey);
+    std::optional<int> found = m_saved.find(m_s.PanelKey);
     if (!opening)
         m_s.ChkList = 1;
     const int count = static_cast<int>(m_s.CmbVentItems.size());
@@ -681,11 +665,11 @@ void Calculator::SolveLayout()
         selectCmbVent(*found);
     } else {
         m_s.ChkList = 2;
-        m_host.selectSavedLine();
+        // The saved panel's invoice line is selected here once the invoice list exists.
         selectCmbVent(*found);
-        m_host.setTotalsMode(TotalsMode::Idle);
+        m_totals.setMode(TotalsMode::Idle);
         m_s.ChkList = 2;
-        m_host.pricePanel();
+        m_pricer.pricePanel();
     }
     m_s.ChkList = 0;
 }
@@ -695,7 +679,7 @@ std::optional<int> Calculator::LookUpPanel()
     m_s.PanelKey.clear();
     if (sizesAbove(5) && !m_s.genericVentList())
         m_s.PanelKey = buildPanelKey();
-    return m_host.findSavedPanel(m_s.PanelKey);
+    return m_saved.find(m_s.PanelKey);
 }
 
 void Calculator::onCmbVentChoice()
@@ -706,12 +690,12 @@ void Calculator::onCmbVentChoice()
     if (idx >= 1) {
         m_s.LblStyle = "Vent";
     } else {
-        if (m_s.LblStyle == "Solid" && !m_host.windowVisible())
+        if (m_s.LblStyle == "Solid" && !m_window.windowVisible())
             return;
         m_s.LblStyle = "Solid";
         m_s.LblVentLocVisible = false;
     }
-    if (!m_host.windowVisible() || m_s.ChkTimeOut == 1)
+    if (!m_window.windowVisible() || m_s.ChkTimeOut == 1)
         return;
 
     const std::string text = trim(m_s.CmbVentItems[idx]);
@@ -719,7 +703,7 @@ void Calculator::onCmbVentChoice()
         if (idx >= 1) {
             m_s.LblVent = m_s.LblBlk[4] = text;
             ApplyVent();
-            m_s.TxtPrice[4] = m_host.ventPriceText(m_s.LblBlk[4] + "V");
+            m_s.TxtPrice[4] = m_pricer.ventPriceText(m_s.LblBlk[4] + "V");
         } else {
             m_s.LblVent.clear();
             m_s.LblBlk[4].clear();
@@ -728,38 +712,31 @@ void Calculator::onCmbVentChoice()
         if (m_s.ChkList == 0) {
             bool found = LookUpPanel().has_value();
             if (m_s.ChkList == 0 && found)
-                m_host.takeOverSavedPanel();
+                takeOverSavedPanel();
         }
         if (m_s.ChkList != 2) {
             m_s.ChkList = 0;
-            m_host.setTotalsMode(TotalsMode::Idle);
-            m_host.pricePanel();
+            m_totals.setMode(TotalsMode::Idle);
+            m_pricer.pricePanel();
         }
-        const bool saved = m_s.ChkList == 2;
-        m_s.CmdList1Caption = saved ? "&Delete Pnl" : "Sa&ve Panel";
-        m_s.CmdList1Color = saved ? kSavedButtonColor : kButtonColor;
+        m_s.InInvoiceList = m_s.ChkList == 2;
     }
     m_s.ChkList = 0;
-    m_host.parkFocus();
+    m_window.parkFocus();
 }
 
 void Calculator::onCmbPttnChoice()
 {
     m_s.TxtPttn = trim(m_s.CmbPttnItems[m_s.CmbPttnIndex]);
-    if (!m_host.windowVisible() || m_s.ChkList == 2 || !sizesAbove(5) || m_s.genericVentList())
+    if (!m_window.windowVisible() || m_s.ChkList == 2 || !sizesAbove(5) || m_s.genericVentList())
         return;
     if (LookUpPanel())
-        m_host.takeOverSavedPanel();
-    if (m_s.ChkList == 2) {
-        m_s.CmdList1Caption = "&Delete Pnl";
-        m_s.CmdList1Color = kSavedButtonColor;
-    } else {
-        m_host.pricePanel();
-        m_s.CmdList1Caption = "Sa&ve Panel";
-        m_s.CmdList1Color = kButtonColor;
-    }
+        takeOverSavedPanel();
+    if (m_s.ChkList != 2)
+        m_pricer.pricePanel();
+    m_s.InInvoiceList = m_s.ChkList == 2;
     m_s.ChkList = 0;
-    m_host.parkFocus();
+    m_window.parkFocus();
 }
 
 void Calculator::ApplyVent()
@@ -793,17 +770,77 @@ void Calculator::ApplyVentLocation()
     m_s.LblVentLocVisible = true;
     if (m_s.LblVentLoc == "Top") {
         ApplyVent();
-        m_host.pricePanel();
+        m_pricer.pricePanel();
         return;
     }
     applyCenterCounts(m_s);
     if (m_s.ChkCall != 1)
-        m_host.pricePanel();
+        m_pricer.pricePanel();
 }
 
 void Calculator::ClickVentLocation()
 {
     ApplyVentLocation();
+}
+
+void Calculator::RefreshImageClick()
+{
+    m_s.PriceOutOfDate = false;
+    if (m_s.Label1_18 != m_s.TxtPanel)
+        CalculatePanel();
+}
+
+void Calculator::takeOverSavedPanel()
+{
+    // The saved record's price and its invoice line are taken over here once the invoice
+    // list exists; from now on the handlers treat the panel as the saved one.
+    m_s.ChkList = 2;
+}
+
+void Calculator::setChkLabor(int value)
+{
+    if (m_s.ChkLabor == value)
+        return;
+    m_s.ChkLabor = value;
+    m_s.MnuTotal[4] = value == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
+    m_totals.setMode(TotalsMode::Idle);
+    if (!sizesAbove(5))
+        return;
+    if (m_s.genericVentList())
+        setChkFocus(2); // the focus change solves and prices the panel
+    // Otherwise the solved panel is re-priced, keeping the shown panel price, once pricing
+    // exists.
+}
+
+void Calculator::setPatternList(const std::vector<std::string>& names)
+{
+    m_s.CmbPttnItems.clear();
+    for (const auto& n : names)
+        m_s.CmbPttnItems.push_back(" " + n);
+    m_s.CmbPttnIndex = -1;
+    if (!m_s.CmbPttnItems.empty())
+        selectCmbPttn(0);
+}
+
+void Calculator::setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total)
+{
+    m_s.TxtPanel = m_s.Label1_18 = panel;
+    m_s.LblTax = tax;
+    m_s.LblTotal = total;
+}
+
+void Calculator::setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor)
+{
+    m_s.MnuTotal[0] = panels;
+    m_s.MnuTotal[2] = material;
+    m_s.MnuTotal[4] = labor;
+}
+
+void Calculator::setSizes(const std::string& width, const std::string& height)
+{
+    m_s.LblSize = {width, height};
+    m_s.LblSz = {layoutSize(width), layoutSize(height)};
+    SyncSizes(true);
 }
 
 } // namespace lumenar::calc

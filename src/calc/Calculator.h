@@ -1,58 +1,51 @@
 // The calculator: size entry, solve, vent and style choice of the current panel. Owns
-// PanelState; reaches the rest of the window (messages, focus, pricing, saved panels)
-// through CalculatorHost. Toolkit-free and synchronous: assigning ChkFocus, LblQty or the
-// CmbVent selection runs its reaction inside the setter.
+// PanelState; its collaborators (pricing, the saved panels, the totals and the window's
+// services) come in through the constructor. Toolkit-free and synchronous: assigning
+// ChkFocus, LblQty, ChkLabor or the CmbVent selection runs its reaction inside the setter.
 #pragma once
 
+#include "calc/Collaborators.h"
 #include "calc/PanelState.h"
-#include "invoice/TotalsMode.h"
-#include "ports/Dialogs.h"
+#include "invoice/SavedPanels.h"
+#include "invoice/Totals.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumenar::calc {
 
-// What the calculator needs from the window around it. Implemented by the window model.
-class CalculatorHost {
-public:
-    virtual ~CalculatorHost() = default;
-    virtual void showMessage(const ports::Message& msg) = 0;
-    // Parks the keyboard focus on the hidden focus button CmdSum(1).
-    virtual void parkFocus() = 0;
-    virtual bool windowVisible() const = 0;
-    // Caption of the invoice labor line LblInv(9): "Labor" or the misc caption.
-    virtual std::string invoiceLaborCaption() const = 0;
-    virtual void setTotalsMode(invoice::TotalsMode mode) = 0;
-    // Prices the current panel from the chosen price list (full computation).
-    virtual void pricePanel() = 0;
-    // Re-prices after a change of quantity only.
-    virtual void priceQuantityOnly() = 0;
-    // Requeries the saved panels and makes the one with this key current; its VentIdx when
-    // found, nullopt when not (always for an empty key).
-    virtual std::optional<int> findSavedPanel(const std::string& key) = 0;
-    // Selects the current saved panel's invoice line without reloading the panel.
-    virtual void selectSavedLine() = 0;
-    // Takes over the current saved panel: re-price from its record, select its line, and
-    // set ChkList to 2.
-    virtual void takeOverSavedPanel() = 0;
-    // Price text of an item ("24x16V") in the chosen price list, as "$##0.00".
-    virtual std::string ventPriceText(const std::string& item) = 0;
-};
-
 class Calculator {
 public:
-    explicit Calculator(CalculatorHost& host);
+    Calculator(PanelPricer& pricer, invoice::SavedPanels& saved, invoice::Totals& totals, PanelWindow& window);
 
     const PanelState& state() const { return m_s; }
-    // Direct access for the other subsystems of the window; reactions do not run.
-    PanelState& mutableState() { return m_s; }
 
     // Assignments with their change reactions.
     void setChkFocus(int value);
+    // Every assignment runs QuantityChanged, also one that leaves the text as it was.
     void setLblQty(const std::string& value);
     void selectCmbVent(int index);
     void selectCmbPttn(int index);
+    void setChkLabor(int value);
+
+    // Values other parts of the window set.
+    // Keyboard routing: "" keypad, "Ent_Prices", "Ent_Text", "SList_Focus".
+    void setLblFocus(const std::string& routing) { m_s.LblFocus = routing; }
+    // 1 while an invoice prints: keypad, commands and choices are ignored.
+    void setChkTimeOut(int value) { m_s.ChkTimeOut = value; }
+    // A field validator refused a value: the next keypad or command click is swallowed.
+    void blockNextClick() { m_s.Label1_20 = kBlockError; }
+    // The pattern names in list order; the first one is chosen.
+    void setPatternList(const std::vector<std::string>& names);
+    // Results of the panel price computation: TxtPanel (also the computed price), LblTax
+    // and LblTotal; and the panels, material and labor lines of the breakdown menu.
+    void setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total);
+    void setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor);
+    // The panel price field was typed over: the refresh image offers the computed price.
+    void setPriceOutOfDate(bool value) { m_s.PriceOutOfDate = value; }
+    // Sizes set by code (a saved panel being opened), in whole inches; no entry reaction runs.
+    void setSizes(const std::string& width, const std::string& height);
 
     // User events.
     void KeypadDigit(char digit);
@@ -69,6 +62,8 @@ public:
     void ClickQuantity();
     void DoubleClickQuantity();
     void ClickVentLocation();
+    // Click on the refresh image: hides it and re-prices when the price was typed over.
+    void RefreshImageClick();
     // A typed character reaching the window (after its key-down shortcuts).
     void KeyboardKey(char ch);
     // Clears the active field (the Delete key).
@@ -100,10 +95,14 @@ private:
     void autoAdvance(int field, bool inches, int digits);
     void tidyField(int field);
     void setTotalsForEntry();
+    void takeOverSavedPanel();
     int digitLimit() const;
     bool sizesAbove(int limit) const;
 
-    CalculatorHost& m_host;
+    PanelPricer& m_pricer;
+    invoice::SavedPanels& m_saved;
+    invoice::Totals& m_totals;
+    PanelWindow& m_window;
     PanelState m_s;
 };
 

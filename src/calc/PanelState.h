@@ -1,6 +1,7 @@
 // The current panel: everything the calculator knows about the panel being estimated.
-// Fields carry the names of the window elements that show or hold them. Plain data, no
-// behaviour; the operations live in Calculator.
+// Fields carry the names of the window elements that show or hold them. Plain domain
+// data, no behaviour and no looks: the operations live in Calculator, the looks in the
+// calculator pane.
 #pragma once
 
 #include <array>
@@ -28,11 +29,6 @@ struct PanelState {
     // Modes. Inches mode is "CmdCalc(6) enabled"; the digit-count mode is its caption.
     bool CmdCalc6Enabled = true;
     std::string CmdCalc6Caption = kTwoDigits;
-
-    // Focus highlight: which field ShpRect(0) frames (0 or 1) and which of the two frames shows.
-    bool ShpRect0Visible = true;
-    int ShpRect0Field = 0;
-    bool ShpRect1Visible = false;
 
     // Solver results (all decimal texts).
     std::array<std::string, 4> LblBlkNum{"0", "0", "0", "0"};
@@ -64,27 +60,24 @@ struct PanelState {
     int ChkCall = 0;
     int ChkLabor = 1;
     std::string LblFocus;
-    std::string Label1_17 = "0";
     std::string Label1_18 = "$0.00";
     std::string Label1_20;
-    std::string OptVent0Caption = "2";
 
     // Price displays owned by pricing, reset by the calculator.
     std::string TxtPanel = "$0.00";
     std::string LblTax = "$0.00";
     std::string LblTotal = "$0.00";
-    bool LblTaxRightAligned = true;
-    bool LblTotalRightAligned = true;
     std::array<std::string, 5> TxtPrice{"$0.00", "$0.00", "$0.00", "$0.00", "$0.00"};
     std::array<std::string, 6> MnuTotal{"- Panels ...... $0.00", "- Tax ........... $0.00",
                                         "- Material ..... $0.00", "-",
                                         "- Labor ........ $0.00", "- Total ......... $0.00"};
 
-    // Save button CmdList(1), refresh image, hover clear button.
-    std::string CmdList1Caption = "Sa&ve Panel";
-    unsigned CmdList1Color = 0x00CFCFBE;
-    bool ImgRfreshVisible = false;
-    bool CmdCalc7Visible = false;
+    // The current panel is in the invoice list (the save button then deletes it).
+    bool InInvoiceList = false;
+    // The panel price was typed over and no longer equals the computed price.
+    bool PriceOutOfDate = false;
+    // Full resets so far: displays that only last until the next reset watch it.
+    unsigned ResetCount = 0;
 
     bool inchesMode() const { return CmdCalc6Enabled; }
     // True while CmbVent holds the generic list " Solid", " Vent" (no solve result).

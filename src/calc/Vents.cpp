@@ -223,10 +223,10 @@ int VentOption(std::string_view ventText)
     if (t.size() < 2)
         return 2;
     std::string_view cols = std::string_view(t).substr(0, 2);
-    if (cols[1] == 'x')
+    if (cols[1] == 'x' || cols[1] == 'X')
         cols = cols.substr(0, 1);
     std::string_view rows = std::string_view(t).substr(t.size() - 2);
-    if (rows[0] == 'x')
+    if (rows[0] == 'x' || rows[0] == 'X')
         rows = rows.substr(1);
     int cw = 0, rh = 0;
     if (!readSizePart(cols, cw) || !readSizePart(rows, rh))

@@ -3,6 +3,9 @@
 // every event. No toolkit types.
 #pragma once
 
+#include "ui/ControlId.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,13 +15,14 @@ enum class ControlKind { Frame, Label, Button, TextBox, ComboBox, Shape, Image, 
 enum class Align { Left, Right, Center };
 
 inline constexpr unsigned kWindowColor = 0x00B0B092;
+// Buttons and entry fields, one flat colour.
 inline constexpr unsigned kButtonColor = 0x00CFCFBE;
 inline constexpr unsigned kBlack = 0x00000000;
 
 struct Control {
-    std::string name;   // "CmdNum(4)", exactly as the window's controls are named
+    ControlId id = ControlId::FrmTool_0;
     ControlKind kind = ControlKind::Label;
-    std::string parent; // name of the frame that holds it; "" = the window
+    std::optional<ControlId> parent; // the frame that holds it; none = the window
     int left = 0, top = 0, width = 0, height = 0; // twips, relative to the parent
     std::string text;   // caption or text; '&' marks the access key of buttons
     bool visible = true;
@@ -37,13 +41,8 @@ struct Control {
     bool transparent = false;       // labels drawn over what lies behind them
     bool tabStop = true;            // reached by the Tab key
 
+    std::string_view name() const { return ui::name(id); }
     bool operator==(const Control&) const = default;
 };
-
-// "CmdNum", 4 -> "CmdNum(4)": the one spelling of an indexed control's name.
-inline std::string controlName(const std::string& base, int index)
-{
-    return base + "(" + std::to_string(index) + ")";
-}
 
 } // namespace lumenar::ui

@@ -1,36 +1,35 @@
-// The main window, toolkit-free: every control's state, the keyboard focus, and one method
-// per user event. The Qt adapter forwards events here and refreshes its widgets from
-// view(); tests drive the same methods headlessly.
+// The main window, toolkit-free. It composes the panes, routes each event to the pane that
+// owns the control, moves the keyboard focus and offers the services that cross panes. The
+// Qt adapter forwards events here and refreshes its widgets from view(); tests drive the
+// same methods headlessly.
 #pragma once
 
 #include "calc/Calculator.h"
 #include "invoice/SavedPanels.h"
+#include "invoice/Totals.h"
 #include "ports/Dialogs.h"
 #include "ports/Screen.h"
-#include "ui/Control.h"
+#include "pricing/PanelPrice.h"
+#include "pricing/PriceLists.h"
+#include "ui/ControlSet.h"
 #include "ui/Keys.h"
-#include "ui/Menu.h"
+#include "ui/WindowLayout.h"
+#include "ui/WindowServices.h"
+#include "ui/panes/AboutPane.h"
+#include "ui/panes/CalculatorPane.h"
+#include "ui/panes/InvoicePane.h"
+#include "ui/panes/PricesPane.h"
+#include "ui/panes/ToolsPane.h"
 
-#include <initializer_list>
+#include <array>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace lumenar::ui {
 
-struct WindowGeometry {
-    int left = 0, top = 0, width = 4700, height = 4635; // twips, outer size of the window
-};
-
-// The pane group its command opened last; Close About returns to it. The values are the
-// left positions of the About pane's close button that remember the choice.
-enum class LastPane { Prices = 4410, Invoice = 4420 };
-
-class MainForm : private calc::CalculatorHost {
+class MainForm : private WindowServices {
 public:
-    // Builds every control and menu and runs the window's initialisation; the window is not
-    // visible yet.
+    // Builds every pane with its controls and menus; the window is not visible yet.
     MainForm(ports::Dialogs& dialogs, ports::Screen& screen);
 
     // Hands the open data file to the window and runs the initialisation steps that read
@@ -39,145 +38,101 @@ public:
     store::Result<void> attachDataFile(store::Database& db);
 
     // Shows the window (start-up calls it once the data file is open).
-    void show();
+    void show() { m_visible = true; }
     bool isVisible() const { return m_visible; }
     // The window became the active window.
     void activate();
     // The user moved the window to this outer top left corner, in twips.
-    void windowMoved(int left, int top);
+    void windowMoved(int left, int top) { m_layout.moved(left, top); }
 
-    // ---- events, by control name ----
-    void click(const std::string& name);
-    void mouseDown(const std::string& name);
-    void doubleClick(const std::string& name);
-    void mouseMove(const std::string& name);
-    void comboSelect(const std::string& name, int index);
+    // ---- events ----
+    void click(ControlId id);
+    void mouseDown(ControlId id);
+    void doubleClick(ControlId id);
+    void mouseMove(ControlId id);
+    void comboSelect(ControlId id, int index);
     // A key reaching the window before its controls. True when the window or the focused
     // control used it, so the toolkit should not pass it on.
     bool keyDown(const KeyEvent& key);
     // A typed character, after keyDown.
-    void keyPress(char ch);
-    // The keyboard focus moved to a control (the old control's lost-focus step runs first).
-    void setFocus(const std::string& name);
-    // The user chose a line of a pop-up menu, by item name ("MnuPrice(4)"). Separators and
-    // hidden or disabled lines do nothing.
-    void menuClick(const std::string& itemName);
+    void keyPress(char ch) { m_calc.KeyboardKey(ch); }
+    // The keyboard focus moves to a control: the old control's lost-focus step runs, then
+    // the new one's got-focus step.
+    void setFocus(ControlId id) override;
+    // The user chose a line of a pop-up menu. Separators and hidden or disabled lines do
+    // nothing.
+    void menuClick(MenuItemId item);
 
-    // ---- window commands offered to the tool bar and the other panes ----
-    // Widens a narrow window to 9420 twips for a right-hand pane: a centred window stays
-    // centred, one that would cross the right screen edge ends at it.
-    void WidenWindow();
-    // Shows the About pane with the company information (tool command 11).
-    void AboutCommand();
-    // Closes the About pane and shows the pane group opened last (tool command 13).
-    void CloseAbout();
-    // Back to the narrow window without tool bar or panes (tool command 12).
-    void CloseTools();
-    // Assigns ChkLabor and runs its change reaction when the value changes.
-    void setChkLabor(int value);
+    // ---- window commands (the tool bar and menus run them too) ----
+    void WidenWindow() { m_layout.WidenWindow(); }
+    void AboutCommand() { runPaneCommand(PaneCommand::About); }
+    void CloseAbout() { runPaneCommand(PaneCommand::CloseAbout); }
+    void CloseTools() { runPaneCommand(PaneCommand::CloseTools); }
 
     // ---- what the window shows ----
     const std::vector<Control>& view();
-    const Control& control(const std::string& name);
+    const Control& control(ControlId id);
     const std::vector<Menu>& menus();
-    const Menu& menu(const std::string& name);
-    const MenuItem& menuItem(const std::string& name);
+    const Menu& menu(MenuId id);
+    const MenuItem& menuItem(MenuItemId item);
     // The pop-up menu the last event asked for, if any; the adapter takes it and shows it.
     const std::optional<MenuRequest>& menuRequest() const { return m_menuRequest; }
     std::optional<MenuRequest> takeMenuRequest();
     // The combo box whose drop-down list the last event asked to open, if any.
-    std::optional<std::string> takeDropDownRequest();
-    const WindowGeometry& geometry() const { return m_geometry; }
+    std::optional<ControlId> takeDropDownRequest();
+    const WindowGeometry& geometry() const { return m_layout.geometry(); }
     std::string title() const { return " Lumenar"; }
-    const std::string& focus() const { return m_focus; }
-    LastPane lastPane() const { return m_lastPane; }
+    ControlId focus() const override { return m_focus; }
+    LastPane lastPane() const { return m_layout.lastPane(); }
     // The chosen vent-size class of the prices pane: 0 (none, the hidden option) or 1 to 8.
-    int optVent() const { return m_optVent; }
+    int optVent() const { return m_prices.optVent(); }
     // Index 0 to 19 of the chosen price list, stored at the clean end.
-    int priceListIndex();
+    int priceListIndex() const { return m_lists.current(); }
 
     calc::Calculator& calculator() { return m_calc; }
     const calc::PanelState& state() const { return m_calc.state(); }
+    PricesPane& pricesPane() { return m_prices; }
 
 private:
-    // CalculatorHost
-    void showMessage(const ports::Message& msg) override;
-    void parkFocus() override;
+    // WindowServices
+    void showMessage(const ports::Message& msg) override { m_dialogs.message(msg); }
+    void parkFocus() override { setFocus(ControlId::CmdSum_1); }
     bool windowVisible() const override { return m_visible; }
-    std::string invoiceLaborCaption() const override { return "Labor"; }
-    void setTotalsMode(invoice::TotalsMode mode) override { m_totalsMode = mode; }
-    void pricePanel() override {}
-    void priceQuantityOnly() override {}
-    std::optional<int> findSavedPanel(const std::string& key) override;
-    void selectSavedLine() override {}
-    void takeOverSavedPanel() override;
-    std::string ventPriceText(const std::string& item) override;
+    void popUpMenu(MenuId menu, int x, int y) override { m_menuRequest = MenuRequest{menu, x, y}; }
+    void openDropDown(ControlId combo) override { m_dropDown = combo; }
+    void runPaneCommand(PaneCommand command) override;
+    bool groupShown(PaneGroup group) const override { return m_layout.groupShown(group); }
 
-    void buildControls();
-    void buildMenus();
-    void initialise();
-    Control& add(Control c);
-    Control& ctl(const std::string& name);
-    bool has(const std::string& name) const { return m_index.count(name) != 0; }
-    Menu& mnu(const std::string& name);
-    MenuItem* findMenuItem(const std::string& name);
-    void sync();
-
-    // Panes and window size.
-    bool frameShown(int frame);
-    void showFrames(std::initializer_list<int> frames, bool visible);
-    bool narrow() const;
-    void PricesCommand();
-    void InvoiceCommand();
-    void ToolBarCommand();
-    void hideCalendar();
-    void focusIfPresent(const std::string& name);
-
-    // Calculator commands.
-    void calcCommand(int index);
-    void LaborToggle();
-    void onChkLaborChange();
-    void selectVentClassOfPanel();
-    void selectOptVent(int option);
-    void cancelVentPriceEdit();
-    void PriceListMenu();
-    void PriceBreakdownMenu();
-    void listCommand(int index);
-    void toolCommand(int index);
-
-    // Price lists.
-    void selectPriceList(int index);
-    void onPriceListChange();
-
-    // Choosers.
-    void openDropDown(const std::string& combo, const std::string& focus);
-    void openPatternList();
-    void refreshImageClick();
-    void fillPatternList();
-
-    // Keyboard.
-    void windowLetter(const KeyEvent& k);
-    void selectNextVent();
-    void stopCredits();
+    Pane* owner(ControlId id) const { return m_owner[slot(id)]; }
+    bool isFrame(ControlId id) const;
+    void present();
 
     ports::Dialogs& m_dialogs;
-    ports::Screen& m_screen;
-    calc::Calculator m_calc;
-    std::vector<Control> m_controls;
-    std::unordered_map<std::string, size_t> m_index;
-    std::vector<Menu> m_menus;
-    std::optional<MenuRequest> m_menuRequest;
-    std::optional<std::string> m_dropDown;
-    store::Database* m_db = nullptr;
-    invoice::SavedPanels m_saved;
-    WindowGeometry m_geometry;
-    std::string m_focus = "CmdSum(1)";
     bool m_visible = false;
-    invoice::TotalsMode m_totalsMode = invoice::TotalsMode::Idle;
-    LastPane m_lastPane = LastPane::Prices;
-    int m_optVent = 0;
-    // The hidden credits display of the About pane; it only ever runs once that pane exists.
-    bool m_creditsRunning = false;
+    ControlId m_focus = ControlId::CmdSum_1;
+    std::optional<MenuRequest> m_menuRequest;
+    std::optional<ControlId> m_dropDown;
+
+    // Domain objects, below the panes.
+    ControlSet m_controls;
+    invoice::Totals m_totals;
+    invoice::SavedPanels m_saved;
+    pricing::PriceLists m_lists;
+    pricing::PanelPrice m_pricer{m_lists};
+    calc::Calculator m_calc{m_pricer, m_saved, m_totals, *this};
+
+    // The frames, then the panes in the order their menus are numbered.
+    WindowLayout m_layout;
+    ToolsPane m_tools{m_controls, *this, m_calc};
+    PricesPane m_prices{m_controls, *this, m_calc, m_lists};
+    CalculatorPane m_calcPane{m_controls, *this, m_calc, m_lists};
+    InvoicePane m_invoice{m_controls, *this};
+    AboutPane m_about{m_controls, *this};
+    std::array<Pane*, 5> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_about};
+
+    // Event routing: the pane that owns each control and each menu; none for the frames.
+    std::array<Pane*, kControlCount> m_owner{};
+    std::array<Pane*, kMenuCount> m_menuOwner{};
 };
 
 } // namespace lumenar::ui

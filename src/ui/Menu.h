@@ -3,33 +3,37 @@
 // model asks for it. No toolkit types.
 #pragma once
 
+#include "ui/ControlId.h"
+
 #include <string>
 #include <vector>
 
 namespace lumenar::ui {
 
 struct MenuItem {
-    std::string name;    // "MnuTotal(3)", the same spelling as controls
+    MenuItemId id;
     std::string caption; // '&' marks the access key; "-" is a separator line
     bool visible = true;
     bool enabled = true;
     bool checked = false;
 
+    std::string name() const { return ui::name(id); }
     bool separator() const { return caption == "-"; }
     bool operator==(const MenuItem&) const = default;
 };
 
 struct Menu {
-    std::string name; // "MnuCalc(3)"
+    MenuId id = MenuId::MnuCalc_0;
     std::vector<MenuItem> items;
 
+    std::string name() const { return ui::name(id); }
     bool operator==(const Menu&) const = default;
 };
 
 // A pop-up the model wants shown: its top left corner in twips, relative to the window's
 // client area (the same origin as the frames).
 struct MenuRequest {
-    std::string menu;
+    MenuId menu = MenuId::MnuCalc_0;
     int x = 0;
     int y = 0;
 

@@ -69,7 +69,12 @@ private slots:
                                  "CmdCalc(0)", "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc",
                                  "LblSize(0)", "LblFoot(1)", "LblQty"})
             QVERIFY2(m_window->findChild<QWidget*>(name), name);
-        QVERIFY(!control<QPushButton>("CmdSum(1)")->isVisible());
+        // The focus button lies behind "=", which takes every click.
+        auto* parked = control<QPushButton>("CmdSum(1)");
+        auto* equals = control<QPushButton>("CmdSum(0)");
+        QCOMPARE(parked->geometry(), equals->geometry());
+        const auto siblings = equals->parentWidget()->children();
+        QVERIFY(siblings.indexOf(parked) < siblings.indexOf(equals));
     }
 
     void keypadClicksSolveAndFillTheVentChooser()
@@ -141,17 +146,81 @@ private slots:
         auto* vents = control<QComboBox>("CmbVent");
         QTest::mousePress(vents, Qt::LeftButton);
         QVERIFY(!control<QPushButton>("CmdCalc(7)")->isVisible());
-        QCOMPARE(QString::fromStdString(m_form->focus()), QString("CmbVent"));
+        QCOMPARE(m_form->focus(), ui::ControlId::CmbVent);
         vents->hidePopup();
         QTest::mouseRelease(vents, Qt::LeftButton);
     }
 
-    void dropDownButtonOpensTheVentList()
+    void dropDownButtonsOpenTheirLists()
     {
         auto* vents = control<QComboBox>("CmbVent");
         clickKey("CmdCmb(0)");
         QTRY_VERIFY(vents->view()->isVisible());
         vents->hidePopup();
+
+        // The price-list chooser's button stands right beside it in the prices pane.
+        clickKey("CmdCalc(3)");
+        auto* prices = control<QComboBox>("CmbPrice");
+        auto* button = control<QPushButton>("CmdCmb(2)");
+        QCOMPARE(button->parentWidget(), prices->parentWidget());
+        QCOMPARE(button->geometry().left(), prices->geometry().right() + 1);
+        QCOMPARE(button->geometry().top(), prices->geometry().top());
+        clickKey("CmdCmb(2)");
+        QTRY_VERIFY(prices->view()->isVisible());
+        prices->hidePopup();
+    }
+
+    void tabMovesTheFocusAndTheModelFollows()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // The parked focus sits on the focus button behind "=".
+        QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>("CmdSum(1)"));
+        QCOMPARE(m_form->focus(), ui::ControlId::CmdSum_1);
+
+        auto modelFocus = [this] { return QString::fromUtf8(ui::name(m_form->focus()).data()); };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        QCOMPARE(first->objectName(), QString("CmdSum(0)"));
+        QCOMPARE(modelFocus(), QString("CmdSum(0)"));
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("CmdCalc(0)"));
+        QCOMPARE(modelFocus(), QString("CmdCalc(0)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(modelFocus(), QString("CmdSum(0)"));
+
+        // Space and Enter press the button that has the focus.
+        m_form->setFocus(ui::ControlId::CmdCalc_5);
+        m_window->refresh();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
+        m_form->setFocus(ui::ControlId::CmdCalc_5);
+        m_window->refresh();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
+
+        // Backspace on a focused command button is the keypad's Backspace.
+        QTest::keyClicks(m_window.get(), "4");
+        m_form->setFocus(ui::ControlId::CmdCalc_3);
+        m_window->refresh();
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>("CmdCalc(3)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
+    }
+
+    void buttonsAreOneFlatColour()
+    {
+        // 0x00CFCFBE, blue green red: the same colour all over, no shading.
+        const QColor flat(0xBE, 0xCF, 0xCF);
+        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)"}) {
+            auto* b = control<QPushButton>(name);
+            const QImage image = b->grab().toImage();
+            const int w = image.width(), h = image.height();
+            // Points well inside the border and away from the caption.
+            for (const QPoint p : {QPoint(4, 4), QPoint(w - 5, 4), QPoint(4, h - 5), QPoint(w - 5, h - 5)})
+                QCOMPARE(image.pixelColor(p), flat);
+        }
     }
 };
 

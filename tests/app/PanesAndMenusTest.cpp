@@ -78,7 +78,7 @@ private:
 
     bool frameVisible(int i)
     {
-        return control<QWidget>(ui::controlName("FrmTool", i).c_str())->isVisible();
+        return control<QWidget>(("FrmTool(" + std::to_string(i) + ")").c_str())->isVisible();
     }
 
     // Clicks a button that opens a pop-up; `inside` runs while the pop-up is up and must
@@ -157,7 +157,7 @@ private slots:
 
     void breakdownMenuShowsItsLines()
     {
-        m_form->calculator().mutableState().LblTotal = "1234.5";
+        m_form->calculator().setPriceTexts("$0.00", "$0.00", "1234.5");
         clickWithMenu("CmdCalc(8)", "MnuCalc(3)", [](QMenu* menu) {
             const auto actions = menu->actions();
             QCOMPARE(actions.size(), 6);

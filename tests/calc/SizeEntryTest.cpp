@@ -25,14 +25,14 @@ TEST_F(SizeEntryTest, twoDigitWidthAdvancesToHeightAndFullSizeSolves)
     EXPECT_EQ(s().CmbVentIndex, 0);
     EXPECT_EQ(s().Lbl8x8, "48");
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / ");
-    EXPECT_TRUE(s().ShpRect1Visible);
-    EXPECT_FALSE(s().ShpRect0Visible);
+    EXPECT_TRUE(form.control(ui::ControlId::ShpRect_1).visible);
+    EXPECT_FALSE(form.control(ui::ControlId::ShpRect_0).visible);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(SizeEntryTest, threeDigitModeTakesThreeDigitsAndAFullFieldRestarts)
 {
-    form.click("CmdCalc(6)");
+    form.click(ui::ControlId::CmdCalc_6);
     EXPECT_EQ(s().CmdCalc6Caption, "< 100\"");
     keypad("120");
     EXPECT_EQ(s().LblSize[0], "120");
@@ -57,7 +57,7 @@ TEST_F(SizeEntryTest, oddSizesUseTheEvenLayoutSizeAndFeetFollow)
     const Case cases[] = {{"75", "74", "6.3"}, {"5", "4", "0.5"}, {"1", "0", "0.1"}, {"72", "72", "6.0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        form.click("CmdCalc(1)");
+        form.click(ui::ControlId::CmdCalc_1);
         keypad(c.typed);
         EXPECT_EQ(s().LblSize[0], c.typed);
         EXPECT_EQ(s().LblSz[0], c.layout);
@@ -84,15 +84,15 @@ TEST_F(SizeEntryTest, feetEntryIsTidiedWhenTheFieldIsLeft)
         {"0.0", "0.0", "0", "", ""},
         {".", ".", "", "", ""},
     };
-    form.click("CmdCalc(5)");
+    form.click(ui::ControlId::CmdCalc_5);
     ASSERT_FALSE(s().inchesMode());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        form.click("CmdCalc(1)");
+        form.click(ui::ControlId::CmdCalc_1);
         keypad(c.keys);
         EXPECT_EQ(s().LblFoot[0], c.whileTyping);
         EXPECT_EQ(s().LblSize[0], c.inches);
-        form.click("CmdNum(11)"); // leave the width
+        form.click(ui::ControlId::CmdNum_11); // leave the width
         EXPECT_EQ(s().LblFoot[0], c.afterLeaving);
         EXPECT_EQ(s().LblSize[0], c.inchesAfter);
     }
@@ -109,7 +109,7 @@ TEST_F(SizeEntryTest, feetEntryAboveTheLimitShowsTheLimitAndResets)
         {"84", "84 (84')  =  84' (1008\")"},
         {"83.15", "83.15 (83'  15\")  =  84' 3\" (1011\")"},
     };
-    form.click("CmdCalc(5)");
+    form.click(ui::ControlId::CmdCalc_5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         dialogs.messages.clear();
@@ -126,7 +126,7 @@ TEST_F(SizeEntryTest, feetEntryAboveTheLimitShowsTheLimitAndResets)
 
 TEST_F(SizeEntryTest, quantityDigitsReplaceAdvanceAndTidy)
 {
-    form.click("LblQty");
+    form.click(ui::ControlId::LblQty);
     keypad("00");
     EXPECT_EQ(s().LblQty, "00");
     EXPECT_EQ(s().WhqKey, "Q");
@@ -137,14 +137,14 @@ TEST_F(SizeEntryTest, quantityDigitsReplaceAdvanceAndTidy)
     EXPECT_EQ(s().WhqKey, "W");
 
     keypad("48");
-    form.click("LblQty");
+    form.click(ui::ControlId::LblQty);
     keypad("12"); // the first digit replaces the old quantity; the width is filled, height empty
     EXPECT_EQ(s().LblQty, "12");
     EXPECT_EQ(s().WhqKey, "H");
 
-    form.click("LblQty");
+    form.click(ui::ControlId::LblQty);
     keypad("00");
-    form.click("LblSize(0)"); // leaving tidies "00" to nothing
+    form.click(ui::ControlId::LblSize_0); // leaving tidies "00" to nothing
     EXPECT_EQ(s().LblQty, "");
 }
 
@@ -165,11 +165,11 @@ TEST_F(SizeEntryTest, equalsRefusesSmallAndUnavailableSizesAndResets)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         dialogs.messages.clear();
-        form.click("CmdCalc(1)");
+        form.click(ui::ControlId::CmdCalc_1);
         keypad(c.width);
-        form.click("LblSize(1)");
+        form.click(ui::ControlId::LblSize_1);
         keypad(c.height);
-        form.click("CmdSum(0)");
+        form.click(ui::ControlId::CmdSum_0);
         ASSERT_FALSE(dialogs.messages.empty());
         EXPECT_EQ(dialogs.messages.back().text, c.message);
         EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Information);
@@ -184,7 +184,7 @@ TEST_F(SizeEntryTest, equalsWhileHeightActiveSolvesAndKeepsTheHeight)
     keypad("48");
     keypad("6");
     ASSERT_EQ(s().ChkFocus, 1);
-    form.click("CmdSum(0)");
+    form.click(ui::ControlId::CmdSum_0);
     EXPECT_FALSE(s().genericVentList());
     EXPECT_EQ(s().ChkFocus, 1);
     EXPECT_EQ(s().LblSz[1], "6");
@@ -194,10 +194,10 @@ TEST_F(SizeEntryTest, equalsMouseDownMovesToQuantityBeforeTheClick)
 {
     keypad("48");
     keypad("6");
-    form.mouseDown("CmdSum(0)");
+    form.mouseDown(ui::ControlId::CmdSum_0);
     EXPECT_EQ(s().ChkFocus, 2);
     EXPECT_FALSE(s().genericVentList());
-    form.click("CmdSum(0)");
+    form.click(ui::ControlId::CmdSum_0);
     EXPECT_EQ(s().WhqKey, "Q");
 }
 
@@ -206,16 +206,16 @@ TEST_F(SizeEntryTest, backspaceClearsResultsOnSizesButNotOnQuantity)
     solve("48", "64");
     keypad("5");
     ASSERT_EQ(s().LblQty, "5");
-    form.click("CmdCalc(0)");
+    form.click(ui::ControlId::CmdCalc_0);
     EXPECT_EQ(s().LblQty, "");
     EXPECT_FALSE(s().genericVentList()) << "quantity backspace keeps the solve";
 
-    form.click("LblSize(1)");
-    form.click("CmdCalc(0)");
+    form.click(ui::ControlId::LblSize_1);
+    form.click(ui::ControlId::CmdCalc_0);
     EXPECT_EQ(s().LblSize[1], "6");
     EXPECT_EQ(s().LblFoot[1], "0.6");
     EXPECT_TRUE(s().genericVentList());
-    form.click("CmdCalc(0)");
+    form.click(ui::ControlId::CmdCalc_0);
     EXPECT_EQ(s().LblSize[1], "");
     EXPECT_EQ(s().LblFoot[1], "");
     EXPECT_EQ(s().LblSize[0], "48");
@@ -224,14 +224,14 @@ TEST_F(SizeEntryTest, backspaceClearsResultsOnSizesButNotOnQuantity)
 TEST_F(SizeEntryTest, doubleClickClearsOneSizeOrResetsWhenItWasTheOnlyOne)
 {
     solve("48", "64");
-    form.click("LblSize(1)");
-    form.doubleClick("LblSize(1)");
+    form.click(ui::ControlId::LblSize_1);
+    form.doubleClick(ui::ControlId::LblSize_1);
     EXPECT_EQ(s().LblSize[1], "");
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_TRUE(s().genericVentList());
 
-    form.click("LblSize(0)");
-    form.doubleClick("LblSize(0)");
+    form.click(ui::ControlId::LblSize_0);
+    form.doubleClick(ui::ControlId::LblSize_0);
     EXPECT_EQ(s().LblSize[0], "");
     EXPECT_EQ(s().ChkFocus, 0);
     EXPECT_EQ(s().WhqKey, "W");
@@ -239,35 +239,35 @@ TEST_F(SizeEntryTest, doubleClickClearsOneSizeOrResetsWhenItWasTheOnlyOne)
 
 TEST_F(SizeEntryTest, unitsToggleKeepsValuesAndPicksThreeDigitsForLargeSizes)
 {
-    form.click("CmdCalc(5)"); // feet
-    EXPECT_FALSE(form.control("CmdCalc(6)").enabled);
-    EXPECT_TRUE(form.control("CmdNum(10)").enabled);
-    EXPECT_EQ(form.control("CmdCalc(5)").text, "Use &Inches");
+    form.click(ui::ControlId::CmdCalc_5); // feet
+    EXPECT_FALSE(form.control(ui::ControlId::CmdCalc_6).enabled);
+    EXPECT_TRUE(form.control(ui::ControlId::CmdNum_10).enabled);
+    EXPECT_EQ(form.control(ui::ControlId::CmdCalc_5).text, "Use &Inches");
     keypad("10.0W8");
     EXPECT_EQ(s().LblSize[0], "120");
     EXPECT_EQ(s().LblSize[1], "96");
 
-    form.click("CmdCalc(5)"); // back to inches
+    form.click(ui::ControlId::CmdCalc_5); // back to inches
     EXPECT_EQ(s().CmdCalc6Caption, "< 100\"");
-    EXPECT_TRUE(form.control("LblSize(0)").visible);
-    EXPECT_FALSE(form.control("LblFoot(0)").visible);
-    EXPECT_EQ(form.control("LblSize(0)").text, "120");
-    EXPECT_FALSE(form.control("CmdNum(10)").enabled);
+    EXPECT_TRUE(form.control(ui::ControlId::LblSize_0).visible);
+    EXPECT_FALSE(form.control(ui::ControlId::LblFoot_0).visible);
+    EXPECT_EQ(form.control(ui::ControlId::LblSize_0).text, "120");
+    EXPECT_FALSE(form.control(ui::ControlId::CmdNum_10).enabled);
 }
 
 TEST_F(SizeEntryTest, commonGuardSwallowsOneClickAfterAnErrorAndAllWhilePrinting)
 {
-    form.calculator().mutableState().Label1_20 = "_BlockError_";
+    form.calculator().blockNextClick();
     keypad("4");
     EXPECT_EQ(s().LblSize[0], "");
     EXPECT_EQ(s().Label1_20, "");
     keypad("4");
     EXPECT_EQ(s().LblSize[0], "4");
 
-    form.calculator().mutableState().ChkTimeOut = 1;
+    form.calculator().setChkTimeOut(1);
     keypad("8");
     form.keyPress('8');
-    form.click("CmdCalc(1)");
+    form.click(ui::ControlId::CmdCalc_1);
     EXPECT_EQ(s().LblSize[0], "4");
 }
 
@@ -285,7 +285,7 @@ TEST_F(SizeEntryTest, typedKeysDriveTheSameEntry)
     EXPECT_TRUE(dialogs.messages.empty());
 
     // "=" on an unavailable size shows its message.
-    form.click("CmdCalc(1)");
+    form.click(ui::ControlId::CmdCalc_1);
     for (char c : std::string("1048="))
         form.keyPress(c);
     EXPECT_EQ(dialogs.lastText(), " 4\" and 10\" widths and heights are not available.");
@@ -294,7 +294,7 @@ TEST_F(SizeEntryTest, typedKeysDriveTheSameEntry)
 TEST_F(SizeEntryTest, enterOnTheFocusButtonMovesToTheNextField)
 {
     keypad("4");
-    ASSERT_EQ(form.focus(), "CmdSum(1)");
+    ASSERT_EQ(form.focus(), ui::ControlId::CmdSum_1);
     ui::KeyEvent enter;
     enter.key = ui::Key::Enter;
     EXPECT_TRUE(form.keyDown(enter));
@@ -302,7 +302,7 @@ TEST_F(SizeEntryTest, enterOnTheFocusButtonMovesToTheNextField)
 
     ui::KeyEvent backspace;
     backspace.key = ui::Key::Backspace;
-    form.click("LblSize(0)");
+    form.click(ui::ControlId::LblSize_0);
     EXPECT_TRUE(form.keyDown(backspace));
     EXPECT_EQ(s().LblSize[0], "");
 }

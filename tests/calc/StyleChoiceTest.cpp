@@ -17,7 +17,7 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     EXPECT_EQ(s().LblVent4x8, "4");
     EXPECT_FALSE(s().LblVentLocVisible);
     EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x16) / ");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel");
 
     selectVent("Solid");
     EXPECT_EQ(s().LblStyle, "Solid");
@@ -36,23 +36,23 @@ TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
     EXPECT_EQ(s().LblVent8x8, "0");
     EXPECT_EQ(s().LblVent4x8, "10");
 
-    EXPECT_EQ(form.control("LblVentLoc").tooltip, " Change to top vent ");
-    form.click("LblVentLoc");
+    EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).tooltip, " Change to top vent ");
+    form.click(ui::ControlId::LblVentLoc);
     EXPECT_EQ(s().LblVentLoc, "Top");
-    EXPECT_EQ(form.control("LblVentLoc").tooltip, " Change to center vent ");
+    EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).tooltip, " Change to center vent ");
     EXPECT_EQ(s().LblVent8x8, "4");
     EXPECT_EQ(s().LblVent4x8, "2");
     EXPECT_TRUE(s().LblVentLocVisible);
 
     // The chosen location carries over to the next panel.
-    form.click("CmdCalc(1)");
+    form.click(ui::ControlId::CmdCalc_1);
     EXPECT_FALSE(s().LblVentLocVisible);
     EXPECT_EQ(s().LblVentLoc, "Top");
 }
 
 TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
 {
-    form.comboSelect("CmbVent", 1); // " Vent" of the generic list
+    form.comboSelect(ui::ControlId::CmbVent, 1); // " Vent" of the generic list
     EXPECT_EQ(s().LblStyle, "Vent");
     EXPECT_TRUE(s().genericVentList());
 
@@ -63,20 +63,19 @@ TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
     EXPECT_EQ(s().Lbl8x8, "48") << "odd typed sizes use the even layout";
 
     // The style survives a reset: the generic list comes back with " Vent" selected.
-    form.click("CmdCalc(1)");
+    form.click(ui::ControlId::CmdCalc_1);
     EXPECT_EQ(s().CmbVentIndex, 1);
     EXPECT_EQ(s().LblStyle, "Vent");
 }
 
 TEST_F(StyleChoiceTest, patternNameIsPartOfTheKey)
 {
-    auto& st = form.calculator().mutableState();
-    st.CmbPttnItems = {" Wave", " P"};
-    form.comboSelect("CmbPttn", 1);
+    form.calculator().setPatternList({"Wave", "P"});
+    form.comboSelect(ui::ControlId::CmbPttn, 1);
     EXPECT_EQ(s().TxtPttn, "P");
     solve("49", "65");
     EXPECT_EQ(s().PanelKey, "49 x 65 Solid / P");
-    form.comboSelect("CmbPttn", 0);
+    form.comboSelect(ui::ControlId::CmbPttn, 0);
     EXPECT_EQ(s().PanelKey, "49 x 65 Solid / Wave");
 }
 
@@ -94,7 +93,7 @@ TEST_F(StyleChoiceTest, shortcutLettersChooseSolidAndCycleVentsWithoutSolid)
     ASSERT_EQ(count, 8);
     press('V');
     EXPECT_EQ(s().CmbVentIndex, 1);
-    form.comboSelect("CmbVent", count - 1);
+    form.comboSelect(ui::ControlId::CmbVent, count - 1);
     press('V');
     EXPECT_EQ(s().CmbVentIndex, 1) << "wraps to the first vent, never Solid";
     press('S');

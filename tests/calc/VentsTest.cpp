@@ -278,6 +278,8 @@ TEST(VentOptionTest, ClassifiesByBlocksReplaced)
         {"32x16", 6}, {"24x24", 7}, {"32x24", 8},  {"6x6", 1},    {"6x24", 3},
         {"18x18", 7}, {"12x6", 2},  {" 24x8 ", 3}, {"Solid", 2},  {"", 2},
         {"8", 2},
+        // The "x" is read without regard to case.
+        {"8X8", 1},   {"24X16", 5}, {"6X24", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vent);

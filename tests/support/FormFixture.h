@@ -1,4 +1,4 @@
-// A shown window model with scripted dialogs and a fixed screen, driven by control names.
+// A shown window model with scripted dialogs and a fixed screen, driven by control ids.
 #pragma once
 
 #include "support/FakeDialogs.h"
@@ -26,11 +26,11 @@ protected:
     {
         for (char c : keys) {
             if (c == '.')
-                form.click("CmdNum(10)");
+                form.click(ui::ControlId::CmdNum_10);
             else if (c == 'W')
-                form.click("CmdNum(11)");
+                form.click(ui::ControlId::CmdNum_11);
             else
-                form.click(ui::controlName("CmdNum", c - '0'));
+                form.click(ui::indexed(ui::ControlId::CmdNum_0, c - '0'));
         }
     }
 
@@ -39,10 +39,10 @@ protected:
     {
         keypad(width);
         if (s().ChkFocus == 0)
-            form.click("CmdNum(11)");
+            form.click(ui::ControlId::CmdNum_11);
         keypad(height);
         if (s().ChkFocus != 2)
-            form.click("CmdNum(11)");
+            form.click(ui::ControlId::CmdNum_11);
     }
 
     void selectVent(const std::string& text)
@@ -50,7 +50,7 @@ protected:
         const auto& items = s().CmbVentItems;
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i] == " " + text) {
-                form.comboSelect("CmbVent", static_cast<int>(i));
+                form.comboSelect(ui::ControlId::CmbVent, static_cast<int>(i));
                 return;
             }
         }

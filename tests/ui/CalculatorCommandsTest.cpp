@@ -7,36 +7,36 @@ namespace {
 
 class CalculatorCommandsTest : public FormFixture {
 protected:
-    std::string text(const std::string& name) { return form.control(name).text; }
+    std::string text(ui::ControlId id) { return form.control(id).text; }
 };
 
 TEST_F(CalculatorCommandsTest, buttonsCarryTheirCaptionsAndHints)
 {
     struct Case {
-        const char* name;
+        ui::ControlId id;
         const char* caption;
         const char* tooltip;
     };
     const Case cases[] = {
-        {"CmdCalc(0)", "&Backspc", ""},         {"CmdCalc(1)", "&Clear", ""},
-        {"CmdCalc(2)", "Deduct &Labor", ""},    {"CmdCalc(3)", "P&rices", ""},
-        {"CmdCalc(4)", "&Price List #1", ""},   {"CmdCalc(5)", "Use Foot / &Inch", ""},
-        {"CmdCalc(6)", "> 100\"", ""},          {"CmdCalc(8)", nullptr, " Price Breakdown "},
-        {"CmdCalc(9)", "S&ave", ""},            {"CmdCalc(10)", nullptr, " Select All "},
-        {"CmdCalc(11)", nullptr, " Unselect All "},
+        {ui::ControlId::CmdCalc_0, "&Backspc", ""},         {ui::ControlId::CmdCalc_1, "&Clear", ""},
+        {ui::ControlId::CmdCalc_2, "Deduct &Labor", ""},    {ui::ControlId::CmdCalc_3, "P&rices", ""},
+        {ui::ControlId::CmdCalc_4, "&Price List #1", ""},   {ui::ControlId::CmdCalc_5, "Use Foot / &Inch", ""},
+        {ui::ControlId::CmdCalc_6, "> 100\"", ""},          {ui::ControlId::CmdCalc_8, nullptr, " Price Breakdown "},
+        {ui::ControlId::CmdCalc_9, "S&ave", ""},            {ui::ControlId::CmdCalc_10, nullptr, " Select All "},
+        {ui::ControlId::CmdCalc_11, nullptr, " Unselect All "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto& b = form.control(c.name);
+        SCOPED_TRACE(ui::name(c.id));
+        const auto& b = form.control(c.id);
         EXPECT_EQ(b.kind, ui::ControlKind::Button);
         if (c.caption) {
             EXPECT_EQ(b.text, c.caption);
         }
         EXPECT_EQ(b.tooltip, c.tooltip);
     }
-    EXPECT_FALSE(form.control("CmdCalc(9)").enabled);
-    EXPECT_EQ(form.control("CmdCalc(9)").parent, "FrmTool(5)");
-    EXPECT_EQ(text("LblCalc(5)"), "Total+");
+    EXPECT_FALSE(form.control(ui::ControlId::CmdCalc_9).enabled);
+    EXPECT_EQ(form.control(ui::ControlId::CmdCalc_9).parent, ui::ControlId::FrmTool_5);
+    EXPECT_EQ(text(ui::ControlId::LblCalc_5), "Total+");
 }
 
 TEST_F(CalculatorCommandsTest, laborToggleTwiceReturnsToTheStart)
@@ -53,32 +53,32 @@ TEST_F(CalculatorCommandsTest, laborToggleTwiceReturnsToTheStart)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.caption);
-        form.click("CmdCalc(2)");
-        EXPECT_EQ(text("CmdCalc(2)"), step.caption);
+        form.click(ui::ControlId::CmdCalc_2);
+        EXPECT_EQ(text(ui::ControlId::CmdCalc_2), step.caption);
         EXPECT_EQ(s().ChkLabor, step.chkLabor);
-        EXPECT_EQ(text("LblCalc(5)"), step.heading);
-        EXPECT_EQ(form.menuItem("MnuTotal(4)").caption, step.laborLine);
-        EXPECT_EQ(form.focus(), "CmdSum(1)");
+        EXPECT_EQ(text(ui::ControlId::LblCalc_5), step.heading);
+        EXPECT_EQ(form.menuItem(ui::MenuItemId{ui::MenuId::MnuCalc_3, 4}).caption, step.laborLine);
+        EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
     }
 }
 
 TEST_F(CalculatorCommandsTest, laborDeductedSurvivesAReset)
 {
-    form.click("CmdCalc(2)");
+    form.click(ui::ControlId::CmdCalc_2);
     solve("48", "64");
-    form.click("CmdCalc(1)");
+    form.click(ui::ControlId::CmdCalc_1);
     EXPECT_EQ(s().ChkLabor, 0);
-    EXPECT_EQ(form.menuItem("MnuTotal(4)").caption, "- Labor ........ Not Included");
+    EXPECT_EQ(form.menuItem(ui::MenuItemId{ui::MenuId::MnuCalc_3, 4}).caption, "- Labor ........ Not Included");
 }
 
 TEST_F(CalculatorCommandsTest, laborToggleSolvesACompleteButUnsolvedPanel)
 {
     // Three-digit entry does not advance by itself, so both sizes can wait unsolved.
-    form.click("CmdCalc(6)");
+    form.click(ui::ControlId::CmdCalc_6);
     keypad("48W64");
     ASSERT_EQ(s().LblSize[1], "64");
     ASSERT_TRUE(s().genericVentList());
-    form.click("CmdCalc(2)");
+    form.click(ui::ControlId::CmdCalc_2);
     EXPECT_FALSE(s().genericVentList());
     EXPECT_EQ(s().ChkFocus, 2);
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / ");
@@ -97,9 +97,9 @@ TEST_F(CalculatorCommandsTest, pricesPaneChoosesTheVentClassOfTheSolvedPanel)
         SCOPED_TRACE(c.vent);
         form.CloseTools();
         selectVent(c.vent);
-        form.click("CmdCalc(3)");
+        form.click(ui::ControlId::CmdCalc_3);
         EXPECT_EQ(form.optVent(), c.option);
-        EXPECT_EQ(s().OptVent0Caption, std::to_string(c.option));
+        EXPECT_EQ(form.pricesPane().optVent0Caption(), std::to_string(c.option));
     }
 }
 
@@ -107,26 +107,26 @@ TEST_F(CalculatorCommandsTest, pricesPaneKeepsTheLastClassForASolidOrUnsolvedPan
 {
     solve("48", "64");
     selectVent("24x16");
-    form.click("CmdCalc(3)");
+    form.click(ui::ControlId::CmdCalc_3);
     ASSERT_EQ(form.optVent(), 5);
-    form.click("CmdCalc(3)");
+    form.click(ui::ControlId::CmdCalc_3);
 
-    form.comboSelect("CmbVent", 0);
-    form.click("CmdCalc(3)");
+    form.comboSelect(ui::ControlId::CmbVent, 0);
+    form.click(ui::ControlId::CmdCalc_3);
     EXPECT_EQ(form.optVent(), 5);
-    form.click("CmdCalc(3)");
+    form.click(ui::ControlId::CmdCalc_3);
 
     // Before a solve the style alone says nothing about the class.
-    form.click("CmdCalc(1)");
-    form.comboSelect("CmbVent", 1);
+    form.click(ui::ControlId::CmdCalc_1);
+    form.comboSelect(ui::ControlId::CmbVent, 1);
     ASSERT_EQ(s().LblStyle, "Vent");
-    form.click("CmdCalc(3)");
+    form.click(ui::ControlId::CmdCalc_3);
     EXPECT_EQ(form.optVent(), 5);
-    form.click("CmdCalc(3)");
+    form.click(ui::ControlId::CmdCalc_3);
 
     // A remembered class that cannot be read falls back to the two-block class.
-    form.calculator().mutableState().OptVent0Caption = "";
-    form.click("CmdCalc(3)");
+    form.pricesPane().setOptVent0Caption("");
+    form.click(ui::ControlId::CmdCalc_3);
     EXPECT_EQ(form.optVent(), 2);
 }
 
@@ -134,10 +134,10 @@ TEST_F(CalculatorCommandsTest, closingThePricesPaneLeavesTheClassAlone)
 {
     solve("48", "64");
     selectVent("24x16");
-    form.click("CmdCalc(3)");
-    form.comboSelect("CmbVent", 0);
+    form.click(ui::ControlId::CmdCalc_3);
+    form.comboSelect(ui::ControlId::CmbVent, 0);
     selectVent("8x8");
-    form.click("CmdCalc(3)");
+    form.click(ui::ControlId::CmdCalc_3);
     EXPECT_EQ(form.geometry().width, 4700);
     EXPECT_EQ(form.optVent(), 5);
 }
@@ -158,63 +158,70 @@ TEST_F(CalculatorCommandsTest, breakdownMenuShowsTaxAndTotalWithThousandsSeparat
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
-        auto& st = form.calculator().mutableState();
-        st.LblTax = c.tax;
-        st.LblTotal = c.total;
-        form.click("CmdCalc(8)");
-        const auto& menu = form.menu("MnuCalc(3)");
+        form.calculator().setPriceTexts("$0.00", c.tax, c.total);
+        form.click(ui::ControlId::CmdCalc_8);
+        const auto& menu = form.menu(ui::MenuId::MnuCalc_3);
         ASSERT_EQ(menu.items.size(), 6u);
         EXPECT_EQ(menu.items[1].caption, c.taxLine);
         EXPECT_EQ(menu.items[5].caption, c.totalLine);
         // Beside the tiny button, 30 twips above its top.
-        EXPECT_EQ(form.takeMenuRequest(), (ui::MenuRequest{"MnuCalc(3)", 60 + 4260 + 180, 610 + 340 - 30}));
+        EXPECT_EQ(form.takeMenuRequest(), (ui::MenuRequest{ui::MenuId::MnuCalc_3, 60 + 4260 + 180, 610 + 340 - 30}));
         EXPECT_FALSE(form.menuRequest().has_value());
     }
 }
 
 TEST_F(CalculatorCommandsTest, breakdownLinesOnlyDisplay)
 {
-    const auto before = s().MnuTotal;
+    const std::vector<std::string> lines = {"- Panels ...... $0.00", "- Tax ........... $0.00",
+                                            "- Material ..... $0.00", "-",
+                                            "- Labor ........ $0.00", "- Total ......... $0.00"};
     for (int i = 0; i < 6; ++i)
-        form.menuClick(ui::controlName("MnuTotal", i));
-    EXPECT_EQ(s().MnuTotal, before);
+        form.menuClick({ui::MenuId::MnuCalc_3, i});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(form.menuItem({ui::MenuId::MnuCalc_3, i}).caption, lines[i]);
     EXPECT_FALSE(form.menuRequest().has_value());
 }
 
 TEST_F(CalculatorCommandsTest, priceListMenuOpensBesideItsButtonAndChoosesAList)
 {
-    form.click("CmdCalc(4)");
-    EXPECT_EQ(form.takeMenuRequest(), (ui::MenuRequest{"MnuCalc(2)", 60 + 1880 + 1250, 0}));
+    form.click(ui::ControlId::CmdCalc_4);
+    EXPECT_EQ(form.takeMenuRequest(), (ui::MenuRequest{ui::MenuId::MnuCalc_2, 60 + 1880 + 1250, 0}));
 
-    form.menuClick("MnuPrice(4)");
-    EXPECT_EQ(text("CmdCalc(4)"), "&Price List #5");
-    EXPECT_EQ(form.control("CmbPrice").selected, 4);
+    form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_2, 4});
+    EXPECT_EQ(text(ui::ControlId::CmdCalc_4), "&Price List #5");
+    EXPECT_EQ(form.control(ui::ControlId::CmbPrice).selected, 4);
     EXPECT_EQ(s().ChkCall, 0);
 
-    form.comboSelect("CmbPrice", 19);
-    EXPECT_EQ(text("CmdCalc(4)"), "&Price List #20");
-    form.comboSelect("CmbPrice", 20);
-    EXPECT_EQ(form.control("CmbPrice").selected, 19);
+    form.comboSelect(ui::ControlId::CmbPrice, 19);
+    EXPECT_EQ(text(ui::ControlId::CmdCalc_4), "&Price List #20");
+    form.comboSelect(ui::ControlId::CmbPrice, 20);
+    EXPECT_EQ(form.control(ui::ControlId::CmbPrice).selected, 19);
 }
 
 TEST_F(CalculatorCommandsTest, hoverClearButtonShowsBesideTheSizesOnlyWithASize)
 {
-    form.mouseMove("LblCalc(0)");
-    EXPECT_FALSE(form.control("CmdCalc(7)").visible);
+    form.mouseMove(ui::ControlId::LblCalc_0);
+    EXPECT_FALSE(form.control(ui::ControlId::CmdCalc_7).visible);
 
     keypad("4");
-    form.mouseMove("LblCalc(0)");
-    EXPECT_TRUE(form.control("CmdCalc(7)").visible);
-    EXPECT_EQ(form.control("CmdCalc(7)").left, 750);
+    form.mouseMove(ui::ControlId::LblCalc_0);
+    EXPECT_TRUE(form.control(ui::ControlId::CmdCalc_7).visible);
+    EXPECT_EQ(form.control(ui::ControlId::CmdCalc_7).left, 750);
 
-    form.click("CmdCalc(5)");
-    form.mouseMove("LblCalc(1)");
-    EXPECT_TRUE(form.control("CmdCalc(7)").visible);
-    EXPECT_EQ(form.control("CmdCalc(7)").left, 780);
+    form.click(ui::ControlId::CmdCalc_5);
+    form.mouseMove(ui::ControlId::LblCalc_1);
+    EXPECT_TRUE(form.control(ui::ControlId::CmdCalc_7).visible);
+    EXPECT_EQ(form.control(ui::ControlId::CmdCalc_7).left, 780);
 
-    form.click("CmdCalc(7)");
-    EXPECT_FALSE(form.control("CmdCalc(7)").visible);
+    form.click(ui::ControlId::CmdCalc_7);
+    EXPECT_FALSE(form.control(ui::ControlId::CmdCalc_7).visible);
     EXPECT_EQ(s().LblFoot[0], "");
+
+    // A reset takes the button away; moving over the "x" afterwards brings it back.
+    form.click(ui::ControlId::CmdCalc_1);
+    keypad("5");
+    form.mouseMove(ui::ControlId::LblCalc_0);
+    EXPECT_TRUE(form.control(ui::ControlId::CmdCalc_7).visible);
 }
 
 TEST_F(CalculatorCommandsTest, hoverClearButtonHidesWhenTheMouseOrFocusMovesOn)
@@ -224,14 +231,14 @@ TEST_F(CalculatorCommandsTest, hoverClearButtonHidesWhenTheMouseOrFocusMovesOn)
         void (*act)(ui::MainForm&);
     };
     const Case cases[] = {
-        {"mouse over the width", [](ui::MainForm& f) { f.mouseMove("LblSize(0)"); }},
-        {"mouse over a feet field", [](ui::MainForm& f) { f.mouseMove("LblFoot(1)"); }},
-        {"mouse over the vent location", [](ui::MainForm& f) { f.mouseMove("LblVentLoc"); }},
-        {"mouse over a frame", [](ui::MainForm& f) { f.mouseMove("FrmTool(2)"); }},
-        {"focus on the vent chooser", [](ui::MainForm& f) { f.setFocus("CmbVent"); }},
-        {"focus on the pattern", [](ui::MainForm& f) { f.setFocus("TxtPttn"); }},
-        {"focus on the panel price", [](ui::MainForm& f) { f.setFocus("TxtPanel"); }},
-        {"click on the pattern frame", [](ui::MainForm& f) { f.click("Label1(19)"); }},
+        {"mouse over the width", [](ui::MainForm& f) { f.mouseMove(ui::ControlId::LblSize_0); }},
+        {"mouse over a feet field", [](ui::MainForm& f) { f.mouseMove(ui::ControlId::LblFoot_1); }},
+        {"mouse over the vent location", [](ui::MainForm& f) { f.mouseMove(ui::ControlId::LblVentLoc); }},
+        {"mouse over a frame", [](ui::MainForm& f) { f.mouseMove(ui::ControlId::FrmTool_2); }},
+        {"focus on the vent chooser", [](ui::MainForm& f) { f.setFocus(ui::ControlId::CmbVent); }},
+        {"focus on the pattern", [](ui::MainForm& f) { f.setFocus(ui::ControlId::TxtPttn); }},
+        {"focus on the panel price", [](ui::MainForm& f) { f.setFocus(ui::ControlId::TxtPanel); }},
+        {"click on the pattern frame", [](ui::MainForm& f) { f.click(ui::ControlId::Label1_19); }},
         {"Esc", [](ui::MainForm& f) { f.keyDown({ui::Key::Escape}); }},
     };
     keypad("48");
@@ -239,21 +246,21 @@ TEST_F(CalculatorCommandsTest, hoverClearButtonHidesWhenTheMouseOrFocusMovesOn)
         SCOPED_TRACE(c.name);
         if (s().LblSize[0].empty())
             keypad("48");
-        form.setFocus("CmdSum(1)");
-        form.mouseMove("LblCalc(0)");
-        ASSERT_TRUE(form.control("CmdCalc(7)").visible);
+        form.setFocus(ui::ControlId::CmdSum_1);
+        form.mouseMove(ui::ControlId::LblCalc_0);
+        ASSERT_TRUE(form.control(ui::ControlId::CmdCalc_7).visible);
         c.act(form);
-        EXPECT_FALSE(form.control("CmdCalc(7)").visible);
+        EXPECT_FALSE(form.control(ui::ControlId::CmdCalc_7).visible);
     }
 }
 
 TEST_F(CalculatorCommandsTest, commandsParkTheFocusExceptBackspace)
 {
-    form.setFocus("TxtPanel");
-    form.click("CmdCalc(0)");
-    EXPECT_EQ(form.focus(), "TxtPanel");
-    form.click("CmdCalc(6)");
-    EXPECT_EQ(form.focus(), "CmdSum(1)");
+    form.setFocus(ui::ControlId::TxtPanel);
+    form.click(ui::ControlId::CmdCalc_0);
+    EXPECT_EQ(form.focus(), ui::ControlId::TxtPanel);
+    form.click(ui::ControlId::CmdCalc_6);
+    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
 }
 
 } // namespace

@@ -43,9 +43,9 @@ TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form.click("CmdCalc(1)");
+        form.click(ui::ControlId::CmdCalc_1);
         keypad("48");
-        form.calculator().mutableState().LblFocus = c.lblFocus;
+        form.calculator().setLblFocus(c.lblFocus);
         EXPECT_EQ(form.keyDown(c.key), c.used);
         EXPECT_EQ(s().LblSize[0], c.resets ? "" : "48");
         EXPECT_EQ(s().WhqKey, c.resets ? "W" : "H");
@@ -55,7 +55,7 @@ TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
 TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
 {
     solve("48", "64");
-    form.calculator().mutableState().LblFocus = "Ent_Text";
+    form.calculator().setLblFocus("Ent_Text");
     for (char ch : std::string("NFOWSVX")) {
         SCOPED_TRACE(ch);
         EXPECT_FALSE(form.keyDown(letter(ch)));
@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
     }
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_TRUE(s().inchesMode());
-    EXPECT_EQ(s().CmdCalc6Caption, calc::kTwoDigits);
+    EXPECT_EQ(s().CmdCalc6Caption, "> 100\"");
     EXPECT_EQ(s().ChkFocus, 2);
     EXPECT_EQ(s().CmbVentIndex, 0);
 }
@@ -71,7 +71,7 @@ TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
 TEST_F(KeyboardTest, pricesFieldKeepsLettersButTheResetKeysStillWork)
 {
     solve("48", "64");
-    form.calculator().mutableState().LblFocus = "Ent_Prices";
+    form.calculator().setLblFocus("Ent_Prices");
     form.keyDown(letter('F'));
     form.keyDown(letter('V'));
     form.keyDown(letter('W'));
@@ -89,10 +89,10 @@ TEST_F(KeyboardTest, modeAndFieldLettersActWithOrWithoutModifiers)
         int focus;
     };
     const Case cases[] = {
-        {letter('F'), false, calc::kTwoDigits, 0},     {letter('I', true), true, calc::kTwoDigits, 0},
-        {letter('O'), true, calc::kThreeDigits, 0},    {letter('U', false, true), true, calc::kTwoDigits, 0},
-        {letter('H'), true, calc::kTwoDigits, 1},      {letter('Q'), true, calc::kTwoDigits, 2},
-        {letter('W', true), true, calc::kTwoDigits, 0},
+        {letter('F'), false, "> 100\"", 0},     {letter('I', true), true, "> 100\"", 0},
+        {letter('O'), true, "< 100\"", 0},    {letter('U', false, true), true, "> 100\"", 0},
+        {letter('H'), true, "> 100\"", 1},      {letter('Q'), true, "> 100\"", 2},
+        {letter('W', true), true, "> 100\"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.key.ch));
@@ -147,7 +147,7 @@ TEST_F(KeyboardTest, vStepsThroughTheVentSizesAndWrapsPastSolid)
     EXPECT_EQ(s().CmbVentIndex, 1);
     form.keyDown(letter('V'));
     EXPECT_EQ(s().CmbVentIndex, 2);
-    form.comboSelect("CmbVent", count - 1);
+    form.comboSelect(ui::ControlId::CmbVent, count - 1);
     form.keyDown(letter('V'));
     EXPECT_EQ(s().CmbVentIndex, 1);
     EXPECT_EQ(s().LblStyle, "Vent");
@@ -174,7 +174,7 @@ TEST_F(KeyboardTest, vBeforeASolveChoosesTheVentStyle)
 TEST_F(KeyboardTest, nothingAnswersWhileAnInvoicePrints)
 {
     keypad("48");
-    form.calculator().mutableState().ChkTimeOut = 1;
+    form.calculator().setChkTimeOut(1);
     for (const auto& k : {key(Key::Escape), letter('N'), letter('F'), key(Key::Delete), key(Key::Backspace)})
         EXPECT_TRUE(form.keyDown(k));
     EXPECT_EQ(s().LblSize[0], "48");
@@ -186,17 +186,33 @@ TEST_F(KeyboardTest, keysOfTheFocusedKeypadButton)
     keypad("48");
     form.keyDown(letter('W'));
     // Backspace belongs to the keypad's buttons; elsewhere it is the field's own key.
-    form.setFocus("CmdCalc(3)");
+    form.setFocus(ui::ControlId::CmdCalc_3);
     EXPECT_TRUE(form.keyDown(key(Key::Backspace)));
     EXPECT_EQ(s().LblSize[0], "4");
 
-    form.setFocus("CmdSum(1)");
+    form.setFocus(ui::ControlId::CmdSum_1);
     EXPECT_TRUE(form.keyDown(key(Key::Enter)));
     EXPECT_EQ(s().ChkFocus, 1);
-    form.setFocus("TxtPanel");
+    form.setFocus(ui::ControlId::TxtPanel);
     EXPECT_FALSE(form.keyDown(key(Key::Enter)));
     EXPECT_FALSE(form.keyDown(key(Key::Backspace)));
     EXPECT_EQ(s().ChkFocus, 1);
+}
+
+TEST_F(KeyboardTest, tabIsLeftToTheFocusChainAndTheFocusItBringsIsTheModels)
+{
+    for (const char* routing : {"", "Ent_Prices", "Ent_Text", "SList_Focus"}) {
+        SCOPED_TRACE(routing);
+        form.calculator().setLblFocus(routing);
+        EXPECT_FALSE(form.keyDown(key(Key::Tab)));
+        EXPECT_FALSE(form.keyDown({Key::Tab, 0, true}));
+    }
+    // Tabbing onto a keypad button routes typed keys to the keypad again.
+    form.calculator().setLblFocus("Ent_Prices");
+    form.setFocus(ui::ControlId::CmdNum_4);
+    EXPECT_EQ(s().LblFocus, "");
+    form.keyPress('7');
+    EXPECT_EQ(s().LblSize[0], "7");
 }
 
 TEST_F(KeyboardTest, invoiceShortcutsWaitForTheInvoicePane)
@@ -204,7 +220,7 @@ TEST_F(KeyboardTest, invoiceShortcutsWaitForTheInvoicePane)
     // D and E only mean something with a modifier and the invoice pane shown; until the
     // invoice header exists they must at least leave the calculator alone.
     solve("48", "64");
-    form.click("CmdList(0)");
+    form.click(ui::ControlId::CmdList_0);
     for (const auto& k : {letter('D', true), letter('E', false, true), letter('D'), letter('X'), key(Key::KeypadMinus),
                           key(Key::F1)})
         form.keyDown(k);

@@ -32,48 +32,48 @@ TEST_F(PanelLookupTest, patternListComesFromTheDataFileInItsOrder)
     EXPECT_EQ(s().TxtPttn, "Wave");
     solve("48", "64");
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel");
 }
 
 TEST_F(PanelLookupTest, solvingASavedPanelSelectsItsVentAndShowsTheDeleteFace)
 {
     save("48 X 64 vent (24x8) / WAVE", 2);
-    form.comboSelect("CmbVent", 1); // vent style before the solve
+    form.comboSelect(ui::ControlId::CmbVent, 1); // vent style before the solve
     solve("48", "64");
     EXPECT_EQ(s().PanelKey, "48 x 64 Vent (16x8) / Wave");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel") << "the first vent is not the saved one";
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel") << "the first vent is not the saved one";
 
     selectVent("24x8");
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
-    EXPECT_EQ(s().CmdList1Color, 0x00E1FFFFu);
-    EXPECT_EQ(form.control("CmdList(1)").text, "&Delete Pnl");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "&Delete Pnl");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).backColor, 0x00E1FFFFu);
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "&Delete Pnl");
 
     // Another pattern is another panel; back to the saved pattern finds it again.
-    form.comboSelect("CmbPttn", 2);
+    form.comboSelect(ui::ControlId::CmbPttn, 2);
     EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x8) / Clear");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
-    form.comboSelect("CmbPttn", 0);
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel");
+    form.comboSelect(ui::ControlId::CmbPttn, 0);
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "&Delete Pnl");
 
     // A fresh solve builds the key with the style and the first vent size; a saved panel
     // under that key takes over with its stored vent index.
     save("32 x 16 Vent (16x8) / Wave", 1);
-    form.click("CmdCalc(1)");
+    form.click(ui::ControlId::CmdCalc_1);
     solve("32", "16");
     EXPECT_EQ(s().CmbVentIndex, 1);
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "&Delete Pnl");
 
     save("30 x 30 Solid / Wave", 0);
-    form.click("CmdCalc(1)");
-    form.comboSelect("CmbVent", 0);
+    form.click(ui::ControlId::CmdCalc_1);
+    form.comboSelect(ui::ControlId::CmbVent, 0);
     solve("30", "30");
     EXPECT_EQ(s().CmbVentIndex, 0);
     EXPECT_EQ(s().LblStyle, "Solid");
-    EXPECT_EQ(s().CmdList1Caption, "&Delete Pnl");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "&Delete Pnl");
 
-    form.click("CmdCalc(1)");
-    EXPECT_EQ(s().CmdList1Caption, "Sa&ve Panel");
-    EXPECT_EQ(s().CmdList1Color, 0x00CFCFBEu);
+    form.click(ui::ControlId::CmdCalc_1);
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel");
+    EXPECT_EQ(form.control(ui::ControlId::CmdList_1).backColor, 0x00CFCFBEu);
 }
 
 TEST_F(PanelLookupTest, choosingAVentShowsItsPriceFromTheCurrentList)
@@ -88,35 +88,40 @@ TEST_F(PanelLookupTest, choosingAVentShowsItsPriceFromTheCurrentList)
 
 TEST_F(PanelLookupTest, dropDownButtonsOpenTheirListsAndTheRefreshImageRecalculates)
 {
-    form.click("CmdCmb(0)");
-    EXPECT_EQ(form.takeDropDownRequest(), "CmbVent");
-    EXPECT_EQ(form.focus(), "CmbVent");
-    form.click("CmdCmb(1)");
-    EXPECT_EQ(form.takeDropDownRequest(), "CmbPttn");
-    EXPECT_EQ(form.focus(), "CmdSum(1)");
-    form.click("Label1(19)");
-    EXPECT_EQ(form.takeDropDownRequest(), "CmbPttn");
-    form.click("CmdCmb(2)");
-    EXPECT_EQ(form.takeDropDownRequest(), "CmbPrice");
+    form.click(ui::ControlId::CmdCmb_0);
+    EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbVent);
+    EXPECT_EQ(form.focus(), ui::ControlId::CmbVent);
+    form.click(ui::ControlId::CmdCmb_1);
+    EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbPttn);
+    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
+    form.click(ui::ControlId::Label1_19);
+    EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbPttn);
+    // The keyboard reaches the pattern list through the name box.
+    form.setFocus(ui::ControlId::CmdNum_4);
+    form.setFocus(ui::ControlId::TxtPttn);
+    EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbPttn);
+    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
+    form.click(ui::ControlId::CmdCmb_2);
+    EXPECT_EQ(form.takeDropDownRequest(), ui::ControlId::CmbPrice);
     EXPECT_FALSE(form.takeDropDownRequest());
 
-    auto& st = form.calculator().mutableState();
-    st.ImgRfreshVisible = true;
-    form.click("ImgRfresh");
-    EXPECT_FALSE(s().ImgRfreshVisible);
+    form.calculator().setPriceOutOfDate(true);
+    EXPECT_TRUE(form.control(ui::ControlId::ImgRfresh).visible);
+    form.click(ui::ControlId::ImgRfresh);
+    EXPECT_FALSE(form.control(ui::ControlId::ImgRfresh).visible);
 }
 
 TEST_F(PanelLookupTest, priceListStoredAtTheEndIsChosenAtTheNextStart)
 {
     EXPECT_EQ(form.priceListIndex(), 0) << "\"General\" selects the first list";
-    form.menuClick("MnuPrice(4)");
+    form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_2, 4});
     EXPECT_EQ(form.priceListIndex(), 4);
 
     ASSERT_TRUE(db.execute("UPDATE Misc SET Last = ?1", {std::to_string(form.priceListIndex())}).ok());
     ui::MainForm next(dialogs, screen);
     ASSERT_TRUE(next.attachDataFile(db).ok());
     EXPECT_EQ(next.priceListIndex(), 4);
-    EXPECT_EQ(next.control("CmbPrice").selected, 4);
+    EXPECT_EQ(next.control(ui::ControlId::CmbPrice).selected, 4);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ protected:
     {
         std::set<int> shown;
         for (int i = 0; i <= 10; ++i) {
-            if (i != 4 && form.control(ui::controlName("FrmTool", i)).visible)
+            if (i != 4 && form.control(ui::indexed(ui::ControlId::FrmTool_0, i)).visible)
                 shown.insert(i);
         }
         return shown;
@@ -25,9 +25,9 @@ protected:
 
     const ui::WindowGeometry& g() const { return form.geometry(); }
 
-    void prices() { form.click("CmdCalc(3)"); }
-    void invoice() { form.click("CmdList(0)"); }
-    void toolBar() { form.click("CmdList(4)"); }
+    void prices() { form.click(ui::ControlId::CmdCalc_3); }
+    void invoice() { form.click(ui::ControlId::CmdList_0); }
+    void toolBar() { form.click(ui::ControlId::CmdList_4); }
 };
 
 TEST_F(PanesTest, startsNarrowCentredWithTheCalculatorFramesOnly)
@@ -54,10 +54,10 @@ TEST_F(PanesTest, framesSitWhereTheWindowLayoutPutsThem)
                             {8, 4530, 0, 4720, 4170},   {10, 4530, 0, 4720, 2640},   {9, 4530, 2535, 4720, 1640},
                             {7, 4530, 4065, 4720, 570}};
     for (const auto& p : places) {
-        const auto& c = form.control(ui::controlName("FrmTool", p.frame));
-        SCOPED_TRACE(c.name);
+        const auto& c = form.control(ui::indexed(ui::ControlId::FrmTool_0, p.frame));
+        SCOPED_TRACE(c.name());
         EXPECT_EQ(c.kind, ui::ControlKind::Frame);
-        EXPECT_EQ(c.parent, "");
+        EXPECT_EQ(c.parent, std::nullopt);
         EXPECT_EQ((std::array{c.left, c.top, c.width, c.height}), (std::array{p.left, p.top, p.width, p.height}));
     }
 }
@@ -75,7 +75,7 @@ TEST_F(PanesTest, pricesOnACentredWindowRecentresItAndAgainNarrowsWithoutMoving)
     EXPECT_EQ(g().left, 2925);
     EXPECT_EQ(g().width, 4700);
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
-    EXPECT_EQ(form.focus(), "CmdSum(1)");
+    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
 }
 
 TEST_F(PanesTest, widenWindowKeepsAnOffCentreWindowOrPullsItInFromTheRightEdge)
@@ -178,7 +178,7 @@ TEST_F(PanesTest, aboutWidensANarrowWindowAndCloseAboutReturnsToThePaneOpenedLas
     EXPECT_EQ(g().width, 9420);
     EXPECT_EQ(g().left, 2925);
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 9, 10}));
-    EXPECT_EQ(form.focus(), "CmdSum(1)");
+    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
 
     form.CloseAbout();
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6, 7}));
@@ -206,38 +206,53 @@ TEST_F(PanesTest, closeToolsReturnsToTheStartSizeWherever)
 
 TEST_F(PanesTest, menuItemsReachTheAboutAndCloseToolsCommands)
 {
-    form.menuClick("MnuOptA(6)"); // Information
+    form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_0, 6}); // Information
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 9, 10}));
-    form.menuClick("MnuOptB(8)"); // Close Tools
+    form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_1, 8}); // Close Tools
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
-    form.menuClick("MnuOptB(6)"); // About
+    form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_1, 6}); // About
     EXPECT_EQ(g().width, 9420);
-    form.menuClick("MnuOptB(7)"); // a separator does nothing
+    form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_1, 7}); // a separator does nothing
     EXPECT_EQ(g().width, 9420);
 }
 
 TEST_F(PanesTest, aGuardedClickLeavesThePanesAlone)
 {
-    form.calculator().mutableState().Label1_20 = calc::kBlockError;
+    form.calculator().blockNextClick();
     prices();
     EXPECT_EQ(g().width, 4700);
     EXPECT_EQ(s().Label1_20, "");
     prices();
     EXPECT_EQ(g().width, 9420);
 
-    form.calculator().mutableState().ChkTimeOut = 1;
+    form.calculator().setChkTimeOut(1);
     invoice();
     toolBar();
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6}));
     EXPECT_EQ(g().height, 4635);
 }
 
+TEST_F(PanesTest, buttonsAndEntryFieldsShareOneColourOnTheWindowColour)
+{
+    for (const auto& c : form.view()) {
+        SCOPED_TRACE(c.name());
+        // The vent-price save button shows the window colour while there is nothing to save.
+        if (c.id == ui::ControlId::CmdCalc_9)
+            continue;
+        if (c.kind == ui::ControlKind::Button || c.kind == ui::ControlKind::TextBox
+            || c.kind == ui::ControlKind::ComboBox)
+            EXPECT_EQ(c.backColor, 0x00CFCFBEu);
+        else if (c.kind == ui::ControlKind::Frame)
+            EXPECT_EQ(c.backColor, 0x00B0B092u);
+    }
+}
+
 TEST_F(PanesTest, activationTakesTheFocusButtonOutOfTheTabOrder)
 {
-    EXPECT_TRUE(form.control("CmdSum(1)").tabStop);
+    EXPECT_TRUE(form.control(ui::ControlId::CmdSum_1).tabStop);
     form.activate();
-    EXPECT_FALSE(form.control("CmdSum(1)").tabStop);
-    EXPECT_TRUE(form.control("CmdSum(0)").tabStop);
+    EXPECT_FALSE(form.control(ui::ControlId::CmdSum_1).tabStop);
+    EXPECT_TRUE(form.control(ui::ControlId::CmdSum_0).tabStop);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "ui/Amounts.h"
+#include "pricing/Money.h"
 
 #include <cctype>
 
-namespace lumenar::ui {
+namespace lumenar::pricing {
 
 namespace {
 
@@ -98,8 +98,9 @@ std::string formatDollars(std::string_view text)
     return out;
 }
 
-std::string formatPrice(std::int64_t v)
+std::string formatPrice(Money amount)
 {
+    const std::int64_t v = amount.tenThousandths;
     const bool negative = v < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     const std::uint64_t cents = (magnitude + 50) / 100;
@@ -109,4 +110,4 @@ std::string formatPrice(std::int64_t v)
     return std::string(negative && cents != 0 ? "-$" : "$") + std::to_string(cents / 100) + "." + c;
 }
 
-} // namespace lumenar::ui
+} // namespace lumenar::pricing

@@ -1,12 +1,12 @@
 // Dollar texts with thousands separators, as the breakdown menus show them.
-#include "ui/Amounts.h"
+#include "pricing/Money.h"
 
 #include <gtest/gtest.h>
 
-namespace lumenar::ui {
+namespace lumenar::pricing {
 namespace {
 
-TEST(AmountsTest, formatDollars_groupsThousandsAndRoundsToCents)
+TEST(MoneyTest, formatDollars_groupsThousandsAndRoundsToCents)
 {
     struct Case {
         const char* text;
@@ -43,12 +43,29 @@ TEST(AmountsTest, formatDollars_groupsThousandsAndRoundsToCents)
     }
 }
 
-TEST(AmountsTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
+TEST(MoneyTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
 {
     for (const char* text : {"", " ", "$", "-", ".", "12a", "1.2.3", "1,", ",1", "$-1", "1 2", "Not Included",
                              "1234567890123456"})
         EXPECT_EQ(formatDollars(text), text) << '"' << text << '"';
 }
 
+TEST(MoneyTest, formatPrice_showsCentsRoundedHalfAwayFromZero)
+{
+    struct Case {
+        std::int64_t tenThousandths;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "$0.00"},          {12345, "$1.23"},      {125000, "$12.50"},   {12345678, "$1234.57"},
+        {50, "$0.01"},         {49, "$0.00"},         {-5000, "-$0.50"},    {-50, "-$0.01"},
+        {-49, "$0.00"},        {10000000000, "$1000000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tenThousandths);
+        EXPECT_EQ(formatPrice(Money{c.tenThousandths}), c.expected);
+    }
+}
+
 } // namespace
-} // namespace lumenar::ui
+} // namespace lumenar::pricing

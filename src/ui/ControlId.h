@@ -1,0 +1,66 @@
+// Every control and pop-up menu of the main window as a typed id, with the one table that
+// spells their names ("CmdNum(4)", "MnuCalc(3)"). The Qt objectName, the tests and the
+// window model all take names from here, so a misspelt control fails to compile.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lumenar::ui {
+
+// C(name) is a control without index, I(base, index) one of an indexed family; members of
+// a family are listed in index order so that indexed() can step through them.
+#define LUMENAR_CONTROLS(C, I)                                                                                       \
+    I(FrmTool, 0) I(FrmTool, 1) I(FrmTool, 2) I(FrmTool, 3) I(FrmTool, 5) I(FrmTool, 6) I(FrmTool, 7)               \
+    I(FrmTool, 8) I(FrmTool, 9) I(FrmTool, 10)                                                                       \
+    I(LblSize, 0) I(LblSize, 1) I(LblFoot, 0) I(LblFoot, 1)                                                          \
+    I(LblCalc, 0) I(LblCalc, 1) I(LblCalc, 2) I(LblCalc, 3) I(LblCalc, 4) I(LblCalc, 5)                             \
+    I(ShpRect, 0) I(ShpRect, 1) I(ShpBox, 4) C(LblVentLoc) C(CmbVent) C(CmbPttn) I(Label1, 19) C(TxtPttn)            \
+    I(CmdCmb, 0) I(CmdCmb, 1) I(CmdCmb, 2)                                                                           \
+    C(TxtPanel) C(LblQty) C(LblTax) C(LblTotal) C(ImgRfresh)                                                         \
+    I(CmdNum, 0) I(CmdNum, 1) I(CmdNum, 2) I(CmdNum, 3) I(CmdNum, 4) I(CmdNum, 5) I(CmdNum, 6) I(CmdNum, 7)         \
+    I(CmdNum, 8) I(CmdNum, 9) I(CmdNum, 10) I(CmdNum, 11)                                                            \
+    I(CmdSum, 0) I(CmdSum, 1)                                                                                        \
+    I(CmdCalc, 0) I(CmdCalc, 1) I(CmdCalc, 2) I(CmdCalc, 3) I(CmdCalc, 4) I(CmdCalc, 5) I(CmdCalc, 6)               \
+    I(CmdCalc, 7) I(CmdCalc, 8) I(CmdCalc, 9) I(CmdCalc, 10) I(CmdCalc, 11)                                          \
+    I(CmdList, 0) I(CmdList, 1) I(CmdList, 2) I(CmdList, 3) I(CmdList, 4)                                            \
+    C(CmbPrice)                                                                                                      \
+    I(ImgLogo, 1) I(LblAbout, 7) I(LblAbout, 8)
+
+#define LUMENAR_CONTROL_ID(name) name,
+#define LUMENAR_INDEXED_ID(base, index) base##_##index,
+enum class ControlId { LUMENAR_CONTROLS(LUMENAR_CONTROL_ID, LUMENAR_INDEXED_ID) };
+#undef LUMENAR_CONTROL_ID
+#undef LUMENAR_INDEXED_ID
+
+#define LUMENAR_COUNT(...) +1
+inline constexpr std::size_t kControlCount = 0 LUMENAR_CONTROLS(LUMENAR_COUNT, LUMENAR_COUNT);
+#undef LUMENAR_COUNT
+
+// "CmdNum(4)" for ControlId::CmdNum_4: the control's name as the window spells it.
+std::string_view name(ControlId id);
+// The member `index` of the family that `first` starts: indexed(ControlId::CmdNum_0, 4) is
+// CmdNum_4. Throws std::out_of_range when the family has no such member.
+ControlId indexed(ControlId first, int index);
+// The index of an indexed control ("CmdNum(4)" -> 4), -1 for one without.
+int indexOf(ControlId id);
+inline std::size_t slot(ControlId id) { return static_cast<std::size_t>(id); }
+
+// The eight pop-up menus; each names its lines with its own item family ("MnuTotal(3)").
+enum class MenuId { MnuCalc_0, MnuCalc_1, MnuCalc_2, MnuCalc_3, MnuCalc_4, MnuCalc_5, MnuCalc_6, MnuCalc_7 };
+inline constexpr std::size_t kMenuCount = 8;
+
+struct MenuItemId {
+    MenuId menu = MenuId::MnuCalc_0;
+    int index = 0;
+    bool operator==(const MenuItemId&) const = default;
+};
+
+// "MnuCalc(3)".
+std::string name(MenuId id);
+// "MnuTotal(3)" for the fourth line of MnuCalc(3).
+std::string name(MenuItemId item);
+inline std::size_t slot(MenuId id) { return static_cast<std::size_t>(id); }
+
+} // namespace lumenar::ui

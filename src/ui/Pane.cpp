@@ -1,0 +1,28 @@
+#include "ui/Pane.h"
+
+namespace lumenar::ui {
+
+Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, int left, int top, int width,
+                    int height, std::string text)
+{
+    Control c;
+    c.id = id;
+    c.kind = kind;
+    c.parent = parent;
+    c.left = left, c.top = top, c.width = width, c.height = height;
+    c.text = std::move(text);
+    if (kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::ComboBox)
+        c.backColor = kButtonColor;
+    return c;
+}
+
+Menu makeMenu(MenuId id, const std::vector<std::string>& captions)
+{
+    Menu m;
+    m.id = id;
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        m.items.push_back({{id, static_cast<int>(i)}, captions[i]});
+    return m;
+}
+
+} // namespace lumenar::ui

@@ -1,0 +1,77 @@
+// One pane of the main window: it builds its controls and menus, handles their events and
+// is the only code that writes their properties. MainForm routes each event to the pane
+// that owns the control; window-wide happenings reach every pane through the hooks below.
+#pragma once
+
+#include "ui/ControlSet.h"
+#include "ui/Keys.h"
+#include "ui/WindowServices.h"
+
+#include <optional>
+
+namespace lumenar::ui {
+
+class Pane {
+public:
+    Pane(ControlSet& controls, WindowServices& window)
+        : m_controls(controls)
+        , m_window(window)
+    {
+    }
+    virtual ~Pane() = default;
+    Pane(const Pane&) = delete;
+    Pane& operator=(const Pane&) = delete;
+
+    // Events of the pane's own controls.
+    virtual void click(ControlId) {}
+    virtual void mouseDown(ControlId) {}
+    virtual void doubleClick(ControlId) {}
+    virtual void mouseMove(ControlId) {}
+    virtual void comboSelect(ControlId, int) {}
+    virtual void gotFocus(ControlId) {}
+    virtual void lostFocus(ControlId) {}
+    // A key while one of the pane's controls has the keyboard focus; true when used up.
+    virtual bool keyOnControl(ControlId, const KeyEvent&) { return false; }
+    // A line of one of the pane's menus.
+    virtual void menuClick(MenuItemId) {}
+
+    // Keys reach every pane before the focused control. interceptKey runs first and takes
+    // the key for good; shortcut answers nullopt for keys that are not the pane's, else
+    // whether the key is used up.
+    virtual bool interceptKey(const KeyEvent&) { return false; }
+    virtual std::optional<bool> shortcut(const KeyEvent&) { return std::nullopt; }
+
+    // Window-wide happenings.
+    virtual void windowActivated() {}
+    virtual void frameClicked() {}
+    virtual void frameMouseMove() {}
+    // A pane command ran; `shown` is the group it brought into view (None when it closed
+    // or resized only).
+    virtual void afterPaneCommand(PaneCommand, PaneGroup /*shown*/) {}
+
+    // Writes the pane's controls and menus from the domain state. Runs before the window
+    // is read.
+    virtual void present() {}
+
+protected:
+    Control& add(Control c) { return m_controls.add(this, std::move(c)); }
+    Menu& addMenu(Menu m) { return m_controls.addMenu(this, std::move(m)); }
+    Control& ctl(ControlId id) { return m_controls.write(this, id); }
+    Menu& mnu(MenuId id) { return m_controls.writeMenu(this, id); }
+    const ControlSet& controls() const { return m_controls; }
+    WindowServices& window() { return m_window; }
+
+private:
+    ControlSet& m_controls;
+    WindowServices& m_window;
+};
+
+// A control of `kind` at a place inside its frame; buttons, entry fields and combo boxes
+// take the button colour.
+Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, int left, int top, int width,
+                    int height, std::string text = {});
+
+// A menu whose lines are captioned in order.
+Menu makeMenu(MenuId id, const std::vector<std::string>& captions);
+
+} // namespace lumenar::ui

@@ -1,0 +1,25 @@
+// Owner of the Patterns table of the data file: the block pattern names.
+#pragma once
+
+#include "store/Database.h"
+
+#include <string>
+#include <vector>
+
+namespace lumenar::ui {
+
+class PatternTable {
+public:
+    explicit PatternTable(store::Database& db)
+        : m_db(db)
+    {
+    }
+
+    // Every pattern name in list order (by Position).
+    store::Result<std::vector<std::string>> names() const;
+
+private:
+    store::Database& m_db;
+};
+
+} // namespace lumenar::ui

@@ -1,0 +1,31 @@
+// What a pane may ask of the window around it: the services that cross panes. Panes call
+// these and never each other; MainForm implements them.
+#pragma once
+
+#include "calc/Collaborators.h"
+#include "ui/ControlId.h"
+
+namespace lumenar::ui {
+
+// The right-hand pane groups (and None: the narrow window).
+enum class PaneGroup { None, Prices, Invoice, About };
+
+// Commands that switch panes or change the window's size.
+enum class PaneCommand { Prices, Invoice, ToolBar, About, CloseAbout, CloseTools };
+
+class WindowServices : public calc::PanelWindow {
+public:
+    // Moves the keyboard focus: the old control's lost-focus step, then the new one's
+    // got-focus step.
+    virtual void setFocus(ControlId id) = 0;
+    virtual ControlId focus() const = 0;
+    // Asks for a pop-up menu at a point of the window's client area, in twips.
+    virtual void popUpMenu(MenuId menu, int x, int y) = 0;
+    // Asks for a combo box's drop-down list to open.
+    virtual void openDropDown(ControlId combo) = 0;
+    // Runs a pane command; every pane hears of it afterwards.
+    virtual void runPaneCommand(PaneCommand command) = 0;
+    virtual bool groupShown(PaneGroup group) const = 0;
+};
+
+} // namespace lumenar::ui

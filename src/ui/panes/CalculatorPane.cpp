@@ -1,0 +1,478 @@
+#include "ui/panes/CalculatorPane.h"
+
+#include "calc/Text.h"
+#include "pricing/Money.h"
+
+namespace lumenar::ui {
+
+namespace {
+
+using C = ControlId;
+
+constexpr unsigned kFocusFrameColor = 0x000000C0;
+constexpr unsigned kSavedButtonColor = 0x00E1FFFF;
+
+// Keypad positions: rows of the keypad from the top, left to right.
+constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};
+
+bool inFamily(ControlId id, ControlId first, ControlId last)
+{
+    return slot(id) >= slot(first) && slot(id) <= slot(last);
+}
+
+bool isSize(ControlId id)
+{
+    return inFamily(id, C::LblSize_0, C::LblFoot_1);
+}
+
+// Keypad keys and command buttons: they route the keyboard to the keypad.
+bool isKeypadButton(ControlId id)
+{
+    return inFamily(id, C::CmdNum_0, C::CmdCalc_8) || inFamily(id, C::CmdList_0, C::CmdList_4);
+}
+
+} // namespace
+
+CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
+                               const pricing::PriceLists& lists)
+    : Pane(controls, window)
+    , m_calc(calc)
+    , m_lists(lists)
+{
+    build();
+    // The generic style list, with "Solid" chosen.
+    m_calc.selectCmbVent(0);
+}
+
+void CalculatorPane::build()
+{
+    auto put = [&](ControlId id, ControlKind kind, ControlId parent, int l, int t, int w, int h,
+                   std::string text = {}) -> Control& { return add(makeControl(id, kind, parent, l, t, w, h, text)); };
+
+    // Size fields: inches form and feet form share their places; the mode decides which shows.
+    const C f0 = C::FrmTool_0;
+    for (int i = 0; i < 2; ++i) {
+        auto& size = put(indexed(C::LblSize_0, i), ControlKind::Label, f0, i == 0 ? 60 : 1050, 120, 690, 420);
+        size.fontPoints = 18, size.bold = true, size.align = Align::Center, size.backColor = kButtonColor;
+        auto& foot = put(indexed(C::LblFoot_0, i), ControlKind::Label, f0, i == 0 ? 60 : 1020, 120, 720, 420);
+        foot.fontPoints = 13.5, foot.bold = true, foot.align = Align::Center, foot.backColor = kButtonColor;
+        foot.visible = false;
+    }
+    auto& bigX = put(C::LblCalc_0, ControlKind::Label, f0, 750, 120, 300, 420, "x");
+    bigX.fontPoints = 18, bigX.align = Align::Center;
+    auto& smallX = put(C::LblCalc_1, ControlKind::Label, f0, 780, 180, 240, 360, "x");
+    smallX.fontPoints = 10, smallX.align = Align::Center, smallX.visible = false;
+    auto& hoverClear = put(C::CmdCalc_7, ControlKind::Button, f0, 750, 210, 270, 270, "X");
+    hoverClear.visible = false, hoverClear.fontPoints = 7, hoverClear.tooltip = " Clear ";
+    auto& rect0 = put(C::ShpRect_0, ControlKind::Shape, f0, 30, 90, 750, 480);
+    rect0.borderOnly = true, rect0.foreColor = kFocusFrameColor;
+    auto& ventLoc = put(C::LblVentLoc, ControlKind::Label, f0, 1830, 360, 780, 240, "Center");
+    ventLoc.align = Align::Center, ventLoc.visible = false, ventLoc.fontPoints = 7.5;
+    auto& box4 = put(C::ShpBox_4, ControlKind::Shape, f0, 1815, 345, 810, 270);
+    box4.borderOnly = true, box4.visible = false;
+    put(C::CmbVent, ControlKind::ComboBox, f0, 2660, 60, 1500, 300).fontPoints = 8.25;
+    put(C::CmdCmb_0, ControlKind::Button, f0, 4160, 60, 270, 300, "v").fontPoints = 6;
+    // The pattern list is never seen itself: it lies under its frame and the name box, and
+    // only its drop-down list opens.
+    put(C::CmbPttn, ControlKind::ComboBox, f0, 2660, 375, 1500, 270).tabStop = false;
+    put(C::Label1_19, ControlKind::Label, f0, 2660, 375, 1500, 270).backColor = kButtonColor;
+    put(C::TxtPttn, ControlKind::TextBox, f0, 2680, 390, 1460, 240).fontPoints = 8.25;
+    put(C::CmdCmb_1, ControlKind::Button, f0, 4160, 375, 270, 270, "v").fontPoints = 6;
+
+    // Panel price, quantity, tax and total.
+    const C f1 = C::FrmTool_1;
+    const char* captions[] = {"Panel", "Qty", "Tax", "Total+"};
+    const int capLeft[] = {60, 1370, 2000, 3110};
+    const int capWidth[] = {1250, 560, 1050, 1150};
+    for (int i = 0; i < 4; ++i) {
+        auto& cap = put(indexed(C::LblCalc_0, i + 2), ControlKind::Label, f1, capLeft[i], 130, capWidth[i], 210,
+                        captions[i]);
+        cap.fontPoints = 8, cap.bold = true, cap.align = i == 1 ? Align::Center : Align::Left;
+    }
+    auto& panel = put(C::TxtPanel, ControlKind::TextBox, f1, 60, 340, 1250, 380, "$0.00");
+    panel.fontPoints = 11, panel.bold = true, panel.align = Align::Right;
+    auto& qty = put(C::LblQty, ControlKind::Label, f1, 1370, 340, 560, 380);
+    qty.fontPoints = 11, qty.bold = true, qty.align = Align::Center, qty.backColor = kButtonColor;
+    auto& rect1 = put(C::ShpRect_1, ControlKind::Shape, f1, 1340, 310, 620, 440);
+    rect1.borderOnly = true, rect1.foreColor = kFocusFrameColor, rect1.visible = false;
+    // Tax and total stand right-aligned whenever they show an amount.
+    auto& tax = put(C::LblTax, ControlKind::Label, f1, 2000, 340, 1050, 380, "$0.00");
+    tax.fontPoints = 11, tax.align = Align::Right;
+    auto& total = put(C::LblTotal, ControlKind::Label, f1, 3110, 340, 1130, 380, "$0.00");
+    total.fontPoints = 11, total.bold = true, total.align = Align::Right;
+    put(C::CmdCalc_8, ControlKind::Button, f1, 4260, 340, 180, 380, ".").tooltip = " Price Breakdown ";
+    auto& refresh = put(C::ImgRfresh, ControlKind::Image, f1, 1080, 130, 210, 210, "R");
+    refresh.visible = false, refresh.tooltip = " Recalculate panel price ";
+
+    // Keypad, "=" and the command columns.
+    const C f2 = C::FrmTool_2;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int k = kKeypadRows[r][c];
+            std::string caption = k < 10 ? std::to_string(k) : k == 10 ? "." : "W";
+            auto& key = put(indexed(C::CmdNum_0, k), ControlKind::Button, f2, 60 + c * 590, 90 + r * 470, 560, 440,
+                            caption);
+            key.fontPoints = 12, key.bold = true;
+        }
+    }
+    // The focus button lies behind "=", which takes every click: it only ever holds the
+    // parked keyboard focus.
+    put(C::CmdSum_1, ControlKind::Button, f2, 60, 1970, 1740, 440);
+    auto& equals = put(C::CmdSum_0, ControlKind::Button, f2, 60, 1970, 1740, 440, "=");
+    equals.fontPoints = 14, equals.bold = true;
+
+    const char* calcCaptions[] = {"&Backspc", "&Clear", "Deduct &Labor", "P&rices", "&Price List #",
+                                  "Use Foot / &Inch", "> 100\""};
+    for (int i = 0; i < 7; ++i)
+        put(indexed(C::CmdCalc_0, i), ControlKind::Button, f2, 1880, 90 + i * 370, 1250, 330, calcCaptions[i]);
+    const char* listCaptions[] = {"Inv&oice", "Sa&ve Panel", "Invoice li&st", "&New List", "&Tool Bar"};
+    for (int i = 0; i < 5; ++i)
+        put(indexed(C::CmdList_0, i), ControlKind::Button, f2, 3180, 90 + i * 370, 1240, 330, listCaptions[i]);
+
+    addMenu(makeMenu(MenuId::MnuCalc_3, {m_calc.state().MnuTotal.begin(), m_calc.state().MnuTotal.end()}));
+}
+
+void CalculatorPane::present()
+{
+    const auto& s = m_calc.state();
+    const bool inches = s.inchesMode();
+    for (int i = 0; i < 2; ++i) {
+        auto& size = ctl(indexed(C::LblSize_0, i));
+        size.text = s.LblSize[i];
+        size.visible = inches;
+        auto& foot = ctl(indexed(C::LblFoot_0, i));
+        foot.text = s.LblFoot[i];
+        foot.visible = !inches;
+    }
+    ctl(C::LblCalc_0).visible = inches;
+    ctl(C::LblCalc_1).visible = !inches;
+    if (s.ResetCount != m_resetsSeen) {
+        m_resetsSeen = s.ResetCount;
+        m_hoverClear = false;
+    }
+    auto& hoverClear = ctl(C::CmdCalc_7);
+    hoverClear.visible = m_hoverClear;
+    hoverClear.left = inches ? 750 : 780;
+
+    // The focus highlight frames the active size field, or the quantity.
+    const bool quantity = s.ChkFocus == 2;
+    auto& rect0 = ctl(C::ShpRect_0);
+    if (!quantity) {
+        const auto& framed = controls().at(indexed(inches ? C::LblSize_0 : C::LblFoot_0, s.ChkFocus));
+        rect0.left = framed.left - 30;
+        rect0.width = framed.width + 60;
+    }
+    rect0.visible = !quantity;
+    ctl(C::ShpRect_1).visible = quantity;
+
+    ctl(C::LblQty).text = s.LblQty;
+    ctl(C::CmdNum_11).text = s.WhqKey;
+    ctl(C::CmdNum_10).enabled = !inches;
+    ctl(C::CmdCalc_4).text = "&Price List #" + std::to_string(m_lists.current() + 1);
+    ctl(C::CmdCalc_5).text = inches ? "Use Foot / &Inch" : "Use &Inches";
+    auto& digits = ctl(C::CmdCalc_6);
+    digits.text = s.CmdCalc6Caption;
+    digits.enabled = s.CmdCalc6Enabled;
+    ctl(C::CmdCalc_2).text = s.ChkLabor == 1 ? "Deduct &Labor" : "Include &Labor";
+    ctl(C::LblCalc_5).text = s.ChkLabor == 1 ? "Total+" : "Total";
+
+    auto& cmbVent = ctl(C::CmbVent);
+    cmbVent.items = s.CmbVentItems;
+    cmbVent.selected = s.CmbVentIndex;
+    auto& ventLoc = ctl(C::LblVentLoc);
+    ventLoc.text = s.LblVentLoc;
+    // The hint names what a click on the label does.
+    ventLoc.tooltip = calc::trim(s.LblVentLoc) == "Center" ? " Change to top vent " : " Change to center vent ";
+    ventLoc.visible = s.LblVentLocVisible;
+    ctl(C::ShpBox_4).visible = s.LblVentLocVisible;
+    ctl(C::TxtPttn).text = s.TxtPttn;
+    auto& patterns = ctl(C::CmbPttn);
+    patterns.items = s.CmbPttnItems;
+    patterns.selected = s.CmbPttnIndex;
+
+    ctl(C::TxtPanel).text = s.TxtPanel;
+    ctl(C::LblTax).text = s.LblTax;
+    ctl(C::LblTotal).text = s.LblTotal;
+    ctl(C::ImgRfresh).visible = s.PriceOutOfDate;
+    auto& save = ctl(C::CmdList_1);
+    save.text = s.InInvoiceList ? "&Delete Pnl" : "Sa&ve Panel";
+    save.backColor = s.InInvoiceList ? kSavedButtonColor : kButtonColor;
+
+    auto& breakdown = mnu(MenuId::MnuCalc_3);
+    for (std::size_t i = 0; i < s.MnuTotal.size(); ++i)
+        breakdown.items[i].caption = s.MnuTotal[i];
+    breakdown.items[1].caption = m_taxLine;
+    breakdown.items[5].caption = m_totalLine;
+}
+
+// ---- events ---------------------------------------------------------------------------
+
+void CalculatorPane::click(ControlId id)
+{
+    if (inFamily(id, C::CmdNum_0, C::CmdNum_9)) {
+        m_calc.KeypadDigit(static_cast<char>('0' + indexOf(id)));
+    } else if (id == C::CmdNum_10) {
+        m_calc.KeypadPoint();
+    } else if (id == C::CmdNum_11 || id == C::CmdSum_1) {
+        m_calc.NextField();
+    } else if (id == C::CmdSum_0) {
+        m_calc.EqualsClick();
+    } else if (inFamily(id, C::CmdCalc_0, C::CmdCalc_8)) {
+        command(static_cast<CalcCommand>(indexOf(id)));
+    } else if (inFamily(id, C::CmdList_0, C::CmdList_4)) {
+        listCommand(static_cast<ListCommand>(indexOf(id)));
+    } else if (isSize(id)) {
+        m_calc.ClickSizeField(indexOf(id));
+    } else if (id == C::LblQty) {
+        m_calc.ClickQuantity();
+    } else if (id == C::LblVentLoc) {
+        m_calc.ClickVentLocation();
+    } else if (id == C::LblCalc_0 || id == C::LblCalc_1) {
+        m_calc.ResetPanel();
+    } else if (id == C::Label1_19) {
+        // A click on the name box itself gives it the focus, which opens the list too.
+        hideHoverClear();
+        openPatternList();
+    } else if (id == C::CmdCmb_0) {
+        window().setFocus(C::CmbVent);
+        window().openDropDown(C::CmbVent);
+    } else if (id == C::CmdCmb_1) {
+        openPatternList();
+    } else if (id == C::ImgRfresh) {
+        m_calc.RefreshImageClick();
+    }
+}
+
+void CalculatorPane::mouseDown(ControlId id)
+{
+    if (id == C::CmdSum_0)
+        m_calc.EqualsMouseDown();
+}
+
+void CalculatorPane::doubleClick(ControlId id)
+{
+    if (isSize(id))
+        m_calc.DoubleClickSizeField(indexOf(id));
+    else if (id == C::LblQty)
+        m_calc.DoubleClickQuantity();
+}
+
+void CalculatorPane::mouseMove(ControlId id)
+{
+    const auto& s = m_calc.state();
+    if (id == C::LblCalc_0 || id == C::LblCalc_1) {
+        if (!s.LblSize[0].empty() || !s.LblSize[1].empty()) {
+            m_hoverClear = true;
+            m_resetsSeen = s.ResetCount; // only a later reset takes it away
+        }
+    } else if (isSize(id) || id == C::LblVentLoc) {
+        hideHoverClear();
+    }
+}
+
+void CalculatorPane::comboSelect(ControlId id, int index)
+{
+    if (id == C::CmbVent) {
+        if (m_calc.state().ChkTimeOut == 1)
+            return;
+        m_calc.selectCmbVent(index);
+    } else if (id == C::CmbPttn) {
+        m_calc.selectCmbPttn(index);
+    }
+}
+
+void CalculatorPane::gotFocus(ControlId id)
+{
+    if (isKeypadButton(id))
+        m_calc.setLblFocus("");
+    // The hover clear button only belongs to the mouse being near the size fields.
+    if (id == C::CmbVent || id == C::TxtPttn || id == C::TxtPanel)
+        hideHoverClear();
+    // The name box stands for the pattern list: arriving on it opens the list, so that the
+    // keyboard reaches it too.
+    if (id == C::TxtPttn)
+        openPatternList();
+}
+
+void CalculatorPane::hideHoverClear()
+{
+    m_hoverClear = false;
+}
+
+void CalculatorPane::openPatternList()
+{
+    window().parkFocus();
+    window().openDropDown(C::CmbPttn);
+}
+
+// ---- commands -------------------------------------------------------------------------
+
+void CalculatorPane::command(CalcCommand c)
+{
+    if (!m_calc.guard())
+        return;
+    // Backspace keeps the focus where the user is typing.
+    if (window().windowVisible() && c != CalcCommand::Backspace)
+        window().parkFocus();
+    switch (c) {
+    case CalcCommand::Backspace:
+        m_calc.Backspace();
+        break;
+    case CalcCommand::Clear:
+    case CalcCommand::HoverClear:
+        m_calc.ResetPanel();
+        break;
+    case CalcCommand::LaborToggle:
+        m_calc.setChkLabor(m_calc.state().ChkLabor == 1 ? 0 : 1);
+        break;
+    case CalcCommand::Prices:
+        window().runPaneCommand(PaneCommand::Prices);
+        break;
+    case CalcCommand::PriceListMenu:
+        PriceListMenu();
+        break;
+    case CalcCommand::ToggleUnits:
+        m_calc.ToggleUnits();
+        break;
+    case CalcCommand::ToggleDigitCount:
+        m_calc.ToggleDigitCount();
+        break;
+    case CalcCommand::PriceBreakdown:
+        PriceBreakdownMenu();
+        break;
+    case CalcCommand::SaveVentPrices:
+    case CalcCommand::SelectAllVents:
+    case CalcCommand::UnselectAllVents:
+        // Buttons of the vent-price editor in the prices pane.
+        break;
+    }
+}
+
+void CalculatorPane::listCommand(ListCommand c)
+{
+    if (!m_calc.guard())
+        return;
+    switch (c) {
+    case ListCommand::Invoice:
+        window().parkFocus();
+        window().runPaneCommand(PaneCommand::Invoice);
+        break;
+    case ListCommand::ToolBar:
+        window().parkFocus();
+        window().runPaneCommand(PaneCommand::ToolBar);
+        break;
+    case ListCommand::SavePanel:
+    case ListCommand::InvoiceListMenu:
+    case ListCommand::NewList:
+        // Saving or deleting the panel, the invoice-list menu and a new list arrive with
+        // the invoice list.
+        break;
+    }
+}
+
+void CalculatorPane::PriceListMenu()
+{
+    const auto& keypad = controls().at(C::FrmTool_2);
+    const auto& button = controls().at(C::CmdCalc_4);
+    window().popUpMenu(MenuId::MnuCalc_2, keypad.left + button.left + button.width, controls().at(C::FrmTool_0).top);
+}
+
+void CalculatorPane::PriceBreakdownMenu()
+{
+    const auto& s = m_calc.state();
+    m_taxLine = "- Tax ........... " + pricing::formatDollars(s.LblTax);
+    m_totalLine = "- Total ......... " + pricing::formatDollars(s.LblTotal);
+    const auto& frame = controls().at(C::FrmTool_1);
+    const auto& button = controls().at(C::CmdCalc_8);
+    window().popUpMenu(MenuId::MnuCalc_3, frame.left + button.left + button.width, frame.top + button.top - 30);
+}
+
+// ---- keyboard -------------------------------------------------------------------------
+
+bool CalculatorPane::keyOnControl(ControlId id, const KeyEvent& k)
+{
+    if (k.key == Key::Backspace && isKeypadButton(id)) {
+        m_calc.Backspace();
+        return true;
+    }
+    if (k.key == Key::Enter && id == C::CmdSum_1) {
+        m_calc.NextField();
+        return true;
+    }
+    return false;
+}
+
+std::optional<bool> CalculatorPane::shortcut(const KeyEvent& k)
+{
+    const auto& routing = m_calc.state().LblFocus;
+    if (routing == "Ent_Text")
+        return std::nullopt;
+    const bool isLetter = k.key == Key::Letter;
+    if (k.key == Key::Escape || k.key == Key::KeypadPlus || (isLetter && k.ch == 'N')) {
+        m_calc.ResetPanel();
+        return !isLetter;
+    }
+    if (routing == "Ent_Prices")
+        return std::nullopt;
+    if (k.key == Key::KeypadMinus) {
+        click(C::CmdList_1);
+        return true;
+    }
+    if (k.key == Key::Delete) {
+        m_calc.DeleteActiveField();
+        return true;
+    }
+    if (isLetter && std::string_view("FIOUWHQSV").find(k.ch) != std::string_view::npos) {
+        letter(k);
+        return false;
+    }
+    return std::nullopt;
+}
+
+void CalculatorPane::letter(const KeyEvent& k)
+{
+    switch (k.ch) {
+    case 'F':
+    case 'I':
+        m_calc.ToggleUnits();
+        break;
+    case 'O':
+    case 'U':
+        m_calc.ToggleDigitCount();
+        break;
+    case 'W':
+    case 'H':
+    case 'Q':
+        m_calc.setChkFocus(k.ch == 'W' ? 0 : k.ch == 'H' ? 1 : 2);
+        break;
+    case 'S':
+        if (!m_calc.state().CmbVentItems.empty())
+            m_calc.selectCmbVent(0);
+        break;
+    case 'V':
+        selectNextVent();
+        break;
+    default:
+        break;
+    }
+}
+
+void CalculatorPane::selectNextVent()
+{
+    const auto& s = m_calc.state();
+    const int count = static_cast<int>(s.CmbVentItems.size());
+    if (s.genericVentList()) {
+        if (count == 2)
+            m_calc.selectCmbVent(1);
+        return;
+    }
+    if (count < 2)
+        return;
+    // Wraps to the first vent size, never to " Solid".
+    int next = s.CmbVentIndex + 1;
+    if (next >= count || next < 1)
+        next = 1;
+    m_calc.selectCmbVent(next);
+}
+
+} // namespace lumenar::ui

@@ -1,0 +1,72 @@
+// The calculator pane: the size fields and choosers (FrmTool(0)), price, quantity and
+// total (FrmTool(1)), the keypad with its command and list buttons (FrmTool(2)) and the
+// price-breakdown menu. It turns their events into calculator operations and shows the
+// calculator's state.
+#pragma once
+
+#include "calc/Calculator.h"
+#include "pricing/PriceLists.h"
+#include "ui/Pane.h"
+
+namespace lumenar::ui {
+
+// The commands of CmdCalc(0) to CmdCalc(11), by index.
+enum class CalcCommand {
+    Backspace,
+    Clear,
+    LaborToggle,
+    Prices,
+    PriceListMenu,
+    ToggleUnits,
+    ToggleDigitCount,
+    HoverClear,
+    PriceBreakdown,
+    SaveVentPrices,
+    SelectAllVents,
+    UnselectAllVents
+};
+
+// The commands of CmdList(0) to CmdList(4), by index.
+enum class ListCommand { Invoice, SavePanel, InvoiceListMenu, NewList, ToolBar };
+
+class CalculatorPane : public Pane {
+public:
+    CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
+                   const pricing::PriceLists& lists);
+
+    void click(ControlId id) override;
+    void mouseDown(ControlId id) override;
+    void doubleClick(ControlId id) override;
+    void mouseMove(ControlId id) override;
+    void comboSelect(ControlId id, int index) override;
+    void gotFocus(ControlId id) override;
+    bool keyOnControl(ControlId id, const KeyEvent& key) override;
+    std::optional<bool> shortcut(const KeyEvent& key) override;
+    void frameMouseMove() override { hideHoverClear(); }
+    // The hidden focus button must never be reached by Tab.
+    void windowActivated() override { ctl(ControlId::CmdSum_1).tabStop = false; }
+    void present() override;
+
+private:
+    void build();
+    void command(CalcCommand command);
+    void listCommand(ListCommand command);
+    void PriceListMenu();
+    void PriceBreakdownMenu();
+    void openPatternList();
+    void hideHoverClear();
+    void letter(const KeyEvent& key);
+    void selectNextVent();
+
+    calc::Calculator& m_calc;
+    const pricing::PriceLists& m_lists;
+    // The hover clear button CmdCalc(7): shown while the mouse is near the size fields,
+    // gone with the next full reset.
+    bool m_hoverClear = false;
+    unsigned m_resetsSeen = 0;
+    // Tax and total lines of the breakdown menu, written just before it opens.
+    std::string m_taxLine = "- Tax ........... $0.00";
+    std::string m_totalLine = "- Total ......... $0.00";
+};
+
+} // namespace lumenar::ui

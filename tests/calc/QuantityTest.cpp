@@ -1,0 +1,95 @@
+// The quantity's change reaction: every assignment of LblQty re-prices the quantity, also
+// one that leaves the text as it was, and Backspace assigns step by step.
+#include "calc/Calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumenar::calc {
+namespace {
+
+// Records the quantity each quantity-only re-pricing saw.
+class RecordingPricer : public PanelPricer {
+public:
+    const PanelState* state = nullptr;
+    std::vector<std::string> quantities;
+
+    void pricePanel() override {}
+    void priceQuantityOnly() override { quantities.push_back(state->LblQty); }
+    std::string ventPriceText(const std::string&) override { return "$0.00"; }
+};
+
+class ShownWindow : public PanelWindow {
+public:
+    void showMessage(const ports::Message&) override { ADD_FAILURE() << "no message expected"; }
+    void parkFocus() override {}
+    bool windowVisible() const override { return true; }
+};
+
+class QuantityTest : public ::testing::Test {
+protected:
+    RecordingPricer pricer;
+    invoice::SavedPanels saved;
+    invoice::Totals totals;
+    ShownWindow window;
+    Calculator calc{pricer, saved, totals, window};
+
+    // A solved 48 x 64 panel with the quantity active.
+    void SetUp() override
+    {
+        pricer.state = &calc.state();
+        for (char d : std::string("4864"))
+            calc.KeypadDigit(d);
+        ASSERT_EQ(calc.state().ChkFocus, 2);
+        ASSERT_FALSE(calc.state().genericVentList());
+        pricer.quantities.clear();
+    }
+};
+
+TEST_F(QuantityTest, everyAssignmentRepricesTheQuantity)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Calculator&)> act;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"the same text again", [](Calculator& c) { c.setLblQty("5"); c.setLblQty("5"); }, {"5", "5"}},
+        {"leaving the field keeps the text",
+         [](Calculator& c) {
+             c.setLblQty("5");
+             c.setChkFocus(0);
+         },
+         {"5", "5"}},
+        {"Backspace on 12", [](Calculator& c) { c.setLblQty("12"); c.Backspace(); }, {"12", "1"}},
+        {"Backspace on 05 leaves 0, which is no quantity",
+         [](Calculator& c) {
+             c.setLblQty("05");
+             c.Backspace();
+         },
+         {"05", "0", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calc.setChkFocus(2);
+        pricer.quantities.clear();
+        c.act(calc);
+        EXPECT_EQ(pricer.quantities, c.seen);
+    }
+    EXPECT_EQ(totals.mode(), invoice::TotalsMode::Idle);
+}
+
+TEST_F(QuantityTest, codeClearingTheQuantityDoesNotReprice)
+{
+    calc.setLblQty("7");
+    pricer.quantities.clear();
+    calc.ResetPanel();
+    EXPECT_EQ(calc.state().LblQty, "");
+    EXPECT_TRUE(pricer.quantities.empty());
+}
+
+} // namespace
+} // namespace lumenar::calc
