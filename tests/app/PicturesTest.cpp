@@ -30,12 +30,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         const char* names[] = {
-            "CmdCmb(0)",  "CmdCmb(1)",  "CmdCmb(2)",  "CmdCalc(7)",  "CmdCalc(8)", "CmdCalc(10)", "CmdCalc(11)",
-            "ImgRfresh",  "ImgVent(0)", "ImgLogo(0)", "ImgLogo(1)",  "CmdOpt(0)",  "CmdOpt(1)",   "CmdOpt(2)",
-            "CmdOpt(3)",  "CmdOpt(4)",  "CmdOpt(5)",  "CmdOpt(6)",   "CmdOpt(7)",  "CmdOpt(8)",   "CmdOpt(9)",
-            "CmdOpt(10)", "CmdOpt(11)", "CmdOpt(12)", "CmdOpt(13)",  "CmdInv(0)",  "CmdInv(1)",   "CmdInv(2)",
-            "CmdInv(3)",  "CmdInv(4)",  "CmdInv(5)",  "CmdInv(6)",   "CmdInv(7)",  "CmdInv(8)",   "CmdInv(9)",
-            "CmdInv(10)", "CmdInv(11)", "CmdInv(12)", "CmdInv(13)",  "CmdInv(14)", "CmdInv(15)",
+            "CmdCmb(0)",  "CmdCmb(1)",  "CmdCmb(2)",  "CmdCalc(7)", "CmdCalc(8)", "CmdCalc(10)", "CmdCalc(11)",
+            "ImgRfresh",  "ImgVent(0)", "ImgLogo(0)", "ImgLogo(1)", "CmdOpt(0)",  "CmdOpt(1)",   "CmdOpt(2)",
+            "CmdOpt(3)",  "CmdOpt(4)",  "CmdOpt(5)",  "CmdOpt(6)",  "CmdOpt(7)",  "CmdOpt(8)",   "CmdOpt(9)",
+            "CmdOpt(10)", "CmdOpt(11)", "CmdOpt(12)", "CmdOpt(13)", "CmdInv(0)",  "CmdInv(1)",   "CmdInv(2)",
+            "CmdInv(3)",  "CmdInv(4)",  "CmdInv(5)",  "CmdInv(6)",  "CmdInv(7)",  "CmdInv(8)",   "CmdInv(9)",
+            "CmdInv(10)", "CmdInv(11)", "CmdInv(12)", "CmdInv(13)", "CmdInv(14)", "CmdInv(15)",
         };
         for (const char* name : names)
             QTest::newRow(name) << QString(name);
