@@ -230,7 +230,7 @@ store::Result<void> Application::buildWindow()
 {
     m_form = std::make_unique<ui::MainForm>(*m_dialogs, m_screen);
     store::Database& db = m_startup->database();
-    if (auto r = lifecycle::markRunning(db); !r)
+    if (auto r = lifecycle::markRunning(db, m_paths); !r)
         return r;
     if (auto r = m_form->attachDataFile(db); !r)
         return r;
@@ -243,7 +243,7 @@ void Application::endStartUp()
     // The user never finished answering the unclean-end question, whose flag start-up had
     // already cleared: put it back so the next start asks again.
     if (m_startup && m_dialogs->uncleanEndAsked && m_startup->database().isOpen())
-        (void)lifecycle::markRunning(m_startup->database());
+        (void)lifecycle::markRunning(m_startup->database(), m_paths);
     m_startup.reset(); // closes the data file; the clean end is for a window that ran
     m_startScreen.setBusy(false);
     m_startScreen.closeStart();

@@ -1,6 +1,7 @@
 #include "lifecycle/Startup.h"
 
 #include "store/FileCopy.h"
+#include "store/MiscRecord.h"
 #include "store/Schema.h"
 
 #include <cctype>
@@ -234,9 +235,9 @@ Result<void> RefreshBackup(const DataPaths& paths, const std::string& password)
     return copyFileReplacing(paths.live(), paths.backup());
 }
 
-Result<void> markRunning(Database& db)
+Result<void> markRunning(Database& db, const DataPaths& paths)
 {
-    return db.execute("UPDATE Misc SET StrErr = 1");
+    return MiscRecord(db, LUMENAR_VERSION, paths.driveRoot).set(MiscField::StrErr, std::int64_t{1});
 }
 
 Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex)
@@ -247,7 +248,9 @@ Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex)
         db.close();
         return r;
     }
-    if (auto r = db.execute("UPDATE Misc SET Last = ?1, StrErr = 0", {std::to_string(priceListIndex)}); !r)
+    if (auto r = MiscRecord(db, LUMENAR_VERSION, paths.driveRoot)
+                     .set({{MiscField::Last, std::to_string(priceListIndex)}, {MiscField::StrErr, std::int64_t{0}}});
+        !r)
         return r;
     if (auto r = db.dropView(kSavedPanelsQuery); !r)
         return r;
@@ -357,11 +360,12 @@ StartOutcome Startup::run()
     }
     warnIfBackupIsNoFile();
 
-    auto flag = m_db.scalar("SELECT StrErr FROM Misc");
+    MiscRecord misc(m_db, m_version, m_paths.driveRoot);
+    auto flag = misc.integer(MiscField::StrErr);
     if (!flag)
         return dispatchError(flag.error());
-    if (toInt(*flag) > 0) {
-        if (auto r = m_db.execute("UPDATE Misc SET StrErr = 0"); !r)
+    if (*flag > 0) {
+        if (auto r = misc.set(MiscField::StrErr, std::int64_t{0}); !r)
             return dispatchError(r.error());
         return uncleanEndDialog();
     }
@@ -426,18 +430,10 @@ Result<void> Startup::openDataFile()
 // remembered price list; the row is written again with the values of a new file.
 Result<void> Startup::repairMiscRow()
 {
-    auto rows = m_db.scalar("SELECT count(*) FROM Misc");
-    if (!rows)
-        return rows.error();
-    if (toInt(*rows) > 0)
-        return {};
-    std::string root = m_paths.driveRoot;
-    if (!root.empty() && root.back() != '/' && root.back() != '\\')
-        root += static_cast<char>(fs::path::preferred_separator);
-    return m_db.execute("INSERT INTO Misc (Last, TitleA, TitleB, TitleC, TitleD, VellumorVer, PnlPath, TblNum, "
-                        "CTotalNoTax, CTotalPrice, CTotalLabor, CTotalMatLbr, StrErr, Sec) "
-                        "VALUES ('General', '', '', '', '', ?1, ?2, 100, 0, 0, 0, 0, 0, ?3)",
-                        {m_version, root + "Vellumor", std::string(1, '\x14')});
+    auto repaired = MiscRecord(m_db, m_version, m_paths.driveRoot).ensureRow();
+    if (!repaired)
+        return repaired.error();
+    return {};
 }
 
 // Something other than a file where the backup copy belongs makes every refresh of the

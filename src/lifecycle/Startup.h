@@ -122,6 +122,6 @@ private:
 Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex);
 
 // Sets the running flag when the main window opens.
-Result<void> markRunning(Database& db);
+Result<void> markRunning(Database& db, const DataPaths& paths);
 
 } // namespace lumenar::lifecycle

@@ -50,12 +50,12 @@ std::string PriceLists::ventPriceText(const std::string& item) const
     return formatPrice(price(item).value_or(Money{}));
 }
 
-store::Result<int> PriceLists::lastUsed(store::Database& db)
+store::Result<int> PriceLists::lastUsed(store::MiscRecord& misc)
 {
-    auto last = db.scalar("SELECT Last FROM Misc");
+    auto last = misc.text(store::MiscField::Last);
     if (!last)
         return last.error();
-    const std::string text = store::toText(*last);
+    const std::string& text = *last;
     if (calc::isDigits(text, 9) && std::stoll(text) < kCount)
         return static_cast<int>(std::stoll(text));
     return 0;

@@ -5,6 +5,7 @@
 
 #include "pricing/Money.h"
 #include "store/Database.h"
+#include "store/MiscRecord.h"
 
 #include <optional>
 #include <string>
@@ -37,9 +38,7 @@ public:
 
     // The chosen list stored at the last clean end (Misc.Last), as an index; 0 when it is
     // missing, not a number or out of range.
-    // TODO(misc): read through store::MiscRecord once it exists; this is the one place
-    // that reads Last.
-    static store::Result<int> lastUsed(store::Database& db);
+    static store::Result<int> lastUsed(store::MiscRecord& misc);
 
 private:
     store::Database* m_db = nullptr;

@@ -27,7 +27,9 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
 {
     // The price list in use when the program last ended.
     m_lists.attach(db);
-    auto last = pricing::PriceLists::lastUsed(db);
+    // Start-up has made sure the record holds its row, so the repair values are not needed.
+    store::MiscRecord misc(db, LUMENAR_VERSION, {});
+    auto last = pricing::PriceLists::lastUsed(misc);
     if (!last)
         return last.error();
     m_prices.selectPriceList(*last);

@@ -198,7 +198,7 @@ TEST_F(RecoveryTest, damageTheOpenDoesNotSeeIsRestoredFromTheBackup)
         EXPECT_EQ(bytesOf(damagedCopy(paths.programFolder, 0)), damagedBytes);
 
         // The clean end of the restored file refreshes the backup with a sound file.
-        ASSERT_TRUE(lifecycle::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
         ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
         auto backup = store::Database::open(paths.backup(), kPassword);
         ASSERT_TRUE(backup.ok());
@@ -301,7 +301,7 @@ TEST_F(RecoveryTest, damagedBackupNeverTakesTheHealthyLiveFilesPlace)
     {
         store::Database db;
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(lifecycle::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
     }
     writeBytes(paths.backup(), std::string(8192, 'B'));
 
@@ -349,7 +349,7 @@ TEST_F(RecoveryTest, miscTableWithoutItsRowGetsItBackSoTheRunningFlagWorks)
         EXPECT_EQ(count(db, "Misc"), 1);
         EXPECT_EQ(store::toText(*db.scalar("SELECT Last FROM Misc")), "General");
         EXPECT_EQ(store::toText(*db.scalar("SELECT PnlPath FROM Misc")), paths.driveRoot + "Vellumor");
-        ASSERT_TRUE(lifecycle::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
         // The program dies here.
     }
     dialogs.answers = {MsgAnswer::Retry};

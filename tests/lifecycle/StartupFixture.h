@@ -54,7 +54,7 @@ protected:
     {
         store::Database db;
         ASSERT_EQ(start(&db), lifecycle::StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(lifecycle::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
         ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (1, '48 x 64 Solid / Wave')").ok());
         ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
         dialogs.messages.clear();

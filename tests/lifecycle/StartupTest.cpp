@@ -93,7 +93,7 @@ TEST_F(StartupTest, uncleanEndAsksOnceAndRetryKeepsCommittedWork)
     {
         store::Database db;
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(lifecycle::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
         ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, '32 x 16 Solid / Wave')").ok());
         // The program dies here: no shut-down.
     }
@@ -117,7 +117,7 @@ TEST_F(StartupTest, uncleanEndChoosingTheBackupRestoresItAndKeepsTheLiveFile)
     {
         store::Database db;
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(lifecycle::markRunning(db).ok());
+        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
         ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, 'after the backup')").ok());
     }
     dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Yes};
@@ -250,7 +250,7 @@ TEST_F(StartupTest, shutDownStoresStateRefreshesTheBackupAndDropsTemporaryFiles)
 {
     store::Database db;
     ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-    ASSERT_TRUE(lifecycle::markRunning(db).ok());
+    ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
     ASSERT_TRUE(db.createView("QryPnl", "SELECT * FROM Save").ok());
     writeBytes(paths.comments(), "comments\r\n");
 
@@ -285,7 +285,7 @@ TEST_F(StartupTest, uncleanEndAnswersOtherThanTheBackupKeepTheFileOrDiscardIt)
         {
             store::Database db;
             ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-            ASSERT_TRUE(lifecycle::markRunning(db).ok());
+            ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
         }
         dialogs.messages.clear();
         dialogs.answers.assign(c.answers.begin(), c.answers.end());

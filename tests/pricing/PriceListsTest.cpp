@@ -47,7 +47,8 @@ TEST_F(PriceListsTest, listUsedLastFallsBackToTheFirst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
         ASSERT_TRUE(db.execute("UPDATE Misc SET Last = ?1", {std::string(c.last)}).ok());
-        auto index = PriceLists::lastUsed(db);
+        store::MiscRecord misc(db, "1.0.1", "/");
+        auto index = PriceLists::lastUsed(misc);
         ASSERT_TRUE(index.ok());
         EXPECT_EQ(*index, c.index);
     }
