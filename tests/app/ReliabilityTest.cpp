@@ -1,7 +1,8 @@
 // The real program against a data file that the start must not make worse: a wrong
 // password in the settings, a damaged page that opening does not see, a layout the
-// window cannot read, and a crash at each step of the copy made at the clean end. Each
-// starts the `lumenar` executable in its own temporary home.
+// window cannot read, and a crash at each step of the copies made at the clean end and
+// by the start-up compaction. Each starts the `lumenar` executable in its own temporary
+// home.
 #include "lifecycle/Startup.h"
 #include "store/FileCopy.h"
 #include "store/Schema.h"
@@ -104,8 +105,9 @@ class ReliabilityTest : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    // Data folders made once: "small", a live file holding the kept rows and an older
-    // backup copy without them.
+    // Data folders made once: "small", "big" (above the compaction threshold) and "damaged
+    // index" (big too), each a live file holding the kept rows and an older backup copy
+    // without them.
     QTemporaryDir m_templates;
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -225,8 +227,8 @@ private:
     }
 
     // After a crash: the program starts again without a question, ends cleanly, and the
-    // live file and the backup copy are the same file, with every kept row and no damage,
-    // with nothing else left in the data folder.
+    // live file and the backup copy are the same file, with every kept row and no damage
+    // even to an index, with nothing else left in the data folder.
     void checkRestartRecovers()
     {
         runToACleanEnd();
@@ -263,6 +265,31 @@ private slots:
         usedDataFile();
         alterLive(keptRowsSql());
         QVERIFY(QDir().rename(path("data"), m_templates.filePath("small")));
+
+        // A file grows past the threshold through rows added and deleted again: the
+        // compaction then gives the space back.
+        init();
+        useDataFolder("small");
+        alterLive("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 160000) "
+                  "INSERT INTO Patterns (PName, Position) SELECT 'Filler ' || i, 30000 FROM n;"
+                  "DELETE FROM Patterns WHERE PName LIKE 'Filler %'");
+        QVERIFY(QFileInfo(live()).size() > qint64(lifecycle::kCompactAbove));
+        QVERIFY(QDir().rename(path("data"), m_templates.filePath("big")));
+
+        // The same with an index that no longer matches its table: the quick check at
+        // opening misses it, the repair before the compaction rebuilds it.
+        init();
+        useDataFolder("big");
+        alterLive("CREATE INDEX ByName ON Patterns (PName);PRAGMA writable_schema = ON;"
+                  "UPDATE sqlite_master SET sql = 'CREATE INDEX ByName ON Patterns (Position)' "
+                  "WHERE name = 'ByName'");
+        {
+            auto db = store::Database::open(live().toStdString(), kPassword);
+            QVERIFY(db.ok());
+            auto problems = db->integrityCheck();
+            QVERIFY(problems.ok() && !problems->empty());
+        }
+        QVERIFY(QDir().rename(path("data"), m_templates.filePath("damaged index")));
     }
 
     void init()
@@ -390,6 +417,62 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         checkRestartRecovers();
+    }
+
+    void compactionKilledAtEachStep_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("fault");
+        // Whether the crash comes after the export into quarvex.111 was complete: tells
+        // that the crash hit the step the row names.
+        QTest::addColumn<bool>("targetWritten");
+        // The export into quarvex.111, its copy over the live file, the live file's copy over
+        // the backup copy.
+        for (const char* target : {"quarvex.111", "quarvex.010", "quarvex.000"})
+            for (const char* step : kCopySteps) {
+                const bool written = std::string(target) != "quarvex.111" || std::string(step) == "renamed"
+                    || std::string(step) == "folder-synced";
+                QTest::newRow((std::string(step) + ":" + target).c_str())
+                    << "big" << QByteArray(step) + ":" + target << written;
+            }
+        // The repair before them rewrites the live file only when the full check finds
+        // damage; with a damaged index it does, and its replacement of the live file is the
+        // first one to meet these faults.
+        for (const char* step : kCopySteps)
+            QTest::newRow((std::string("repair, ") + step + ":quarvex.010").c_str())
+                << "damaged index" << QByteArray(step) + ":quarvex.010" << false;
+    }
+
+    // The live file is never missing or partly written, whatever step the crash hits, so
+    // the older backup copy never takes its place; the next start compacts again if it
+    // has to.
+    void compactionKilledAtEachStep()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, fault);
+        QFETCH(bool, targetWritten);
+        if (!store::faultHooksBuiltIn())
+            QSKIP("built without LUMENAR_TEST_HOOKS");
+        useDataFolder(folder);
+        const QByteArray oldBackup = readAll(backup());
+
+        QProcess program;
+        startProgram(program, fault);
+        waitForWindowOrEnd(program);
+        QVERIFY2(!QFile::exists(path("ready")), "the step was never reached");
+        checkKilled(program);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(QFile::exists(path("data/quarvex.111")), targetWritten);
+        checkKeptRows(live());
+        const QByteArray backupBytes = readAll(backup());
+        QVERIFY(backupBytes == oldBackup || backupBytes == readAll(live()));
+        checkPrivate();
+        if (QTest::currentTestFailed())
+            return;
+        checkRestartRecovers();
+        QVERIFY(QFileInfo(live()).size() <= qint64(lifecycle::kCompactAbove));
     }
 };
 
