@@ -320,6 +320,14 @@ StartOutcome Startup::run()
     if (auto r = makePrivateFolder(m_paths.dataFolder); !r)
         return unexpectedError(r.error());
 
+    // A compaction cut short after the live file was replaced leaves its target behind, and
+    // a start with a small live file would never compact again to remove it. The live file
+    // is only ever replaced by a complete, checked target, so while it is there it is at
+    // least as new: the leftover is an out-of-date copy of the data, not to be kept where it
+    // could be taken for the data file. Without a live file it is left alone.
+    if (present(m_paths.live()))
+        (void)removeIfPresent(m_paths.compactTarget());
+
     bool created = false;
     bool cancelled = false;
     if (auto r = prepareDataFiles(created, cancelled); !r)

@@ -67,6 +67,7 @@ public:
     // been shown and nothing more must be written. A file that opens but fails
     // CheckDataFile is handled like a damaged one. When the live file and the backup copy
     // both refuse the password, the password is taken to be wrong and no file is changed.
+    // A compaction target that a crash left beside a live file is removed.
     StartOutcome run();
 
     Database& database() { return m_db; }

@@ -1,7 +1,10 @@
 // The real program against a data file that the start must not make worse: a wrong
-// password in the settings, a damaged page that opening does not see, and a layout the
-// window cannot read. Each starts the `lumenar` executable in its own temporary home.
+// password in the settings, a damaged page that opening does not see, a layout the
+// window cannot read, and a crash at each step of the copies made at the clean end and
+// by the start-up compaction. Each starts the `lumenar` executable in its own temporary
+// home.
 #include "lifecycle/Startup.h"
+#include "store/FileCopy.h"
 #include "store/Schema.h"
 
 #include <QProcess>
@@ -9,8 +12,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 using namespace lumenar;
 
@@ -68,6 +74,30 @@ bool waitsForTheUser(qint64 pid)
     return false;
 }
 
+// The steps of a file copy or replacement at which LUMENAR_TEST_FAULT kills the program.
+const char* const kCopySteps[] = {"temp-created", "data-written", "fsynced", "renamed", "folder-synced"};
+
+// Rows committed to the live file after its backup copy was made, so a start that fell
+// back on the backup copy would lose them.
+constexpr int kSavedRows = 20;
+constexpr int kKeptPatterns = 40;
+
+std::string savedSize(int n)
+{
+    return std::to_string(24 + 8 * n) + " x 64 Solid / Kept";
+}
+
+std::string keptRowsSql()
+{
+    std::string sql;
+    for (int n = 1; n <= kSavedRows; ++n)
+        sql += "INSERT INTO Save (SaveID, Size) VALUES (" + std::to_string(n) + ", '" + savedSize(n) + "');";
+    for (int n = 1; n <= kKeptPatterns; ++n)
+        sql += "INSERT INTO Patterns (PName, Position) VALUES ('Kept " + std::to_string(n) + "', "
+            + std::to_string(n + 3) + ");";
+    return sql;
+}
+
 } // namespace
 
 class ReliabilityTest : public QObject {
@@ -75,6 +105,10 @@ class ReliabilityTest : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    // Data folders made once: "small", "big" (above the compaction threshold) and "damaged
+    // index" (big too), each a live file holding the kept rows and an older backup copy
+    // without them.
+    QTemporaryDir m_templates;
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
     QString live() const { return path("data/quarvex.010"); }
@@ -90,7 +124,8 @@ private:
         QVERIFY(writeAll(path("config/Orvane/quarvex.conf"), "[Options]\n" + options));
     }
 
-    void startProgram(QProcess& p)
+    // `fault`, when given, goes to LUMENAR_TEST_FAULT.
+    void startProgram(QProcess& p, const QByteArray& fault = {})
     {
         QFile::remove(path("ready"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -100,6 +135,9 @@ private:
         env.insert("LUMENAR_READY_FILE", path("ready"));
         env.remove("LUMENAR_DATA_FOLDER");
         env.remove("LUMENAR_PROGRAM_FOLDER");
+        env.remove("LUMENAR_TEST_FAULT");
+        if (!fault.isEmpty())
+            env.insert("LUMENAR_TEST_FAULT", fault);
         p.setProcessEnvironment(env);
         p.setProgram(LUMENAR_EXE);
         p.setArguments({"--data-folder", path("data"), "--program-folder", path("program")});
@@ -132,10 +170,81 @@ private:
     {
         auto db = store::Database::open(live().toStdString(), kPassword);
         QVERIFY(db.ok());
+        auto txn = db->transaction();
         std::istringstream statements(sql);
         for (std::string one; std::getline(statements, one, ';');)
             if (!one.empty())
                 QVERIFY2(db->execute(one).ok(), one.c_str());
+        QVERIFY(txn.commit().ok());
+    }
+
+    // Copies a data folder made in initTestCase into this test's home.
+    void useDataFolder(const QString& name)
+    {
+        namespace fs = std::filesystem;
+        QVERIFY(store::makePrivateFolder(path("data").toStdString()).ok());
+        for (const char* file : {"quarvex.010", "quarvex.000"})
+            QVERIFY(fs::copy_file(m_templates.filePath(name + "/" + file).toStdString(),
+                                  path("data/" + QString(file)).toStdString()));
+        writeSettings("SHW=1\n");
+    }
+
+    // The file opens, passes the check and holds every kept row.
+    void checkKeptRows(const QString& file)
+    {
+        checkSound(file);
+        auto db = store::Database::open(file.toStdString(), kPassword);
+        QVERIFY(db.ok());
+        auto saved = db->query("SELECT SaveID, Size FROM Save ORDER BY SaveID");
+        QVERIFY(saved.ok());
+        QCOMPARE(int(saved->size()), kSavedRows);
+        for (int n = 1; n <= kSavedRows; ++n)
+            QCOMPARE(store::toText(saved->at(n - 1).at(1)), savedSize(n));
+        QCOMPARE(store::toInt(*db->scalar("SELECT COUNT(*) FROM Patterns WHERE PName LIKE 'Kept %'")), kKeptPatterns);
+    }
+
+    // Every file in the data folder, a leftover included, is the user's alone.
+    void checkPrivate()
+    {
+        for (const QString& name : QDir(path("data")).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(path("data/" + name)).constData(), &st) == 0);
+            QVERIFY2((st.st_mode & 07777) == store::kPrivateFileMode, qPrintable(name));
+        }
+    }
+
+    // Waits until the program has its window up or has ended.
+    void waitForWindowOrEnd(QProcess& program)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning || QFile::exists(path("ready")), 30000);
+    }
+
+    void checkKilled(QProcess& program)
+    {
+        if (program.state() != QProcess::NotRunning)
+            QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    }
+
+    // After a crash: the program starts again without a question, ends cleanly, and the
+    // live file and the backup copy are the same file, with every kept row and no damage
+    // even to an index, with nothing else left in the data folder.
+    void checkRestartRecovers()
+    {
+        runToACleanEnd();
+        if (QTest::currentTestFailed())
+            return;
+        checkKeptRows(live());
+        QCOMPARE(readAll(backup()), readAll(live()));
+        QCOMPARE(QDir(path("data")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({"quarvex.000", "quarvex.010"}));
+        checkPrivate();
+        auto db = store::Database::open(live().toStdString(), kPassword);
+        QVERIFY(db.ok());
+        QCOMPARE(store::toInt(*db->scalar("SELECT StrErr FROM Misc")), 0);
+        auto problems = db->integrityCheck();
+        QVERIFY(problems.ok());
+        QVERIFY2(problems->empty(), problems->empty() ? "" : problems->front().c_str());
     }
 
     void checkSound(const QString& file)
@@ -147,6 +256,42 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_templates.isValid());
+        if (!store::faultHooksBuiltIn())
+            return;
+        init();
+        usedDataFile();
+        alterLive(keptRowsSql());
+        QVERIFY(QDir().rename(path("data"), m_templates.filePath("small")));
+
+        // A file grows past the threshold through rows added and deleted again: the
+        // compaction then gives the space back.
+        init();
+        useDataFolder("small");
+        alterLive("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 160000) "
+                  "INSERT INTO Patterns (PName, Position) SELECT 'Filler ' || i, 30000 FROM n;"
+                  "DELETE FROM Patterns WHERE PName LIKE 'Filler %'");
+        QVERIFY(QFileInfo(live()).size() > qint64(lifecycle::kCompactAbove));
+        QVERIFY(QDir().rename(path("data"), m_templates.filePath("big")));
+
+        // The same with an index that no longer matches its table: the quick check at
+        // opening misses it, the repair before the compaction rebuilds it.
+        init();
+        useDataFolder("big");
+        alterLive("CREATE INDEX ByName ON Patterns (PName);PRAGMA writable_schema = ON;"
+                  "UPDATE sqlite_master SET sql = 'CREATE INDEX ByName ON Patterns (Position)' "
+                  "WHERE name = 'ByName'");
+        {
+            auto db = store::Database::open(live().toStdString(), kPassword);
+            QVERIFY(db.ok());
+            auto problems = db->integrityCheck();
+            QVERIFY(problems.ok() && !problems->empty());
+        }
+        QVERIFY(QDir().rename(path("data"), m_templates.filePath("damaged index")));
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -238,6 +383,96 @@ private slots:
         QVERIFY(db.ok());
         QCOMPARE(store::toInt(*db->scalar("SELECT StrErr FROM Misc")), 0);
         QVERIFY(QFile::exists(path("program/quarvex.00x")));
+    }
+
+    void cleanEndKilledAtEachStep_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        for (const char* step : kCopySteps)
+            QTest::newRow(step) << QByteArray(step) + ":quarvex.000";
+    }
+
+    // The clean end has closed the file with the clean-end flag set when it refreshes the
+    // backup copy: the next start asks nothing and the clean end after it does the copy.
+    void cleanEndKilledAtEachStep()
+    {
+        QFETCH(QByteArray, fault);
+        if (!store::faultHooksBuiltIn())
+            QSKIP("built without LUMENAR_TEST_HOOKS");
+        useDataFolder("small");
+        const QByteArray oldBackup = readAll(backup());
+
+        QProcess program;
+        startProgram(program, fault);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("ready")), 30000);
+        program.terminate();
+        checkKilled(program);
+        if (QTest::currentTestFailed())
+            return;
+
+        checkKeptRows(live());
+        const QByteArray backupBytes = readAll(backup());
+        QVERIFY(backupBytes == oldBackup || backupBytes == readAll(live()));
+        checkPrivate();
+        if (QTest::currentTestFailed())
+            return;
+        checkRestartRecovers();
+    }
+
+    void compactionKilledAtEachStep_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("fault");
+        // Whether the crash comes after the export into quarvex.111 was complete: tells
+        // that the crash hit the step the row names.
+        QTest::addColumn<bool>("targetWritten");
+        // The export into quarvex.111, its copy over the live file, the live file's copy over
+        // the backup copy.
+        for (const char* target : {"quarvex.111", "quarvex.010", "quarvex.000"})
+            for (const char* step : kCopySteps) {
+                const bool written = std::string(target) != "quarvex.111" || std::string(step) == "renamed"
+                    || std::string(step) == "folder-synced";
+                QTest::newRow((std::string(step) + ":" + target).c_str())
+                    << "big" << QByteArray(step) + ":" + target << written;
+            }
+        // The repair before them rewrites the live file only when the full check finds
+        // damage; with a damaged index it does, and its replacement of the live file is the
+        // first one to meet these faults.
+        for (const char* step : kCopySteps)
+            QTest::newRow((std::string("repair, ") + step + ":quarvex.010").c_str())
+                << "damaged index" << QByteArray(step) + ":quarvex.010" << false;
+    }
+
+    // The live file is never missing or partly written, whatever step the crash hits, so
+    // the older backup copy never takes its place; the next start compacts again if it
+    // has to.
+    void compactionKilledAtEachStep()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, fault);
+        QFETCH(bool, targetWritten);
+        if (!store::faultHooksBuiltIn())
+            QSKIP("built without LUMENAR_TEST_HOOKS");
+        useDataFolder(folder);
+        const QByteArray oldBackup = readAll(backup());
+
+        QProcess program;
+        startProgram(program, fault);
+        waitForWindowOrEnd(program);
+        QVERIFY2(!QFile::exists(path("ready")), "the step was never reached");
+        checkKilled(program);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(QFile::exists(path("data/quarvex.111")), targetWritten);
+        checkKeptRows(live());
+        const QByteArray backupBytes = readAll(backup());
+        QVERIFY(backupBytes == oldBackup || backupBytes == readAll(live()));
+        checkPrivate();
+        if (QTest::currentTestFailed())
+            return;
+        checkRestartRecovers();
+        QVERIFY(QFileInfo(live()).size() <= qint64(lifecycle::kCompactAbove));
     }
 };
 
