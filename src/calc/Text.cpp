@@ -62,14 +62,6 @@ std::string trim(std::string_view s)
     return std::string(trimView(s));
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string stripLeadingZeros(std::string_view s, int count)
 {
     size_t i = 0;

@@ -18,9 +18,6 @@ double numericValue(std::string_view s);
 // Leading and trailing blanks removed.
 std::string trim(std::string_view s);
 
-// Equal without regard to letter case (ASCII).
-bool equalsNoCase(std::string_view a, std::string_view b);
-
 // Removes up to `count` leading '0' characters: ("007", 3) -> "7", ("000", 3) -> "".
 std::string stripLeadingZeros(std::string_view s, int count);
 

@@ -2,6 +2,7 @@
 
 #include "store/FileCopy.h"
 #include "store/MiscRecord.h"
+#include "store/Text.h"
 #include "store/Schema.h"
 
 #include <cctype>
@@ -50,13 +51,6 @@ bool isRegularFile(const fs::path& p)
 DbError damaged(const std::string& what)
 {
     return {errc::kCorrupt, "the data file is damaged: " + what};
-}
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // An encrypted data file has no plain header: its first page reads as random bytes. A file
@@ -127,7 +121,7 @@ Result<void> checkLayout(Database& db)
             const std::string field = std::string(table.name) + "." + want.name;
             const Values* found = nullptr;
             for (const Values& col : *columns)
-                if (lower(toText(col.at(1))) == lower(want.name))
+                if (equalsNoCase(toText(col.at(1)), want.name))
                     found = &col;
             if (!found)
                 return damaged("the field " + field + " is missing");

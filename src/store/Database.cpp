@@ -11,6 +11,10 @@
 
 namespace lumenar::store {
 
+namespace {
+constexpr int kBusyTimeoutMs = 1000;
+}
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -161,6 +165,9 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
 
     if (auto r = db->key(password); !r)
         return failOpen(r.error());
+    // A copy that is just ending (its clean end still closing the file) lets go within a
+    // moment: wait for it briefly rather than report the file as in use at once.
+    db->setBusyTimeout(kBusyTimeoutMs);
     // Applies to this file and to any attached later (the target of an export).
     if (auto r = db->exec("PRAGMA locking_mode = EXCLUSIVE"); !r)
         return failOpen(r.error());

@@ -70,6 +70,12 @@ std::int64_t Db::lastInsertRowid() const { return m_db ? sqlite3_last_insert_row
 
 bool Db::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 
+void Db::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 DbError Db::error(int resultCode) const { return errorFrom(m_db, resultCode); }
 
 // ---- Stmt ----

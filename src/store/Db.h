@@ -45,6 +45,9 @@ public:
     // True when the engine opened the main file read-only (the process may not write it,
     // which the engine accepts without an error at open).
     bool isReadOnly() const;
+    // How long a statement waits for a lock another connection holds before it reports
+    // the file as locked.
+    void setBusyTimeout(int milliseconds);
 
     // The error for a result code just returned on this connection, with its message.
     DbError error(int resultCode) const;

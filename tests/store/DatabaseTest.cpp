@@ -2,6 +2,9 @@
 
 #include "store/Db.h"
 
+#include <chrono>
+#include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +134,21 @@ TEST_F(StoreTest, secondOpenWhileOpen_reportsLocked3051)
 
     first.close();
     EXPECT_OK(Database::open(file, kPassword));
+}
+
+TEST_F(StoreTest, openWhileAnotherCopyIsEnding_waitsForItsLock)
+{
+    auto first = createDb();
+    createPanels(first);
+    // The other copy lets go a moment after this open has begun: the open waits for it
+    // instead of reporting the file as in use.
+    std::thread ending([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        first.close();
+    });
+    auto second = Database::open(file, kPassword);
+    ending.join();
+    EXPECT_OK(second);
 }
 
 TEST_F(StoreTest, openReadOnlyFile_reportsPermissionDenied)
