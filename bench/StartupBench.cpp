@@ -67,8 +67,16 @@ double launchSeconds(const std::string& exe, const std::vector<std::string>& arg
     pid_t pid = 0;
     if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
-    while (!fs::exists(ready))
+    // The ready file is a test hook: a build without it, or a program stopped at a question,
+    // never writes it.
+    while (!fs::exists(ready)) {
+        if (std::chrono::steady_clock::now() - t0 > std::chrono::seconds(30)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return -1;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ::kill(pid, SIGTERM);
     int status = 0;
@@ -81,16 +89,32 @@ void BM_LaunchLumenar(benchmark::State& state)
     const fs::path dir = benchFolder();
     const std::vector<std::string> args = {"--data-folder", (dir / "data").string(), "--program-folder",
                                            (dir / "program").string()};
+#ifndef LUMENAR_TEST_HOOKS
+    state.SkipWithError("needs a build with -DLUMENAR_TEST_HOOKS=ON (the bench preset)");
+    return;
+#endif
     launchSeconds(LUMENAR_EXE, args); // the first launch creates the data file
-    for (auto _ : state)
-        state.SetIterationTime(launchSeconds(LUMENAR_EXE, args));
+    for (auto _ : state) {
+        const double seconds = launchSeconds(LUMENAR_EXE, args);
+        if (seconds < 0) {
+            state.SkipWithError("the program did not show its window within 30 s");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 BENCHMARK(BM_LaunchLumenar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LaunchBareWindow(benchmark::State& state)
 {
-    for (auto _ : state)
-        state.SetIterationTime(launchSeconds(BARE_WINDOW_EXE, {}));
+    for (auto _ : state) {
+        const double seconds = launchSeconds(BARE_WINDOW_EXE, {});
+        if (seconds < 0) {
+            state.SkipWithError("the bare window did not show within 30 s");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 BENCHMARK(BM_LaunchBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
