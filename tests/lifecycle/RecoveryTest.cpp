@@ -28,8 +28,9 @@ void alterFile(const fs::path& file, const std::string& sql)
         if (end == std::string::npos)
             end = rest.size();
         const std::string one = rest.substr(0, end);
-        if (!one.empty())
+        if (!one.empty()) {
             ASSERT_TRUE(db->execute(one).ok()) << one;
+        }
     }
     ASSERT_TRUE(db->execute("COMMIT").ok());
 }
