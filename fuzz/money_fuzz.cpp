@@ -161,6 +161,13 @@ void checkArithmetic(Money a, Money b, double factor)
     } catch (const MoneyOverflow&) {
         CHECK(product < kMin || product > kMax);
     }
+    const std::uint64_t unsignedQuantity = static_cast<std::uint64_t>(b.tenThousandths);
+    const i128 unsignedProduct = i128(a.tenThousandths) * static_cast<i128>(unsignedQuantity);
+    try {
+        CHECK((a * unsignedQuantity).tenThousandths == unsignedProduct);
+    } catch (const MoneyOverflow&) {
+        CHECK(unsignedProduct < kMin || unsignedProduct > kMax);
+    }
     try {
         const Money scaled = ScaleMoney(a, factor);
         CHECK(static_cast<double>(scaled.tenThousandths) == std::nearbyint(static_cast<double>(a.tenThousandths) * factor));

@@ -24,7 +24,7 @@ u64 magnitude(std::int64_t v)
 
 [[noreturn]] void overflow(const char* what)
 {
-    throw MoneyOverflow(std::string("money amount out of range: ") + what);
+    detail::throwMoneyOverflow(what);
 }
 
 // A double count of ten-thousandths as Money, ties to even. 2^63 is exact in double, so
@@ -85,6 +85,11 @@ Shape shapeOf(MoneyPattern p)
 
 } // namespace
 
+void detail::throwMoneyOverflow(const char* what)
+{
+    throw MoneyOverflow(std::string("money amount out of range: ") + what);
+}
+
 Money operator+(Money a, Money b)
 {
     std::int64_t r;
@@ -104,14 +109,6 @@ Money operator-(Money a, Money b)
 Money operator-(Money a)
 {
     return Money{} - a;
-}
-
-Money multiplyMoney(Money a, std::int64_t quantity)
-{
-    std::int64_t r;
-    if (__builtin_mul_overflow(a.tenThousandths, quantity, &r))
-        overflow("product");
-    return Money{r};
 }
 
 Money ScaleMoney(Money a, double factor)

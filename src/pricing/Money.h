@@ -35,18 +35,25 @@ Money operator-(Money a);
 inline Money& operator+=(Money& a, Money b) { return a = a + b; }
 inline Money& operator-=(Money& a, Money b) { return a = a - b; }
 
-// An amount times a whole quantity (blocks, panels). Only whole types: a real factor goes
-// through ScaleMoney, so that 2.5 cannot be truncated to 2 on the way in.
-Money multiplyMoney(Money a, std::int64_t quantity);
+namespace detail {
+[[noreturn]] void throwMoneyOverflow(const char* what);
+}
+
+// An amount times a whole quantity (blocks, panels), of any whole type: a real factor goes
+// through ScaleMoney, so that 2.5 cannot be truncated to 2 on the way in. The overflow
+// test sees the quantity as it is, so a huge unsigned quantity cannot wrap to a negative.
 template <std::integral Q>
 Money operator*(Money a, Q quantity)
 {
-    return multiplyMoney(a, static_cast<std::int64_t>(quantity));
+    std::int64_t r;
+    if (__builtin_mul_overflow(a.tenThousandths, quantity, &r))
+        detail::throwMoneyOverflow("product");
+    return Money{r};
 }
 template <std::integral Q>
 Money operator*(Q quantity, Money a)
 {
-    return multiplyMoney(a, static_cast<std::int64_t>(quantity));
+    return a * quantity;
 }
 
 // An amount times a real factor (a tax factor, a count or price read from text): the

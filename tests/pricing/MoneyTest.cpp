@@ -281,6 +281,8 @@ TEST(MoneyTest, arithmetic_isExactAndRefusesToOverflow)
     EXPECT_THROW(-Money{kMin}, MoneyOverflow);
     EXPECT_THROW(Money{kMax / 2 + 1} * 2, MoneyOverflow);
     EXPECT_THROW(Money{kMin} * -1, MoneyOverflow);
+    EXPECT_THROW(Money{1} * std::numeric_limits<std::uint64_t>::max(), MoneyOverflow);
+    EXPECT_EQ(Money{-2} * std::uint64_t{3}, Money{-6});
     EXPECT_EQ(Money{kMax / 2} * 2, Money{kMax - 1});
 }
 
