@@ -1,9 +1,7 @@
-// The real window, offscreen: keypad clicks and typed keys reach the calculator and the
-// widgets show its state.
-#include "support/FakeScreen.h"
-#include "support/FakeDialogs.h"
+// The real window as the program builds it, offscreen: keypad clicks and typed keys reach
+// the calculator and the widgets show its state.
+#include "support/AppFixture.h"
 #include "support/Widgets.h"
-#include "app/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -24,15 +22,15 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    test::FakeDialogs m_dialogs;
-    test::FakeScreen m_screen;
-    std::unique_ptr<ui::MainForm> m_form;
-    std::unique_ptr<app::MainWindow> m_window;
+    test::AppFixture m_app;
+
+    app::MainWindow* window() { return m_app.window(); }
+    ui::MainForm* form() { return m_app.form(); }
 
     template <typename T>
     T* control(const char* name)
     {
-        return test::findControl<T>(m_window.get(), name);
+        return test::findControl<T>(window(), name);
     }
 
     void clickKey(const char* name)
@@ -46,29 +44,23 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale::c());
-        m_dialogs.messages.clear();
-        m_form = std::make_unique<ui::MainForm>(m_dialogs, m_screen);
-        m_window = std::make_unique<app::MainWindow>(*m_form);
-        m_form->show();
-        m_window->refresh();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_form.reset();
+        m_app.stop();
     }
 
     void windowHasItsNameTitleAndControls()
     {
-        QCOMPARE(m_window->objectName(), QString("MainForm"));
-        QCOMPARE(m_window->windowTitle(), QString(" Lumenar"));
+        QCOMPARE(window()->objectName(), QString("MainForm"));
+        QCOMPARE(window()->windowTitle(), QString(" Lumenar"));
         for (const char* name : {"FrmTool(0)", "FrmTool(1)", "FrmTool(2)", "CmdNum(0)", "CmdNum(11)", "CmdSum(0)",
                                  "CmdCalc(0)", "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc",
                                  "LblSize(0)", "LblFoot(1)", "LblQty"})
-            QVERIFY2(m_window->findChild<QWidget*>(name), name);
+            QVERIFY2(window()->findChild<QWidget*>(name), name);
         // The focus button lies behind "=", which takes every click.
         auto* parked = control<QPushButton>("CmdSum(1)");
         auto* equals = control<QPushButton>("CmdSum(0)");
@@ -94,19 +86,19 @@ private slots:
 
     void typedKeysSolveAndResetWithEscape()
     {
-        QTest::keyClicks(m_window.get(), "3216");
+        QTest::keyClicks(window(), "3216");
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("32"));
         QCOMPARE(control<QComboBox>("CmbVent")->count(), 9);
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(window(), Qt::Key_Escape);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
         QCOMPARE(control<QComboBox>("CmbVent")->count(), 2);
     }
 
     void unavailableSizeShowsItsMessage()
     {
-        QTest::keyClicks(m_window.get(), "1048=");
-        QCOMPARE(int(m_dialogs.messages.size()), 1);
-        QCOMPARE(QString::fromStdString(m_dialogs.messages[0].text),
+        QTest::keyClicks(window(), "1048=");
+        QCOMPARE(int(m_app.dialogs.messages.size()), 1);
+        QCOMPARE(QString::fromStdString(m_app.dialogs.messages[0].text),
                  QString(" 4\" and 10\" widths and heights are not available."));
     }
 
@@ -124,20 +116,20 @@ private slots:
 
     void choosingAVentInTheChooserAppliesIt()
     {
-        QTest::keyClicks(m_window.get(), "3216");
+        QTest::keyClicks(window(), "3216");
         auto* vents = control<QComboBox>("CmbVent");
         const int index = vents->findText(" 24x8");
         QVERIFY(index > 0);
         vents->setCurrentIndex(index);
         emit vents->activated(index);
-        QCOMPARE(QString::fromStdString(m_form->state().LblVent4x8), QString("10"));
+        QCOMPARE(QString::fromStdString(form()->state().LblVent4x8), QString("10"));
         QVERIFY(control<QLabel>("LblVentLoc")->isVisible());
         QCOMPARE(control<QLabel>("LblVentLoc")->text(), QString("Center"));
     }
 
     void hoverClearButtonShowsNearTheSizesAndGoesWhenTheChooserIsPressed()
     {
-        QTest::keyClicks(m_window.get(), "4");
+        QTest::keyClicks(window(), "4");
         auto* bigX = control<QLabel>("LblCalc(0)");
         const QPointF at(bigX->width() / 2.0, bigX->height() / 2.0);
         QMouseEvent move(QEvent::MouseMove, at, bigX->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -146,7 +138,7 @@ private slots:
         auto* vents = control<QComboBox>("CmbVent");
         QTest::mousePress(vents, Qt::LeftButton);
         QVERIFY(!control<QPushButton>("CmdCalc(7)")->isVisible());
-        QCOMPARE(m_form->focus(), ui::ControlId::CmbVent);
+        QCOMPARE(form()->focus(), ui::ControlId::CmbVent);
         vents->hidePopup();
         QTest::mouseRelease(vents, Qt::LeftButton);
     }
@@ -172,13 +164,13 @@ private slots:
 
     void tabMovesTheFocusAndTheModelFollows()
     {
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
         // The parked focus sits on the focus button behind "=".
         QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>("CmdSum(1)"));
-        QCOMPARE(m_form->focus(), ui::ControlId::CmdSum_1);
+        QCOMPARE(form()->focus(), ui::ControlId::CmdSum_1);
 
-        auto modelFocus = [this] { return QString::fromUtf8(ui::name(m_form->focus()).data()); };
+        auto modelFocus = [this] { return QString::fromUtf8(ui::name(form()->focus()).data()); };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* first = QApplication::focusWidget();
         QCOMPARE(first->objectName(), QString("CmdSum(0)"));
@@ -191,19 +183,19 @@ private slots:
         QCOMPARE(modelFocus(), QString("CmdSum(0)"));
 
         // Space and Enter press the button that has the focus.
-        m_form->setFocus(ui::ControlId::CmdCalc_5);
-        m_window->refresh();
+        form()->setFocus(ui::ControlId::CmdCalc_5);
+        window()->refresh();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
-        m_form->setFocus(ui::ControlId::CmdCalc_5);
-        m_window->refresh();
+        form()->setFocus(ui::ControlId::CmdCalc_5);
+        window()->refresh();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
 
         // Backspace on a focused command button is the keypad's Backspace.
-        QTest::keyClicks(m_window.get(), "4");
-        m_form->setFocus(ui::ControlId::CmdCalc_3);
-        m_window->refresh();
+        QTest::keyClicks(window(), "4");
+        form()->setFocus(ui::ControlId::CmdCalc_3);
+        window()->refresh();
         QCOMPARE(QApplication::focusWidget(), control<QWidget>("CmdCalc(3)"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
