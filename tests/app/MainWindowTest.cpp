@@ -2,6 +2,7 @@
 // the calculator and the widgets show its state.
 #include "support/AppFixture.h"
 #include "support/Widgets.h"
+#include "app/Pictures.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -15,6 +16,33 @@
 namespace {
 
 using namespace lumenar;
+
+// Pixels of a widget that stand out from its background (its most frequent colour): the
+// strokes of a picture or the letters of a caption.
+int drawnPixels(QWidget* w)
+{
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb back = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(back))
+            back = it.key();
+    }
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back))
+                    + std::abs(qBlue(p) - qBlue(back))
+                > 120;
+        }
+    }
+    return n;
+}
 
 } // namespace
 
@@ -199,6 +227,29 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), control<QWidget>("CmdCalc(3)"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
+    }
+
+    // They showed their stand-in captions ("v", ".", "X", "R") instead.
+    void pictureControls_showTheirPictureAndNoCaption()
+    {
+        int pictured = 0;
+        for (QWidget* w : window()->findChildren<QWidget*>()) {
+            if (!app::hasPicture(w->objectName()))
+                continue;
+            ++pictured;
+            const QByteArray name = w->objectName().toUtf8();
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                QVERIFY2(!b->icon().isNull(), name);
+                QVERIFY2(b->text().isEmpty(), name);
+            } else {
+                auto* l = qobject_cast<QLabel*>(w);
+                QVERIFY2(l, name);
+                QVERIFY2(l->text().isEmpty(), name);
+            }
+            QVERIFY2(drawnPixels(w) > 4, name);
+        }
+        // The drop-down arrows, hover clear, breakdown, select and unselect all, refresh, logo.
+        QVERIFY(pictured >= 9);
     }
 
     void buttonsAreOneFlatColour()
