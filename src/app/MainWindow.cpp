@@ -273,6 +273,17 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             // Setting a style sheet re-polishes the button, which is costly: only a new one.
             if (w->styleSheet() != sheet)
                 w->setStyleSheet(sheet);
+        } else if (c.kind == ui::ControlKind::ComboBox) {
+            // An entry field, flat in the buttons' colour. The drop-down button beside every
+            // chooser is its arrow, so the box draws none of its own.
+            const QColor back = color(ui::kButtonColor);
+            const QString sheet = QString("QComboBox { background-color: %1; color: %2; border: 1px solid %3;"
+                                          " padding: 0px 3px; }"
+                                          "QComboBox::drop-down { width: 0px; border: none; }"
+                                          "QComboBox::down-arrow { image: none; }")
+                                      .arg(back.name(), color(c.foreColor).name(), back.darker(160).name());
+            if (w->styleSheet() != sheet)
+                w->setStyleSheet(sheet);
         } else {
             QPalette pal = w->palette();
             pal.setColor(QPalette::Window, color(c.backColor));

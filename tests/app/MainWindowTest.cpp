@@ -252,17 +252,19 @@ private slots:
         QVERIFY(pictured >= 9);
     }
 
-    void buttonsAreOneFlatColour()
+    void buttonsAndChoosersAreOneFlatColour()
     {
         // 0x00CFCFBE, blue green red: the same colour all over, no shading.
         const QColor flat(0xBE, 0xCF, 0xCF);
-        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)"}) {
-            auto* b = control<QPushButton>(name);
-            const QImage image = b->grab().toImage();
-            const int w = image.width(), h = image.height();
-            // Points well inside the border and away from the caption.
-            for (const QPoint p : {QPoint(4, 4), QPoint(w - 5, 4), QPoint(4, h - 5), QPoint(w - 5, h - 5)})
-                QCOMPARE(image.pixelColor(p), flat);
+        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)", "CmbVent", "CmbPrice"}) {
+            auto* w = control<QWidget>(name);
+            const QImage image = w->grab().toImage();
+            const int width = image.width(), h = image.height();
+            // Points well inside the border and away from the caption; on a chooser the
+            // right-hand end, where the drop-down button beside it stands for its arrow.
+            for (const QPoint p : {QPoint(4, 4), QPoint(width - 5, 4), QPoint(4, h - 5), QPoint(width - 5, h - 5),
+                                   QPoint(width - 8, h / 2)})
+                QVERIFY2(image.pixelColor(p) == flat, name);
         }
     }
 };
