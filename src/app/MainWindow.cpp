@@ -274,13 +274,21 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             if (w->styleSheet() != sheet)
                 w->setStyleSheet(sheet);
         } else if (c.kind == ui::ControlKind::ComboBox) {
-            // An entry field, flat in the buttons' colour. The drop-down button beside every
-            // chooser is its arrow, so the box draws none of its own.
-            const QColor back = color(ui::kButtonColor);
+            // Flat like the buttons. The drop-down button beside every chooser is its arrow,
+            // so the box draws none of its own.
+            const QColor back = color(c.backColor);
             const QString sheet = QString("QComboBox { background-color: %1; color: %2; border: 1px solid %3;"
                                           " padding: 0px 3px; }"
                                           "QComboBox::drop-down { width: 0px; border: none; }"
                                           "QComboBox::down-arrow { image: none; }")
+                                      .arg(back.name(), color(c.foreColor).name(), back.darker(160).name());
+            if (w->styleSheet() != sheet)
+                w->setStyleSheet(sheet);
+        } else if (c.kind == ui::ControlKind::TextBox) {
+            // Flat like the buttons and choosers around it.
+            const QColor back = color(c.backColor);
+            const QString sheet = QString("QLineEdit { background-color: %1; color: %2; border: 1px solid %3;"
+                                          " padding: 0px 2px; }")
                                       .arg(back.name(), color(c.foreColor).name(), back.darker(160).name());
             if (w->styleSheet() != sheet)
                 w->setStyleSheet(sheet);

@@ -252,18 +252,20 @@ private slots:
         QVERIFY(pictured >= 9);
     }
 
-    void buttonsAndChoosersAreOneFlatColour()
+    void buttonsFieldsAndChoosersAreOneFlatColour()
     {
         // 0x00CFCFBE, blue green red: the same colour all over, no shading.
         const QColor flat(0xBE, 0xCF, 0xCF);
-        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)", "CmbVent", "CmbPrice"}) {
+        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)", "TxtPanel", "TxtPttn", "CmbVent", "CmbPrice"}) {
             auto* w = control<QWidget>(name);
             const QImage image = w->grab().toImage();
             const int width = image.width(), h = image.height();
-            // Points well inside the border and away from the caption; on a chooser the
-            // right-hand end, where the drop-down button beside it stands for its arrow.
-            for (const QPoint p : {QPoint(4, 4), QPoint(width - 5, 4), QPoint(4, h - 5), QPoint(width - 5, h - 5),
-                                   QPoint(width - 8, h / 2)})
+            // Points well inside the border and away from the caption.
+            std::vector<QPoint> inside = {{3, 3}, {width - 4, 3}, {3, h - 4}, {width - 4, h - 4}};
+            // On a chooser the right-hand end too: the drop-down button beside it is its arrow.
+            if (qobject_cast<QComboBox*>(w))
+                inside.push_back({width - 8, h / 2});
+            for (const QPoint p : inside)
                 QVERIFY2(image.pixelColor(p) == flat, name);
         }
     }
