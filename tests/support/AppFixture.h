@@ -32,13 +32,16 @@ public:
     AppFixture& operator=(const AppFixture&) = delete;
 
     // Builds the program in new folders and runs its start-up; WindowShown when the main
-    // window is up. The messages of the start-up are forgotten.
+    // window is up. Dialogs and settings start afresh; the messages of the start-up are
+    // forgotten.
     app::Application::Start start()
     {
         stop();
         m_folders = std::make_unique<QTemporaryDir>();
         const std::filesystem::path root = QFile::encodeName(m_folders->path()).toStdString();
         m_startedIn = std::filesystem::current_path();
+        dialogs = {};
+        startScreen = {};
         settings.values = {{"Options/SHW", "100"}};
         m_app = std::make_unique<app::Application>(lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
                                                    app::Services{&dialogs, &screen, &settings, &startScreen});
