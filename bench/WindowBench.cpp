@@ -1,29 +1,36 @@
 // Cost of keeping the real window in step with the window model, offscreen: a refresh of
 // every widget, and a key press from the event queue to the refreshed window.
-#include "support/FakeScreen.h"
-#include "support/FakeDialogs.h"
-#include "app/MainWindow.h"
+#include "support/AppFixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 using namespace lumenar;
 
+// The window as the program builds it, on a new data file.
 struct Window {
-    test::FakeDialogs dialogs;
-    test::FakeScreen screen;
-    ui::MainForm form{dialogs, screen};
-    app::MainWindow window{form};
+    test::AppFixture program;
+    app::MainWindow& window;
     Window()
+        : window(started(program))
     {
-        form.show();
-        window.refresh();
-        window.show();
         QApplication::processEvents();
+    }
+
+    static app::MainWindow& started(test::AppFixture& program)
+    {
+        if (program.start() != app::Application::Start::WindowShown) {
+            std::fprintf(stderr, "WindowBench: the program did not start\n");
+            std::abort();
+        }
+        return *program.window();
     }
 };
 

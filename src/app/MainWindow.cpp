@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/Pictures.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -45,27 +47,38 @@ Qt::Alignment alignment(ui::Align a)
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// The logo: a small panel of glass blocks, drawn rather than shipped as a picture.
-QPixmap logoPixmap(int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int n = 3;
-    const qreal cell = size / qreal(n);
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            const QRectF block(c * cell + 1, r * cell + 1, cell - 2, cell - 2);
-            QLinearGradient glass(block.topLeft(), block.bottomRight());
-            glass.setColorAt(0, QColor(0xF4, 0xFA, 0xFF));
-            glass.setColorAt(1, QColor(0x7E, 0xA6, 0xC4));
-            p.setPen(QPen(QColor(0x4A, 0x5E, 0x70), 1));
-            p.setBrush(glass);
-            p.drawRoundedRect(block, 2, 2);
-        }
+// An image control: its picture is painted at the size and screen scale of the moment, so
+// it stays sharp wherever the window goes; it shows no text.
+class PictureLabel : public QLabel {
+public:
+    PictureLabel(QIcon picture, QWidget* parent)
+        : QLabel(parent)
+        , m_picture(std::move(picture))
+    {
     }
-    return pm;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter p(this);
+        m_picture.paint(&p, contentsRect());
+    }
+
+private:
+    QIcon m_picture;
+};
+
+// The picture of a button fills it inside its one-pixel border; the style draws it from the
+// SVG at the screen's scale. The pictures keep a margin of about a quarter of their size on
+// every side, so a narrow button may take one a little wider than itself: only that empty
+// margin then falls outside, and the drawing grows to a readable size.
+QSize iconSizeFor(const QSize& button)
+{
+    const int inside = std::max(1, std::min(button.width(), button.height()) - 2);
+    const int longSide = std::max(button.width(), button.height()) - 2;
+    const int side = std::max(inside, std::min(inside * 3 / 2, longSide));
+    return {side, side};
 }
 
 ui::KeyEvent toKeyEvent(const QKeyEvent* e)
@@ -159,6 +172,8 @@ QWidget* MainWindow::create(const ui::Control& c)
     if (!parent)
         parent = this;
     const QString name = QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size()));
+    // A control with a picture shows it in place of its caption.
+    const QIcon picture = pictureFor(name);
     QWidget* w = nullptr;
     switch (c.kind) {
     case ui::ControlKind::Frame: {
@@ -172,6 +187,7 @@ QWidget* MainWindow::create(const ui::Control& c)
     }
     case ui::ControlKind::Button: {
         auto* b = new QPushButton(parent);
+        b->setIcon(picture);
         connect(b, &QPushButton::pressed, this, [this, n = c.id] {
             m_form.mouseDown(n);
             afterEvent();
@@ -207,15 +223,14 @@ QWidget* MainWindow::create(const ui::Control& c)
         break;
     }
     default: {
-        auto* l = new QLabel(parent);
+        auto* l = picture.isNull() ? new QLabel(parent) : new PictureLabel(picture, parent);
         l->setMouseTracking(true);
-        if (c.id == ui::ControlId::ImgLogo_1)
-            l->setPixmap(logoPixmap(std::min(px(c.width), px(c.height))));
         w = l;
         break;
     }
     }
     w->setObjectName(name);
+    m_pictured[ui::slot(c.id)] = !picture.isNull() && (qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w));
     m_widgets[ui::slot(c.id)] = w;
     m_ids[w] = c.id;
     apply(w, c, nullptr);
@@ -227,8 +242,11 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     auto changed = [&](auto member) { return !before || before->*member != c.*member; };
 
     if (changed(&ui::Control::left) || changed(&ui::Control::top) || changed(&ui::Control::width)
-        || changed(&ui::Control::height))
+        || changed(&ui::Control::height)) {
         w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
+        if (auto* b = qobject_cast<QPushButton*>(w); b && !b->icon().isNull())
+            b->setIconSize(iconSizeFor(b->size()));
+    }
     if (changed(&ui::Control::fontPoints) || changed(&ui::Control::bold) || changed(&ui::Control::italic)
         || changed(&ui::Control::fontName)) {
         QFont font(QString::fromStdString(c.fontName));
@@ -253,6 +271,25 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
                                       .arg(back.name(), color(c.foreColor).name(), back.darker(160).name(),
                                            back.darker(115).name());
             // Setting a style sheet re-polishes the button, which is costly: only a new one.
+            if (w->styleSheet() != sheet)
+                w->setStyleSheet(sheet);
+        } else if (c.kind == ui::ControlKind::ComboBox) {
+            // Flat like the buttons. The drop-down button beside every chooser is its arrow,
+            // so the box draws none of its own.
+            const QColor back = color(c.backColor);
+            const QString sheet = QString("QComboBox { background-color: %1; color: %2; border: 1px solid %3;"
+                                          " padding: 0px 3px; }"
+                                          "QComboBox::drop-down { width: 0px; border: none; }"
+                                          "QComboBox::down-arrow { image: none; }")
+                                      .arg(back.name(), color(c.foreColor).name(), back.darker(160).name());
+            if (w->styleSheet() != sheet)
+                w->setStyleSheet(sheet);
+        } else if (c.kind == ui::ControlKind::TextBox) {
+            // Flat like the buttons and choosers around it.
+            const QColor back = color(c.backColor);
+            const QString sheet = QString("QLineEdit { background-color: %1; color: %2; border: 1px solid %3;"
+                                          " padding: 0px 2px; }")
+                                      .arg(back.name(), color(c.foreColor).name(), back.darker(160).name());
             if (w->styleSheet() != sheet)
                 w->setStyleSheet(sheet);
         } else {
@@ -280,7 +317,9 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     }
 
     const QString text = QString::fromStdString(c.text);
-    if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (m_pictured[ui::slot(c.id)]) {
+        // The caption is the model's stand-in for the picture: not drawn over it.
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (changed(&ui::Control::text))
             l->setText(text);
         if (changed(&ui::Control::align))

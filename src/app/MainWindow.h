@@ -11,6 +11,7 @@ class QMenu;
 #include <QPoint>
 
 #include <array>
+#include <bitset>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -50,6 +51,7 @@ private:
 
     ui::MainForm& m_form;
     std::array<QWidget*, ui::kControlCount> m_widgets{};
+    std::bitset<ui::kControlCount> m_pictured; // shows a picture in place of its caption
     std::unordered_map<const QObject*, ui::ControlId> m_ids;
     std::array<std::optional<ui::Control>, ui::kControlCount> m_applied;
     std::array<QMenu*, ui::kMenuCount> m_menus{};

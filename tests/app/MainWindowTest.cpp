@@ -1,9 +1,8 @@
-// The real window, offscreen: keypad clicks and typed keys reach the calculator and the
-// widgets show its state.
-#include "support/FakeScreen.h"
-#include "support/FakeDialogs.h"
+// The real window as the program builds it, offscreen: keypad clicks and typed keys reach
+// the calculator and the widgets show its state.
+#include "support/AppFixture.h"
 #include "support/Widgets.h"
-#include "app/MainWindow.h"
+#include "app/Pictures.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -18,21 +17,48 @@ namespace {
 
 using namespace lumenar;
 
+// Pixels of a widget that stand out from its background (its most frequent colour): the
+// strokes of a picture or the letters of a caption.
+int drawnPixels(QWidget* w)
+{
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb back = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(back))
+            back = it.key();
+    }
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back))
+                    + std::abs(qBlue(p) - qBlue(back))
+                > 120;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    test::FakeDialogs m_dialogs;
-    test::FakeScreen m_screen;
-    std::unique_ptr<ui::MainForm> m_form;
-    std::unique_ptr<app::MainWindow> m_window;
+    test::AppFixture m_app;
+
+    app::MainWindow* window() { return m_app.window(); }
+    ui::MainForm* form() { return m_app.form(); }
 
     template <typename T>
     T* control(const char* name)
     {
-        return test::findControl<T>(m_window.get(), name);
+        return test::findControl<T>(window(), name);
     }
 
     void clickKey(const char* name)
@@ -46,29 +72,23 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale::c());
-        m_dialogs.messages.clear();
-        m_form = std::make_unique<ui::MainForm>(m_dialogs, m_screen);
-        m_window = std::make_unique<app::MainWindow>(*m_form);
-        m_form->show();
-        m_window->refresh();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_form.reset();
+        m_app.stop();
     }
 
     void windowHasItsNameTitleAndControls()
     {
-        QCOMPARE(m_window->objectName(), QString("MainForm"));
-        QCOMPARE(m_window->windowTitle(), QString(" Lumenar"));
+        QCOMPARE(window()->objectName(), QString("MainForm"));
+        QCOMPARE(window()->windowTitle(), QString(" Lumenar"));
         for (const char* name : {"FrmTool(0)", "FrmTool(1)", "FrmTool(2)", "CmdNum(0)", "CmdNum(11)", "CmdSum(0)",
                                  "CmdCalc(0)", "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc",
                                  "LblSize(0)", "LblFoot(1)", "LblQty"})
-            QVERIFY2(m_window->findChild<QWidget*>(name), name);
+            QVERIFY2(window()->findChild<QWidget*>(name), name);
         // The focus button lies behind "=", which takes every click.
         auto* parked = control<QPushButton>("CmdSum(1)");
         auto* equals = control<QPushButton>("CmdSum(0)");
@@ -94,19 +114,19 @@ private slots:
 
     void typedKeysSolveAndResetWithEscape()
     {
-        QTest::keyClicks(m_window.get(), "3216");
+        QTest::keyClicks(window(), "3216");
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("32"));
         QCOMPARE(control<QComboBox>("CmbVent")->count(), 9);
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(window(), Qt::Key_Escape);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
         QCOMPARE(control<QComboBox>("CmbVent")->count(), 2);
     }
 
     void unavailableSizeShowsItsMessage()
     {
-        QTest::keyClicks(m_window.get(), "1048=");
-        QCOMPARE(int(m_dialogs.messages.size()), 1);
-        QCOMPARE(QString::fromStdString(m_dialogs.messages[0].text),
+        QTest::keyClicks(window(), "1048=");
+        QCOMPARE(int(m_app.dialogs.messages.size()), 1);
+        QCOMPARE(QString::fromStdString(m_app.dialogs.messages[0].text),
                  QString(" 4\" and 10\" widths and heights are not available."));
     }
 
@@ -124,20 +144,20 @@ private slots:
 
     void choosingAVentInTheChooserAppliesIt()
     {
-        QTest::keyClicks(m_window.get(), "3216");
+        QTest::keyClicks(window(), "3216");
         auto* vents = control<QComboBox>("CmbVent");
         const int index = vents->findText(" 24x8");
         QVERIFY(index > 0);
         vents->setCurrentIndex(index);
         emit vents->activated(index);
-        QCOMPARE(QString::fromStdString(m_form->state().LblVent4x8), QString("10"));
+        QCOMPARE(QString::fromStdString(form()->state().LblVent4x8), QString("10"));
         QVERIFY(control<QLabel>("LblVentLoc")->isVisible());
         QCOMPARE(control<QLabel>("LblVentLoc")->text(), QString("Center"));
     }
 
     void hoverClearButtonShowsNearTheSizesAndGoesWhenTheChooserIsPressed()
     {
-        QTest::keyClicks(m_window.get(), "4");
+        QTest::keyClicks(window(), "4");
         auto* bigX = control<QLabel>("LblCalc(0)");
         const QPointF at(bigX->width() / 2.0, bigX->height() / 2.0);
         QMouseEvent move(QEvent::MouseMove, at, bigX->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -146,7 +166,7 @@ private slots:
         auto* vents = control<QComboBox>("CmbVent");
         QTest::mousePress(vents, Qt::LeftButton);
         QVERIFY(!control<QPushButton>("CmdCalc(7)")->isVisible());
-        QCOMPARE(m_form->focus(), ui::ControlId::CmbVent);
+        QCOMPARE(form()->focus(), ui::ControlId::CmbVent);
         vents->hidePopup();
         QTest::mouseRelease(vents, Qt::LeftButton);
     }
@@ -172,13 +192,13 @@ private slots:
 
     void tabMovesTheFocusAndTheModelFollows()
     {
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
         // The parked focus sits on the focus button behind "=".
         QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>("CmdSum(1)"));
-        QCOMPARE(m_form->focus(), ui::ControlId::CmdSum_1);
+        QCOMPARE(form()->focus(), ui::ControlId::CmdSum_1);
 
-        auto modelFocus = [this] { return QString::fromUtf8(ui::name(m_form->focus()).data()); };
+        auto modelFocus = [this] { return QString::fromUtf8(ui::name(form()->focus()).data()); };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* first = QApplication::focusWidget();
         QCOMPARE(first->objectName(), QString("CmdSum(0)"));
@@ -191,35 +211,62 @@ private slots:
         QCOMPARE(modelFocus(), QString("CmdSum(0)"));
 
         // Space and Enter press the button that has the focus.
-        m_form->setFocus(ui::ControlId::CmdCalc_5);
-        m_window->refresh();
+        form()->setFocus(ui::ControlId::CmdCalc_5);
+        window()->refresh();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
-        m_form->setFocus(ui::ControlId::CmdCalc_5);
-        m_window->refresh();
+        form()->setFocus(ui::ControlId::CmdCalc_5);
+        window()->refresh();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
 
         // Backspace on a focused command button is the keypad's Backspace.
-        QTest::keyClicks(m_window.get(), "4");
-        m_form->setFocus(ui::ControlId::CmdCalc_3);
-        m_window->refresh();
+        QTest::keyClicks(window(), "4");
+        form()->setFocus(ui::ControlId::CmdCalc_3);
+        window()->refresh();
         QCOMPARE(QApplication::focusWidget(), control<QWidget>("CmdCalc(3)"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
     }
 
-    void buttonsAreOneFlatColour()
+    // They showed their stand-in captions ("v", ".", "X", "R") instead.
+    void pictureControls_showTheirPictureAndNoCaption()
+    {
+        int pictured = 0;
+        for (QWidget* w : window()->findChildren<QWidget*>()) {
+            if (!app::hasPicture(w->objectName()))
+                continue;
+            ++pictured;
+            const QByteArray name = w->objectName().toUtf8();
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                QVERIFY2(!b->icon().isNull(), name);
+                QVERIFY2(b->text().isEmpty(), name);
+            } else {
+                auto* l = qobject_cast<QLabel*>(w);
+                QVERIFY2(l, name);
+                QVERIFY2(l->text().isEmpty(), name);
+            }
+            QVERIFY2(drawnPixels(w) > 4, name);
+        }
+        // The drop-down arrows, hover clear, breakdown, select and unselect all, refresh, logo.
+        QVERIFY(pictured >= 9);
+    }
+
+    void buttonsFieldsAndChoosersAreOneFlatColour()
     {
         // 0x00CFCFBE, blue green red: the same colour all over, no shading.
         const QColor flat(0xBE, 0xCF, 0xCF);
-        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)"}) {
-            auto* b = control<QPushButton>(name);
-            const QImage image = b->grab().toImage();
-            const int w = image.width(), h = image.height();
+        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)", "TxtPanel", "TxtPttn", "CmbVent", "CmbPrice"}) {
+            auto* w = control<QWidget>(name);
+            const QImage image = w->grab().toImage();
+            const int width = image.width(), h = image.height();
             // Points well inside the border and away from the caption.
-            for (const QPoint p : {QPoint(4, 4), QPoint(w - 5, 4), QPoint(4, h - 5), QPoint(w - 5, h - 5)})
-                QCOMPARE(image.pixelColor(p), flat);
+            std::vector<QPoint> inside = {{3, 3}, {width - 4, 3}, {3, h - 4}, {width - 4, h - 4}};
+            // On a chooser the right-hand end too: the drop-down button beside it is its arrow.
+            if (qobject_cast<QComboBox*>(w))
+                inside.push_back({width - 8, h / 2});
+            for (const QPoint p : inside)
+                QVERIFY2(image.pixelColor(p) == flat, name);
         }
     }
 };

@@ -1,9 +1,7 @@
-// The real window offscreen: pane commands resize it, the pop-up menus show the model's
-// lines and a chosen line goes back to the model.
-#include "support/FakeScreen.h"
-#include "support/FakeDialogs.h"
+// The real window as the program builds it, offscreen: pane commands resize it, the pop-up
+// menus show the model's lines and a chosen line goes back to the model.
+#include "support/AppFixture.h"
 #include "support/Widgets.h"
-#include "app/MainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,15 +54,15 @@ class PanesAndMenusTest : public QObject {
     Q_OBJECT
 
 private:
-    test::FakeDialogs m_dialogs;
-    test::FakeScreen m_screen;
-    std::unique_ptr<ui::MainForm> m_form;
-    std::unique_ptr<app::MainWindow> m_window;
+    test::AppFixture m_app;
+
+    app::MainWindow* window() { return m_app.window(); }
+    ui::MainForm* form() { return m_app.form(); }
 
     template <typename T>
     T* control(const char* name)
     {
-        return test::findControl<T>(m_window.get(), name);
+        return test::findControl<T>(window(), name);
     }
 
     bool click(const char* name)
@@ -102,62 +100,57 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale::c());
-        m_form = std::make_unique<ui::MainForm>(m_dialogs, m_screen);
-        m_window = std::make_unique<app::MainWindow>(*m_form);
-        m_form->show();
-        m_window->refresh();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_form.reset();
+        m_app.stop();
     }
 
     void windowIsFixedWithoutMaximise()
     {
-        QCOMPARE(m_window->windowTitle(), QString(" Lumenar"));
-        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
-        QCOMPARE(m_window->size(), QSize(clientWidth(4700), clientHeight(4635)));
+        QCOMPARE(window()->windowTitle(), QString(" Lumenar"));
+        QVERIFY(!(window()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window()->minimumSize(), window()->maximumSize());
+        QCOMPARE(window()->size(), QSize(clientWidth(4700), clientHeight(4635)));
     }
 
     void paneButtonsWidenAndNarrowTheWindow()
     {
         QVERIFY(click("CmdCalc(3)"));
-        QCOMPARE(m_window->width(), clientWidth(9420));
+        QCOMPARE(window()->width(), clientWidth(9420));
         QVERIFY(frameVisible(5) && frameVisible(6));
         QVERIFY(control<QComboBox>("CmbPrice")->isVisible());
 
         QVERIFY(click("CmdList(0)"));
-        QCOMPARE(m_window->width(), clientWidth(9420));
+        QCOMPARE(window()->width(), clientWidth(9420));
         QVERIFY(frameVisible(8));
         QVERIFY(!frameVisible(5) && !frameVisible(6));
 
         QVERIFY(click("CmdList(0)"));
-        QCOMPARE(m_window->width(), clientWidth(4700));
+        QCOMPARE(window()->width(), clientWidth(4700));
         QVERIFY(!frameVisible(8));
     }
 
     void toolBarMakesTheWindowTallerWithTheBannerBesideAPane()
     {
         QVERIFY(click("CmdList(4)"));
-        QCOMPARE(m_window->height(), clientHeight(5100));
+        QCOMPARE(window()->height(), clientHeight(5100));
         QVERIFY(frameVisible(3));
         QVERIFY(!frameVisible(7));
         QVERIFY(click("CmdCalc(3)"));
         QVERIFY(frameVisible(7));
         QCOMPARE(control<QLabel>("LblAbout(7)")->text(), QString("LUMENAR"));
         QVERIFY(click("CmdList(4)"));
-        QCOMPARE(m_window->height(), clientHeight(4635));
+        QCOMPARE(window()->height(), clientHeight(4635));
         QVERIFY(!frameVisible(3) && !frameVisible(7));
     }
 
     void breakdownMenuShowsItsLines()
     {
-        m_form->calculator().setPriceTexts("$0.00", "$0.00", "1234.5");
+        form()->calculator().setPriceTexts("$0.00", "$0.00", "1234.5");
         clickWithMenu("CmdCalc(8)", "MnuCalc(3)", [](QMenu* menu) {
             const auto actions = menu->actions();
             QCOMPARE(actions.size(), 6);
@@ -197,17 +190,17 @@ private slots:
 
     void windowKeysReachTheModel()
     {
-        QTest::keyClicks(m_window.get(), "4864");
+        QTest::keyClicks(window(), "4864");
         QCOMPARE(control<QComboBox>("CmbVent")->count(), 13);
-        QTest::keyClick(m_window.get(), Qt::Key_H);
-        QTest::keyClick(m_window.get(), Qt::Key_Delete);
+        QTest::keyClick(window(), Qt::Key_H);
+        QTest::keyClick(window(), Qt::Key_Delete);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("48"));
         QCOMPARE(control<QLabel>("LblSize(1)")->text(), QString(""));
         QCOMPARE(control<QComboBox>("CmbVent")->count(), 2);
 
-        QTest::keyClick(m_window.get(), Qt::Key_N);
+        QTest::keyClick(window(), Qt::Key_N);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
-        QTest::keyClick(m_window.get(), Qt::Key_F);
+        QTest::keyClick(window(), Qt::Key_F);
         QVERIFY(control<QLabel>("LblFoot(0)")->isVisible());
     }
 
@@ -215,26 +208,26 @@ private slots:
     {
         // Alt+I is the access key of "Use Foot / &Inch" and I alone a window shortcut for
         // the same toggle: running both would toggle twice.
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QTest::keyClick(m_window.get(), Qt::Key_I, Qt::AltModifier);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), Qt::Key_I, Qt::AltModifier);
         // The button answers its access key with an animated click, a little later.
         QTRY_COMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
         QTest::qWait(300);
         QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
-        QTest::keyClick(m_window.get(), Qt::Key_I);
+        QTest::keyClick(window(), Qt::Key_I);
         QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
     }
 
     void movingTheWindowTellsTheModel()
     {
-        m_window->move(100, 40);
-        QTRY_COMPARE(m_form->geometry().left, 1500);
-        QCOMPARE(m_form->geometry().top, 600);
+        window()->move(100, 40);
+        QTRY_COMPARE(form()->geometry().left, 1500);
+        QCOMPARE(form()->geometry().top, 600);
         // Off centre now: widening keeps the left edge.
         QVERIFY(click("CmdCalc(3)"));
-        QCOMPARE(m_form->geometry().left, 1500);
-        QCOMPARE(m_window->pos(), QPoint(100, 40));
+        QCOMPARE(form()->geometry().left, 1500);
+        QCOMPARE(window()->pos(), QPoint(100, 40));
     }
 };
 

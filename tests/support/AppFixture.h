@@ -1,0 +1,88 @@
+// The whole program as main() builds it, in this process, for the window tests and the
+// window benchmark: a new data file in fresh data and program folders, scripted dialogs
+// (an unscripted question fails the test), settings in memory and a fixed screen. The
+// first-start notice is already marked as seen, so start() goes straight to the window.
+#pragma once
+
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeScreen.h"
+#include "support/FakeStart.h"
+#include "ui/MainForm.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+
+namespace lumenar::test {
+
+class AppFixture {
+public:
+    FakeDialogs dialogs;
+    FakeScreen screen;
+    FakeSettings settings;
+    FakeStartScreen startScreen;
+
+    AppFixture() { usePrivateRuntimeFolder(); }
+    ~AppFixture() { stop(); }
+    AppFixture(const AppFixture&) = delete;
+    AppFixture& operator=(const AppFixture&) = delete;
+
+    // Builds the program in new folders and runs its start-up; WindowShown when the main
+    // window is up. Dialogs and settings start afresh; the messages of the start-up are
+    // forgotten.
+    app::Application::Start start()
+    {
+        stop();
+        m_folders = std::make_unique<QTemporaryDir>();
+        const std::filesystem::path root = QFile::encodeName(m_folders->path()).toStdString();
+        m_startedIn = std::filesystem::current_path();
+        dialogs = {};
+        startScreen = {};
+        settings.values = {{"Options/SHW", "100"}};
+        m_app = std::make_unique<app::Application>(lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
+                                                   app::Services{&dialogs, &screen, &settings, &startScreen});
+        const auto started = m_app->start();
+        dialogs.messages.clear();
+        return started;
+    }
+
+    // The clean end, as when the window closes; then back to the folder the test ran in
+    // (the program makes its own folder the current one) and the folders are removed.
+    void stop()
+    {
+        if (!m_app)
+            return;
+        m_app.reset();
+        std::error_code ec;
+        std::filesystem::current_path(m_startedIn, ec);
+        m_folders.reset();
+    }
+
+    app::Application& application() const { return *m_app; }
+    app::MainWindow* window() const { return m_app ? m_app->window() : nullptr; }
+    ui::MainForm* form() const { return m_app ? m_app->form() : nullptr; }
+
+private:
+    // The single-copy lock and socket go to a private folder of this process, not to the
+    // user's own, where a running copy of the program could answer.
+    static void usePrivateRuntimeFolder()
+    {
+        static QTemporaryDir runtime;
+        static const bool set = [] {
+            QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+            return true;
+        }();
+        (void)set;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folders;
+    std::unique_ptr<app::Application> m_app;
+    std::filesystem::path m_startedIn;
+};
+
+} // namespace lumenar::test
