@@ -178,6 +178,17 @@ TEST_F(PricesPaneTest, togglingEntriesCountsThemAndTheLastOneOffClearsThePrice)
     EXPECT_EQ(text(ControlId::Label1_17), "0");
 }
 
+TEST_F(PricesPaneTest, closingAboutCancelsTheEditAndReturnsToTheVentPrice)
+{
+    openPricesPane();
+    clickEntry("6x12");
+    form.AboutCommand();
+    form.CloseAbout();
+    EXPECT_FALSE(form.control(ControlId::CmdCalc_9).enabled);
+    EXPECT_EQ(text(ControlId::Label1_17), "0");
+    EXPECT_EQ(form.focus(), ControlId::TxtVPrice);
+}
+
 TEST_F(PricesPaneTest, selectAllShowsTheCommonPriceAndSaveWritesTheWholeClass)
 {
     const auto& sizes = pricing::ventClasses()[1].sizes; // the two-block class, chosen at start

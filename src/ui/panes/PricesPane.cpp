@@ -203,8 +203,16 @@ void PricesPane::gotFocus(ControlId id)
 
 bool PricesPane::keyOnControl(ControlId id, const KeyEvent& k)
 {
-    if (k.key == Key::Backspace && (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11)) {
+    // The editor's buttons, options and the option box leave Backspace to the keypad entry,
+    // and on the options and the box Enter moves on to the next size field.
+    const bool option = id >= C::OptVent_0 && id <= C::OptVent_8;
+    if (k.key == Key::Backspace
+        && (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11 || option || id == C::ChkVentInc)) {
         m_calc.Backspace();
+        return true;
+    }
+    if (k.key == Key::Enter && (option || id == C::ChkVentInc)) {
+        m_calc.NextField();
         return true;
     }
     return false;
@@ -220,9 +228,11 @@ void PricesPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
 {
     if (command == PaneCommand::Prices && shown == PaneGroup::Prices)
         selectVentClassOfPanel();
-    else if (command == PaneCommand::CloseAbout)
+    else if (command == PaneCommand::CloseAbout) {
         cancelVentPriceEdit();
-    // Back from About, the vent price field takes the focus once it takes typing.
+        if (shown == PaneGroup::Prices)
+            focusIfVisible(C::TxtVPrice);
+    }
 }
 
 // ---- the chosen price list ------------------------------------------------------------
