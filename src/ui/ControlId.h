@@ -28,6 +28,8 @@ namespace lumenar::ui {
     I(CmdList, 0) I(CmdList, 1) I(CmdList, 2) I(CmdList, 3) I(CmdList, 4)                                            \
     C(CmbPrice)                                                                                                      \
     I(LblBlk, 0) I(LblBlk, 1) I(LblBlk, 2) I(LblBlk, 3) I(LblBlk, 4)                                                 \
+    I(LblAt, 0) I(LblAt, 1) I(LblAt, 2) I(LblAt, 3)                                                                  \
+    I(LblHead, 0) I(LblHead, 1) I(LblHead, 2) I(LblHead, 3) I(LblHead, 4) I(LblHead, 5)                             \
     I(TxtPrice, 0) I(TxtPrice, 1) I(TxtPrice, 2) I(TxtPrice, 3) I(TxtPrice, 4) C(TxtTax) C(TxtLabor)                 \
     C(ChkVentInc) I(ImgVent, 0) C(ShpIcon)                                                                           \
     I(OptVent, 0) I(OptVent, 1) I(OptVent, 2) I(OptVent, 3) I(OptVent, 4) I(OptVent, 5) I(OptVent, 6)               \

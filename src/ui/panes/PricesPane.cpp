@@ -75,7 +75,7 @@ PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calcu
 {
     // ---- vent-price editor (FrmTool(5)) ----
     const C f5 = C::FrmTool_5;
-    add(makeControl(C::FrmTool_4, ControlKind::Frame, f5, 120, 60, 1860, 2100, " Vent Size "));
+    add(makeControl(C::FrmTool_4, ControlKind::Frame, f5, 120, 60, 1860, 2040, " Vent Size "));
     // The hidden option is the starting choice; its caption remembers the class chosen last.
     add(makeControl(C::OptVent_0, ControlKind::Option, C::FrmTool_4, 120, 240, 1620, 225)).visible = false;
     for (int k = 1; k <= 8; ++k) {
@@ -94,32 +94,46 @@ PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calcu
     add(makeControl(C::Label1_17, ControlKind::Label, f5, 3960, 1380, 600, 300, "0")).visible = false;
 
     // ---- the chosen price list (FrmTool(6)) ----
+    // Left: one row per block size and one for the vent (caption, count, price) above the
+    // pricing option; right: the list chooser, tax and labor under their captions.
     const C f6 = C::FrmTool_6;
+    auto caption = [&](int i, int left, int top, int width, const char* text) {
+        add(makeControl(indexed(C::LblHead_0, i), ControlKind::Label, f6, left, top, width, 225, text)).align =
+            Align::Center;
+    };
+    caption(0, 660, 60, 1020, "Block");
+    caption(1, 1920, 60, 960, "Price");
+    for (int i = 0; i < 5; ++i) {
+        const int top = 285 + i * 270;
+        add(makeControl(indexed(C::Label1_0, i), ControlKind::Label, f6, 120, top, 540, 255,
+                        i < 4 ? kBlockSizes[i] : "Vent"));
+        add(makeControl(indexed(C::LblBlk_0, i), ControlKind::Label, f6, 660, top, 1020, 255)).align =
+            Align::Center;
+        if (i < 4)
+            add(makeControl(indexed(C::LblAt_0, i), ControlKind::Label, f6, 1680, top, 240, 255, "@")).align =
+                Align::Center;
+        add(makeControl(indexed(C::TxtPrice_0, i), ControlKind::TextBox, f6, 1920, top, 960, 255, kZero)).align =
+            Align::Right;
+    }
+    add(makeControl(C::ChkVentInc, ControlKind::CheckBox, f6, 120, 1665, 2460, 255,
+                    "Incl&ude Block for Vent to Price"));
+    add(makeControl(C::ShpIcon, ControlKind::Shape, f6, 2610, 1635, 300, 300)).borderOnly = true;
+    add(makeControl(C::ImgVent_0, ControlKind::Image, f6, 2640, 1665, 240, 240));
+
+    caption(2, 3060, 60, 1560, "Price List");
     // The price-list chooser and the menu hold the same twenty names.
-    auto& chooser = add(makeControl(C::CmbPrice, ControlKind::ComboBox, f6, 120, 120, 2250, 300));
+    auto& chooser = add(makeControl(C::CmbPrice, ControlKind::ComboBox, f6, 3060, 285, 1290, 300));
     chooser.items = pricing::PriceLists::names();
     // Its drop-down button right beside it, as beside the other choosers.
     add(makeControl(C::CmdCmb_2, ControlKind::Button, f6, chooser.left + chooser.width, chooser.top, 270,
                     chooser.height, "v"))
         .fontPoints = 6;
     addMenu(makeMenu(MenuId::MnuCalc_2, pricing::PriceLists::names()));
-
-    // One row per block size and one for the vent: caption, count, price.
-    for (int i = 0; i < 5; ++i) {
-        const int top = 540 + i * 285;
-        add(makeControl(indexed(C::Label1_0, i), ControlKind::Label, f6, 120, top, 600, 255,
-                        i < 4 ? kBlockSizes[i] : "Vent"));
-        add(makeControl(indexed(C::LblBlk_0, i), ControlKind::Label, f6, 720, top, 1140, 255)).align =
-            Align::Center;
-        add(makeControl(indexed(C::TxtPrice_0, i), ControlKind::TextBox, f6, 1920, top, 1020, 255, kZero)).align =
-            Align::Right;
-    }
-    add(makeControl(C::TxtTax, ControlKind::TextBox, f6, 3120, 540, 1440, 285, "0%")).align = Align::Center;
-    add(makeControl(C::TxtLabor, ControlKind::TextBox, f6, 3120, 990, 1440, 285, kZero)).align = Align::Center;
-    add(makeControl(C::ShpIcon, ControlKind::Shape, f6, 3120, 1440, 450, 450)).borderOnly = true;
-    add(makeControl(C::ImgVent_0, ControlKind::Image, f6, 3150, 1470, 390, 390));
-    add(makeControl(C::ChkVentInc, ControlKind::CheckBox, f6, 3630, 1395, 990, 540,
-                    "Incl&ude Block for Vent to Price"));
+    caption(3, 3060, 690, 1560, "Tax %");
+    add(makeControl(C::TxtTax, ControlKind::TextBox, f6, 3060, 915, 1560, 285, "0%")).align = Align::Center;
+    caption(4, 3060, 1260, 1560, "Labor");
+    caption(5, 3060, 1440, 1560, "Per Panel");
+    add(makeControl(C::TxtLabor, ControlKind::TextBox, f6, 3060, 1650, 1560, 285, kZero)).align = Align::Center;
 
     // The list last used is chosen when the data file is attached; until then the first is
     // current and nothing is loaded. The editor starts on the two-block class.
