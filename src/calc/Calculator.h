@@ -41,6 +41,8 @@ public:
     // Results of the panel price computation: TxtPanel (also the computed price), LblTax
     // and LblTotal; and the panels, material and labor lines of the breakdown menu.
     void setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total);
+    // A price field of the prices pane, TxtPrice(0) to TxtPrice(4), as the price list shows it.
+    void setTxtPrice(int index, const std::string& text) { m_s.TxtPrice.at(index) = text; }
     void setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor);
     // The panel price field was typed over: the refresh image offers the computed price.
     void setPriceOutOfDate(bool value) { m_s.PriceOutOfDate = value; }

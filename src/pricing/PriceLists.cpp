@@ -36,18 +36,101 @@ std::optional<Money> PriceLists::price(const std::string& item) const
 {
     if (!m_db)
         return std::nullopt;
-    // The column is one of the twenty names above, quoted as an identifier; the item is
-    // bound.
-    const std::string sql = "SELECT \"" + name(m_current) + "\" FROM Prices WHERE Item = ?1";
-    auto value = m_db->scalar(sql, {item});
-    if (!value || store::isNull(*value))
+    auto c = cell(item);
+    if (!c || !c->price)
         return std::nullopt;
-    return Money{store::toInt(*value)};
+    return c->price;
 }
 
 std::string PriceLists::ventPriceText(const std::string& item) const
 {
     return formatPrice(price(item).value_or(Money{}));
+}
+
+namespace {
+
+store::DbError notAttached()
+{
+    return {store::errc::kObjectClosed, "no data file"};
+}
+
+std::optional<double> realOrNone(const store::Value& v)
+{
+    if (store::isNull(v))
+        return std::nullopt;
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    return static_cast<double>(store::toInt(v));
+}
+
+} // namespace
+
+store::Result<PriceLists::Terms> PriceLists::terms() const
+{
+    if (!m_db)
+        return notAttached();
+    auto rows = m_db->query("SELECT Tax, Labor, Include FROM Accounts WHERE AcctName = ?1", {name(m_current)});
+    if (!rows)
+        return rows.error();
+    if (rows->empty())
+        return store::DbError{store::errc::kNoCurrentRecord, "No current record."};
+    const auto& row = rows->front();
+    Terms t;
+    t.tax = realOrNone(row.at(0));
+    t.labor = realOrNone(row.at(1));
+    t.include = store::isNull(row.at(2)) ? 0 : static_cast<int>(store::toInt(row.at(2)));
+    return t;
+}
+
+store::Result<PriceLists::Cell> PriceLists::cell(const std::string& item) const
+{
+    if (!m_db)
+        return notAttached();
+    // The column is one of the twenty names, quoted as an identifier; the item is bound.
+    auto rows = m_db->query("SELECT " + store::quoteIdentifier(name(m_current)) + " FROM Prices WHERE Item = ?1",
+                            {item});
+    if (!rows)
+        return rows.error();
+    Cell c;
+    if (rows->empty())
+        return c;
+    c.found = true;
+    if (!store::isNull(rows->front().at(0)))
+        c.price = Money{store::toInt(rows->front().at(0))};
+    return c;
+}
+
+store::Result<void> PriceLists::addItem(const std::string& item)
+{
+    if (!m_db)
+        return notAttached();
+    return m_db->execute("INSERT INTO Prices (Item) VALUES (?1)", {item});
+}
+
+store::Result<void> PriceLists::storeInclude(int include)
+{
+    if (!m_db)
+        return notAttached();
+    return m_db->execute("UPDATE Accounts SET Include = ?1 WHERE AcctName = ?2",
+                         {static_cast<std::int64_t>(include), name(m_current)});
+}
+
+store::Result<void> PriceLists::storePrices(const std::vector<std::string>& items, Money amount)
+{
+    if (!m_db)
+        return notAttached();
+    auto txn = m_db->transaction();
+    const std::string column = store::quoteIdentifier(name(m_current));
+    for (const auto& item : items) {
+        auto r = m_db->execute("INSERT INTO Prices (Item) SELECT ?1 WHERE NOT EXISTS "
+                               "(SELECT 1 FROM Prices WHERE Item = ?1)",
+                               {item});
+        if (r)
+            r = m_db->execute("UPDATE Prices SET " + column + " = ?1 WHERE Item = ?2", {amount.tenThousandths, item});
+        if (!r)
+            return r; // the transaction rolls back
+    }
+    return txn.commit();
 }
 
 store::Result<int> PriceLists::lastUsed(store::MiscRecord& misc)

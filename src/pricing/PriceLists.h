@@ -1,6 +1,6 @@
-// The twenty price lists: owner of the Prices and Accounts tables. For now it names the
-// lists, remembers which one is chosen and reads an item's price in it; the list editing
-// arrives with the prices pane's fields.
+// The twenty price lists: owner of the Prices and Accounts tables. Names the lists,
+// remembers which one is chosen, reads its terms and item prices and writes the few values
+// the prices pane changes. The SQL of both tables lives here only.
 #pragma once
 
 #include "pricing/Money.h"
@@ -25,6 +25,7 @@ public:
 
     // The data file the prices are read from; until then every price reads as $0.00.
     void attach(store::Database& db) { m_db = &db; }
+    bool attached() const { return m_db != nullptr; }
 
     int current() const { return m_current; }
     // Chooses list `index`; false when it is out of range or already chosen.
@@ -35,6 +36,30 @@ public:
     std::optional<Money> price(const std::string& item) const;
     // The same as "$##0.00"; "$0.00" when there is none.
     std::string ventPriceText(const std::string& item) const;
+
+    // The Accounts row of the chosen list. Empty cells read as nullopt (tax, labor) and 0
+    // (include).
+    struct Terms {
+        std::optional<double> tax;   // percent, 7.25 = 7.25 %
+        std::optional<double> labor; // dollars per panel
+        int include = 0;             // 1: a vented panel is charged for the solid panel's blocks
+    };
+    store::Result<Terms> terms() const;
+
+    // An item's Prices row in the chosen list: whether the row exists and its cell (nullopt
+    // when empty).
+    struct Cell {
+        bool found = false;
+        std::optional<Money> price;
+    };
+    store::Result<Cell> cell(const std::string& item) const;
+    // A new Prices row for `item`; every list prices it 0.
+    store::Result<void> addItem(const std::string& item);
+    // Stores the pricing option of the chosen list.
+    store::Result<void> storeInclude(int include);
+    // Writes `amount` as the price of every item in the chosen list in one transaction: all
+    // of them or, on failure, none. An item without a row gets one first.
+    store::Result<void> storePrices(const std::vector<std::string>& items, Money amount);
 
     // The chosen list stored at the last clean end (Misc.Last), as an index; 0 when it is
     // missing, not a number or out of range.

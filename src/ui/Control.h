@@ -36,7 +36,11 @@ struct Control {
     std::string fontName = "Arial";
     std::string tooltip;
     std::vector<std::string> items; // combo and list boxes
-    int selected = -1;
+    int selected = -1;              // combo boxes: the chosen entry; list boxes: the highlighted one
+    // Multi-select list boxes: one mark per entry of `items`; a click on an entry toggles it.
+    bool multiSelect = false;
+    std::vector<bool> marked;
+    bool checked = false;           // check boxes and option buttons
     bool borderOnly = false;        // shapes: an outline, not a filled box
     bool transparent = false;       // labels drawn over what lies behind them
     bool tabStop = true;            // reached by the Tab key

@@ -89,6 +89,10 @@ public:
     // Index 0 to 19 of the chosen price list, stored at the clean end.
     int priceListIndex() const { return m_lists.current(); }
 
+    // The last event asked for the program to end (a data file failure the window cannot go
+    // on from); the adapter closes the window, which runs the shut-down.
+    bool endRequested() const { return m_endRequested; }
+
     calc::Calculator& calculator() { return m_calc; }
     const calc::PanelState& state() const { return m_calc.state(); }
     PricesPane& pricesPane() { return m_prices; }
@@ -102,6 +106,7 @@ private:
     void openDropDown(ControlId combo) override { m_dropDown = combo; }
     void runPaneCommand(PaneCommand command) override;
     bool groupShown(PaneGroup group) const override { return m_layout.groupShown(group); }
+    void endProgram() override { m_endRequested = true; }
 
     Pane* owner(ControlId id) const { return m_owner[slot(id)]; }
     bool isFrame(ControlId id) const;
@@ -112,6 +117,7 @@ private:
     ControlId m_focus = ControlId::CmdSum_1;
     std::optional<MenuRequest> m_menuRequest;
     std::optional<ControlId> m_dropDown;
+    bool m_endRequested = false;
 
     // Domain objects, below the panes.
     ControlSet m_controls;
@@ -124,7 +130,7 @@ private:
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
     ToolsPane m_tools{m_controls, *this, m_calc};
-    PricesPane m_prices{m_controls, *this, m_calc, m_lists};
+    PricesPane m_prices{m_controls, *this, m_calc, m_lists, m_pricer, m_totals};
     CalculatorPane m_calcPane{m_controls, *this, m_calc, m_lists};
     InvoicePane m_invoice{m_controls, *this};
     AboutPane m_about{m_controls, *this};

@@ -29,7 +29,8 @@ TEST(ControlIdTest, indexedStepsThroughAFamilyOnly)
     EXPECT_EQ(ui::indexed(ControlId::FrmTool_0, 5), ControlId::FrmTool_5);
     EXPECT_EQ(ui::indexOf(ControlId::CmdCalc_9), 9);
     EXPECT_EQ(ui::indexOf(ControlId::CmbVent), -1);
-    EXPECT_THROW(ui::indexed(ControlId::FrmTool_0, 4), std::out_of_range) << "there is no FrmTool(4)";
+    EXPECT_EQ(ui::indexed(ControlId::Label1_0, 17), ControlId::Label1_17);
+    EXPECT_THROW(ui::indexed(ControlId::Label1_0, 5), std::out_of_range) << "there is no Label1(5)";
     EXPECT_THROW(ui::indexed(ControlId::CmdNum_0, 12), std::out_of_range) << "no step into CmdSum";
 }
 
@@ -55,7 +56,7 @@ TEST_F(WindowControlsTest, everyControlIsBuiltOnceInsideAFrame)
     for (const auto& c : form.view()) {
         SCOPED_TRACE(c.name());
         EXPECT_TRUE(seen.insert(c.id).second);
-        if (c.kind == ui::ControlKind::Frame) {
+        if (c.kind == ui::ControlKind::Frame && c.id != ControlId::FrmTool_4) {
             EXPECT_FALSE(c.parent.has_value());
         } else {
             ASSERT_TRUE(c.parent.has_value());

@@ -2,56 +2,181 @@
 
 #include "calc/Text.h"
 #include "calc/Vents.h"
+#include "pricing/VentClasses.h"
+#include "store/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace lumenar::ui {
 
 namespace {
 
 using C = ControlId;
+using invoice::TotalsMode;
+
+constexpr const char* kZero = "$0.00";
+const std::array<std::string, 4> kBlockSizes{"8x8", "6x8", "6x6", "4x8"};
+
+// A single-precision value of the Accounts row in its shortest plain decimal form, as the
+// field holds it: 7.25 -> "7.25", 40 -> "40".
+std::string plainDecimal(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(static_cast<float>(value)));
+    return buf;
+}
+
+// "$25.00", "25", "$1,234.5" -> the amount; nullopt for any other text. The price field's
+// own checks have accepted the text before a save, so this only reads it back.
+std::optional<pricing::Money> readAmount(std::string text)
+{
+    text = calc::trim(text);
+    if (!text.empty() && text.front() == '$')
+        text.erase(0, 1);
+    std::erase(text, ',');
+    std::int64_t whole = 0, fraction = 0;
+    int decimals = 0;
+    bool point = false, digits = false;
+    for (char ch : text) {
+        if (ch == '.' && !point) {
+            point = true;
+        } else if (ch >= '0' && ch <= '9') {
+            digits = true;
+            if (!point) {
+                if (whole > 100'000'000'000LL)
+                    return std::nullopt;
+                whole = whole * 10 + (ch - '0');
+            } else if (decimals < 4) {
+                fraction = fraction * 10 + (ch - '0');
+                ++decimals;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    while (decimals++ < 4)
+        fraction *= 10;
+    return pricing::Money{whole * 10000 + fraction};
+}
 
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                       pricing::PriceLists& lists)
+                       pricing::PriceLists& lists, calc::PanelPricer& pricer, invoice::Totals& totals)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
+    , m_pricer(pricer)
+    , m_totals(totals)
 {
-    // Vent-price editor buttons: hidden until the editor's list and price field are laid out
-    // around them in FrmTool(5).
+    // ---- vent-price editor (FrmTool(5)) ----
     const C f5 = C::FrmTool_5;
+    add(makeControl(C::FrmTool_4, ControlKind::Frame, f5, 120, 60, 1860, 2040, " Vent Size "));
+    // The hidden option is the starting choice; its caption remembers the class chosen last.
+    add(makeControl(C::OptVent_0, ControlKind::Option, C::FrmTool_4, 120, 240, 1620, 225)).visible = false;
+    for (int k = 1; k <= 8; ++k) {
+        add(makeControl(indexed(C::OptVent_0, k), ControlKind::Option, C::FrmTool_4, 120, 240 + (k - 1) * 225, 1620,
+                        225, pricing::ventClasses()[k - 1].optionCaption));
+    }
+    auto& title = add(makeControl(C::LblVentP, ControlKind::Label, f5, 2100, 120, 2460, 255));
+    title.align = Align::Center, title.bold = true;
+    auto& list = add(makeControl(C::List1, ControlKind::ListBox, f5, 2100, 420, 1020, 1680));
+    list.multiSelect = true, list.align = Align::Right, list.backColor = kButtonColor;
+    add(makeControl(C::TxtVPrice, ControlKind::TextBox, f5, 3240, 420, 1320, 315, kZero)).align = Align::Center;
     auto& saveVents = add(makeControl(C::CmdCalc_9, ControlKind::Button, f5, 3240, 1740, 1320, 360, "S&ave"));
-    saveVents.visible = false, saveVents.enabled = false, saveVents.backColor = kWindowColor;
-    auto& selectAll = add(makeControl(C::CmdCalc_10, ControlKind::Button, f5, 3240, 1380, 300, 300));
-    selectAll.visible = false, selectAll.tooltip = " Select All ";
-    auto& unselectAll = add(makeControl(C::CmdCalc_11, ControlKind::Button, f5, 3600, 1380, 300, 300));
-    unselectAll.visible = false, unselectAll.tooltip = " Unselect All ";
+    saveVents.enabled = false, saveVents.backColor = kWindowColor;
+    add(makeControl(C::CmdCalc_10, ControlKind::Button, f5, 3240, 1380, 300, 300)).tooltip = " Select All ";
+    add(makeControl(C::CmdCalc_11, ControlKind::Button, f5, 3600, 1380, 300, 300)).tooltip = " Unselect All ";
+    add(makeControl(C::Label1_17, ControlKind::Label, f5, 3960, 1380, 600, 300, "0")).visible = false;
 
+    // ---- the chosen price list (FrmTool(6)) ----
+    // Left: one row per block size and one for the vent (caption, count, price) above the
+    // pricing option; right: the list chooser, tax and labor under their captions.
+    const C f6 = C::FrmTool_6;
+    auto caption = [&](int i, int left, int top, int width, const char* text) {
+        add(makeControl(indexed(C::LblHead_0, i), ControlKind::Label, f6, left, top, width, 225, text)).align =
+            Align::Center;
+    };
+    caption(0, 660, 60, 1020, "Block");
+    caption(1, 1920, 60, 960, "Price");
+    for (int i = 0; i < 5; ++i) {
+        const int top = 285 + i * 270;
+        add(makeControl(indexed(C::Label1_0, i), ControlKind::Label, f6, 120, top, 540, 255,
+                        i < 4 ? kBlockSizes[i] : "Vent"));
+        add(makeControl(indexed(C::LblBlk_0, i), ControlKind::Label, f6, 660, top, 1020, 255)).align =
+            Align::Center;
+        if (i < 4)
+            add(makeControl(indexed(C::LblAt_0, i), ControlKind::Label, f6, 1680, top, 240, 255, "@")).align =
+                Align::Center;
+        add(makeControl(indexed(C::TxtPrice_0, i), ControlKind::TextBox, f6, 1920, top, 960, 255, kZero)).align =
+            Align::Right;
+    }
+    add(makeControl(C::ChkVentInc, ControlKind::CheckBox, f6, 120, 1665, 2460, 255,
+                    "Incl&ude Block for Vent to Price"));
+    add(makeControl(C::ShpIcon, ControlKind::Shape, f6, 2610, 1635, 300, 300)).borderOnly = true;
+    add(makeControl(C::ImgVent_0, ControlKind::Image, f6, 2640, 1665, 240, 240));
+
+    caption(2, 3060, 60, 1560, "Price List");
     // The price-list chooser and the menu hold the same twenty names.
-    auto& chooser = add(makeControl(C::CmbPrice, ControlKind::ComboBox, C::FrmTool_6, 120, 120, 2250, 300));
+    auto& chooser = add(makeControl(C::CmbPrice, ControlKind::ComboBox, f6, 3060, 285, 1290, 300));
     chooser.items = pricing::PriceLists::names();
     // Its drop-down button right beside it, as beside the other choosers.
-    add(makeControl(C::CmdCmb_2, ControlKind::Button, C::FrmTool_6, chooser.left + chooser.width, chooser.top, 270,
+    add(makeControl(C::CmdCmb_2, ControlKind::Button, f6, chooser.left + chooser.width, chooser.top, 270,
                     chooser.height, "v"))
         .fontPoints = 6;
     addMenu(makeMenu(MenuId::MnuCalc_2, pricing::PriceLists::names()));
+    caption(3, 3060, 690, 1560, "Tax %");
+    add(makeControl(C::TxtTax, ControlKind::TextBox, f6, 3060, 915, 1560, 285, "0%")).align = Align::Center;
+    caption(4, 3060, 1260, 1560, "Labor");
+    caption(5, 3060, 1440, 1560, "Per Panel");
+    add(makeControl(C::TxtLabor, ControlKind::TextBox, f6, 3060, 1650, 1560, 285, kZero)).align = Align::Center;
 
-    // The first list until the data file names the one used last.
-    selectPriceList(0);
-    // The editor starts on the two-block class.
+    // The list last used is chosen when the data file is attached; until then the first is
+    // current and nothing is loaded. The editor starts on the two-block class.
     selectOptVent(2);
 }
 
 void PricesPane::present()
 {
+    const auto& s = m_calc.state();
     ctl(C::CmbPrice).selected = m_lists.current();
+    for (int i = 0; i < 5; ++i) {
+        ctl(indexed(C::TxtPrice_0, i)).text = s.TxtPrice[i];
+        ctl(indexed(C::LblBlk_0, i)).text = s.LblBlk[i];
+    }
+    ctl(C::TxtTax).text = m_tax;
+    ctl(C::TxtLabor).text = m_labor;
+    ctl(C::ChkVentInc).checked = m_include == 1;
+    // The picture beside the box shows that blocks behind the vent are left out.
+    ctl(C::ImgVent_0).visible = m_include == 0;
+    ctl(C::ShpIcon).visible = m_include == 0;
+    for (int k = 0; k <= 8; ++k)
+        ctl(indexed(C::OptVent_0, k)).checked = k == m_optVent;
+    ctl(C::OptVent_0).text = m_optVent0Caption;
+    ctl(C::LblVentP).text = m_optVent >= 1 ? pricing::ventClasses()[m_optVent - 1].title : "";
+    ctl(C::TxtVPrice).text = m_ventPrice;
+    ctl(C::Label1_17).text = m_selectedVents;
 }
+
+// ---- events ---------------------------------------------------------------------------
 
 void PricesPane::click(ControlId id)
 {
     if (id == C::CmdCmb_2) {
         window().setFocus(C::CmbPrice);
         window().openDropDown(C::CmbPrice);
+        return;
+    }
+    if (id == C::ChkVentInc) {
+        setChkVentInc(m_include == 1 ? 0 : 1);
+        return;
+    }
+    if (id >= C::OptVent_1 && id <= C::OptVent_8) {
+        selectOptVent(indexOf(id));
         return;
     }
     if (id != C::CmdCalc_9 && id != C::CmdCalc_10 && id != C::CmdCalc_11)
@@ -61,13 +186,27 @@ void PricesPane::click(ControlId id)
     // The vent-price save keeps the focus in the editor.
     if (window().windowVisible() && id != C::CmdCalc_9)
         window().parkFocus();
-    // Saving, selecting and unselecting vent prices arrive with the vent-price editor.
+    if (id == C::CmdCalc_9)
+        SaveVentPrices();
+    else if (id == C::CmdCalc_10)
+        selectAllVents();
+    else
+        unselectAllVents();
+}
+
+void PricesPane::mouseDown(ControlId id)
+{
+    // The vent picture toggles the box beside it.
+    if (id == C::ImgVent_0)
+        setChkVentInc(m_include == 1 ? 0 : 1);
 }
 
 void PricesPane::comboSelect(ControlId id, int index)
 {
     if (id == C::CmbPrice)
         selectPriceList(index);
+    else if (id == C::List1)
+        toggleVentEntry(index);
 }
 
 void PricesPane::gotFocus(ControlId id)
@@ -78,8 +217,16 @@ void PricesPane::gotFocus(ControlId id)
 
 bool PricesPane::keyOnControl(ControlId id, const KeyEvent& k)
 {
-    if (k.key == Key::Backspace && (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11)) {
+    // The editor's buttons, options and the option box leave Backspace to the keypad entry,
+    // and on the options and the box Enter moves on to the next size field.
+    const bool option = id >= C::OptVent_0 && id <= C::OptVent_8;
+    if (k.key == Key::Backspace
+        && (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11 || option || id == C::ChkVentInc)) {
         m_calc.Backspace();
+        return true;
+    }
+    if (k.key == Key::Enter && (option || id == C::ChkVentInc)) {
+        m_calc.NextField();
         return true;
     }
     return false;
@@ -88,32 +235,140 @@ bool PricesPane::keyOnControl(ControlId id, const KeyEvent& k)
 void PricesPane::menuClick(MenuItemId item)
 {
     if (item.menu == MenuId::MnuCalc_2)
-        selectPriceList(item.index);
+        selectPriceList(item.index, false);
 }
 
 void PricesPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
 {
     if (command == PaneCommand::Prices && shown == PaneGroup::Prices)
         selectVentClassOfPanel();
-    else if (command == PaneCommand::CloseAbout)
+    else if (command == PaneCommand::CloseAbout) {
         cancelVentPriceEdit();
-    // Back from About, the vent price field takes the focus once it exists.
+        if (shown == PaneGroup::Prices)
+            focusIfVisible(C::TxtVPrice);
+    }
 }
 
-void PricesPane::selectPriceList(int index)
+// ---- the chosen price list ------------------------------------------------------------
+
+void PricesPane::selectPriceList(int index, bool moveFocus)
 {
     if (index < 0 || index >= pricing::PriceLists::kCount)
         return;
-    if (m_lists.choose(index)) {
+    // The list already shown is not loaded again.
+    if (index != m_loaded) {
+        m_lists.choose(index);
+        m_loaded = index;
         cancelVentPriceEdit();
-        // The list's prices load here, and a visible window re-prices the panel and the
-        // invoice list, once price lists are edited.
+        // Without a data file there is nothing to load: every price reads as $0.00.
+        if (m_lists.attached() && !LoadPriceList())
+            return;
         if (!window().windowVisible())
             return;
+        // The current panel and then every saved panel are priced from the new list.
+        m_totals.setMode(TotalsMode::Idle);
+        if (sizesAbove5() && !m_calc.state().genericVentList())
+            m_pricer.pricePanel();
+        m_totals.setMode(TotalsMode::Idle);
+        if (m_invoice)
+            m_invoice->TotalListReprice();
     }
-    // A list chosen in the chooser moves the focus on to its first price field once the
-    // fields exist; one chosen from the menu leaves the focus where it is.
+    if (moveFocus && window().groupShown(PaneGroup::Prices))
+        window().setFocus(C::TxtPrice_0);
 }
+
+bool PricesPane::LoadPriceList()
+{
+    auto terms = m_lists.terms();
+    if (!terms) {
+        databaseFailure(terms.error());
+        return false;
+    }
+    setChkVentInc(terms->include);
+
+    for (int i = 0; i < 4; ++i) {
+        auto cell = m_lists.cell(kBlockSizes[i] + "B");
+        if (!cell) {
+            databaseFailure(cell.error());
+            return false;
+        }
+        m_calc.setTxtPrice(i, cellText(*cell));
+    }
+
+    const auto& s = m_calc.state();
+    std::string vent = kZero;
+    if (s.LblStyle == "Vent" && !s.LblBlk[4].empty()) {
+        const std::string item = s.LblBlk[4] + "V";
+        auto cell = m_lists.cell(item);
+        if (cell && !cell->found) {
+            // A vent size the table does not list yet is priced 0 in every list.
+            if (auto added = m_lists.addItem(item); !added)
+                cell = added.error();
+        }
+        if (!cell) {
+            databaseFailure(cell.error());
+            return false;
+        }
+        vent = cellText(*cell);
+    }
+    m_calc.setTxtPrice(4, vent);
+
+    m_tax = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
+    m_labor = terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero;
+    return true;
+}
+
+std::string PricesPane::cellText(const pricing::PriceLists::Cell& cell) const
+{
+    return cell.price ? pricing::formatPrice(*cell.price) : kZero;
+}
+
+void PricesPane::databaseFailure(const store::DbError& error)
+{
+    ports::Message msg;
+    msg.icon = ports::MsgIcon::Warning;
+    msg.text = std::to_string(error.number) + " " + error.message
+        + "\n\nAn Unexpected Error has occured.  Restart the program to correct this problem.";
+    window().showMessage(msg);
+    window().endProgram();
+}
+
+void PricesPane::setChkVentInc(int value)
+{
+    if (value == m_include)
+        return;
+    m_include = value;
+    if (!window().windowVisible())
+        return;
+    setTotalsFromLaborLine();
+    const auto& s = m_calc.state();
+    if (sizesAbove5() && s.LblStyle != "Solid") {
+        // An unsolved panel is solved (and so priced) by making the quantity active.
+        if (s.genericVentList())
+            m_calc.setChkFocus(2);
+        else
+            m_pricer.pricePanel();
+    }
+    m_totals.setMode(TotalsMode::Idle);
+    if (m_invoice)
+        m_invoice->applyStaleTotalsRule();
+    // The option belongs to the list; a failure to store it leaves the box as it is.
+    (void)m_lists.storeInclude(value);
+}
+
+void PricesPane::setTotalsFromLaborLine()
+{
+    m_totals.setMode(calc::trim(m_totals.laborCaption()) == "Labor" ? TotalsMode::Sum : TotalsMode::SumTyped);
+}
+
+bool PricesPane::sizesAbove5() const
+{
+    const auto& s = m_calc.state();
+    return !s.LblSize[0].empty() && !s.LblSize[1].empty() && calc::numericValue(s.LblSize[0]) > 5
+        && calc::numericValue(s.LblSize[1]) > 5;
+}
+
+// ---- vent-price editor ----------------------------------------------------------------
 
 void PricesPane::selectVentClassOfPanel()
 {
@@ -134,29 +389,157 @@ void PricesPane::selectVentClassOfPanel()
 
 void PricesPane::selectOptVent(int option)
 {
-    if (option == m_optVent)
+    if (option < 0 || option > 8 || option == m_optVent)
         return;
     m_optVent = option;
-    // The hidden option only empties the editor's list.
+    auto& list = ctl(C::List1);
+    list.items.clear();
+    list.marked.clear();
+    list.selected = -1;
+    // The hidden option only empties the list.
     if (option == 0)
         return;
+    for (const auto& size : pricing::ventClasses()[option - 1].sizes)
+        list.items.push_back(pricing::ventListEntry(size));
+    list.marked.assign(list.items.size(), false);
     m_optVent0Caption = std::to_string(option);
-    auto& save = ctl(C::CmdCalc_9);
-    save.enabled = false;
-    save.backColor = kWindowColor;
+    setSaveEnabled(false);
     m_selectedVents = "0";
-    // The class's vent sizes fill the list, and the price field takes the focus, once the
-    // vent-price editor exists.
+    if (window().windowVisible()) {
+        m_ventPrice = kZero;
+        window().setFocus(C::TxtVPrice);
+    }
+}
+
+void PricesPane::toggleVentEntry(int index)
+{
+    auto& list = ctl(C::List1);
+    if (index < 0 || index >= static_cast<int>(list.items.size()))
+        return;
+    list.marked[index] = !list.marked[index];
+    list.selected = index;
+    const std::string price = m_lists.ventPriceText(pricing::ventItemOfEntry(list.items[index]));
+    if (!calc::isDigits(m_selectedVents, 3))
+        m_selectedVents = "0";
+    int count = std::stoi(m_selectedVents);
+    if (list.marked[index]) {
+        m_ventPrice = price;
+        setSaveEnabled(true);
+        ++count;
+    } else if (--count <= 0) {
+        count = 0;
+        m_ventPrice = kZero;
+        setSaveEnabled(false);
+    }
+    m_selectedVents = std::to_string(count);
+    focusIfVisible(C::TxtVPrice);
+}
+
+void PricesPane::selectAllVents()
+{
+    auto& list = ctl(C::List1);
+    list.marked.assign(list.items.size(), true);
+    // One price for the class when its sizes already agree on one.
+    std::optional<std::string> common;
+    for (const auto& entry : list.items) {
+        const std::string price = m_lists.ventPriceText(pricing::ventItemOfEntry(entry));
+        if (!common) {
+            common = price;
+        } else if (*common != price) {
+            common = kZero;
+            break;
+        }
+    }
+    m_ventPrice = common.value_or(kZero);
+    setSaveEnabled(true);
+    m_selectedVents = std::to_string(list.items.size());
+    focusIfVisible(C::TxtVPrice);
+}
+
+void PricesPane::unselectAllVents()
+{
+    auto& list = ctl(C::List1);
+    list.marked.assign(list.items.size(), false);
+    list.selected = list.items.empty() ? -1 : 0;
+    m_ventPrice = kZero;
+    setSaveEnabled(false);
+    m_selectedVents = "0";
+    focusIfVisible(C::TxtVPrice);
+}
+
+void PricesPane::SaveVentPrices()
+{
+    if (calc::trim(m_ventPrice).empty())
+        m_ventPrice = kZero;
+    const auto& s = m_calc.state();
+    auto& list = ctl(C::List1);
+    std::vector<std::string> changed;
+    bool currentVentSaved = false;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (!list.marked[i])
+            continue;
+        const std::string item = pricing::ventItemOfEntry(list.items[i]);
+        if (!store::equalsNoCase(m_lists.ventPriceText(item), m_ventPrice))
+            changed.push_back(item);
+        list.marked[i] = false;
+        if (!s.LblBlk[4].empty() && calc::trim(list.items[i]) == s.LblBlk[4])
+            currentVentSaved = true;
+    }
+    // All the class's new prices are written together or not at all.
+    bool stored = false;
+    if (!changed.empty()) {
+        const auto amount = readAmount(m_ventPrice);
+        auto r = amount ? m_lists.storePrices(changed, *amount)
+                        : store::Result<void>(store::DbError{store::errc::kTypeConversion, "Type mismatch"});
+        if (r) {
+            stored = true;
+        } else {
+            ports::Message msg;
+            msg.icon = ports::MsgIcon::Warning;
+            msg.text = std::to_string(r.error().number) + " " + r.error().message;
+            window().showMessage(msg);
+            currentVentSaved = false;
+        }
+    }
+    if (!s.LblBlk[4].empty())
+        m_calc.setTxtPrice(4, m_lists.ventPriceText(s.LblBlk[4] + "V"));
+    list.selected = list.items.empty() ? -1 : 0;
+    setSaveEnabled(false);
+    m_selectedVents = "0";
+    focusIfVisible(C::TxtVPrice);
+    if (currentVentSaved) {
+        setTotalsFromLaborLine();
+        m_pricer.pricePanel();
+        m_totals.setMode(TotalsMode::Idle);
+    }
+    if (stored && m_invoice)
+        m_invoice->applyStaleTotalsRule();
+    m_ventPrice = kZero;
 }
 
 void PricesPane::cancelVentPriceEdit()
 {
-    auto& save = ctl(C::CmdCalc_9);
-    if (!save.enabled)
+    if (!controls().at(C::CmdCalc_9).enabled)
         return;
-    save.enabled = false;
-    save.backColor = kWindowColor;
+    auto& list = ctl(C::List1);
+    list.marked.assign(list.items.size(), false);
+    list.selected = list.items.empty() ? -1 : 0;
+    m_ventPrice = kZero;
+    setSaveEnabled(false);
     m_selectedVents = "0";
+}
+
+void PricesPane::setSaveEnabled(bool enabled)
+{
+    auto& save = ctl(C::CmdCalc_9);
+    save.enabled = enabled;
+    save.backColor = enabled ? kButtonColor : kWindowColor;
+}
+
+void PricesPane::focusIfVisible(ControlId id)
+{
+    if (window().windowVisible())
+        window().setFocus(id);
 }
 
 } // namespace lumenar::ui

@@ -1,9 +1,13 @@
-// The prices pane: the vent-price editor (FrmTool(5)) and the price list (FrmTool(6)) with
-// the price-list menu. For now it holds the chosen price list, the vent-size class of the
-// editor and the editor's buttons; the price fields and the vent list arrive with it.
+// The prices pane: the vent-price editor (FrmTool(5)) and the chosen price list with its
+// price fields (FrmTool(6)) and the price-list menu. Loads the chosen list into the fields
+// and sets one price for many vent sizes at once; the typing discipline of the fields is
+// not here (they only display).
 #pragma once
 
 #include "calc/Calculator.h"
+#include "calc/Collaborators.h"
+#include "invoice/Totals.h"
+#include "pricing/InvoiceRepricing.h"
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
 
@@ -13,9 +17,12 @@ namespace lumenar::ui {
 
 class PricesPane : public Pane {
 public:
-    PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists);
+    PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
+               calc::PanelPricer& pricer, invoice::Totals& totals);
 
     void click(ControlId id) override;
+    void mouseDown(ControlId id) override;
+    // For List1 a click on entry `index`, which toggles its selection.
     void comboSelect(ControlId id, int index) override;
     void gotFocus(ControlId id) override;
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
@@ -23,23 +30,62 @@ public:
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
     void present() override;
 
-    // Chooses price list `index` (0 to 19), as the chooser and the menu do.
-    void selectPriceList(int index);
+    // The invoice list that re-prices its panels when prices change; until one is connected
+    // a change of prices concerns the current panel only.
+    void connectInvoice(pricing::InvoiceRepricing* invoice) { m_invoice = invoice; }
+
+    // Chooses price list `index` (0 to 19), as the chooser does: the list-change step.
+    // `moveFocus` false is the menu's way, which leaves the keyboard focus where it is.
+    void selectPriceList(int index, bool moveFocus = true);
+    // Copies the chosen list into the price fields. A data file failure is reported and the
+    // program asked to end; false then.
+    bool LoadPriceList();
+
+    // ChkVentInc: 1 when a vented panel is charged for all blocks of the solid panel.
+    int chkVentInc() const { return m_include; }
+    // Sets the box; when the value changes its change step runs.
+    void setChkVentInc(int value);
+
     // The chosen vent-size class: 0 (none, the hidden option) or 1 to 8.
     int optVent() const { return m_optVent; }
+    // Chooses class `option` (0 to 8), as a click on OptVent(option) does.
+    void selectOptVent(int option);
     // Caption of the hidden option OptVent(0): the class chosen last, as text.
     const std::string& optVent0Caption() const { return m_optVent0Caption; }
     void setOptVent0Caption(const std::string& caption) { m_optVent0Caption = caption; }
+    // A price accepted in TxtVPrice (the field's entry checks come first): what a save
+    // then writes.
+    void setVentPriceText(const std::string& text) { m_ventPrice = text; }
+    // The editor's save (CmdCalc(9), or Enter in TxtVPrice once the price is accepted).
+    void SaveVentPrices();
 
 private:
     void selectVentClassOfPanel();
-    void selectOptVent(int option);
+    void toggleVentEntry(int index);
+    void selectAllVents();
+    void unselectAllVents();
     void cancelVentPriceEdit();
+    void setSaveEnabled(bool enabled);
+    void focusIfVisible(ControlId id);
+    void setTotalsFromLaborLine();
+    bool sizesAbove5() const;
+    std::string cellText(const pricing::PriceLists::Cell& cell) const;
+    void databaseFailure(const store::DbError& error);
 
     calc::Calculator& m_calc;
     pricing::PriceLists& m_lists;
+    calc::PanelPricer& m_pricer;
+    invoice::Totals& m_totals;
+    pricing::InvoiceRepricing* m_invoice = nullptr;
+
+    // The list whose prices the fields show; -1 before the first load.
+    int m_loaded = -1;
+    int m_include = 0;
+    std::string m_tax = "0%";
+    std::string m_labor = "$0.00";
     int m_optVent = 0;
     std::string m_optVent0Caption = "2";
+    std::string m_ventPrice = "$0.00";
     // Label1(17): how many vent items the editor's list has selected.
     std::string m_selectedVents = "0";
 };

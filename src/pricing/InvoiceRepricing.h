@@ -1,0 +1,18 @@
+// What a change of prices asks of the invoice list: re-pricing its saved panels and telling
+// whether its totals went stale. Implemented by the invoice totals; the prices pane calls it
+// and knows nothing else of the invoice.
+#pragma once
+
+namespace lumenar::pricing {
+
+class InvoiceRepricing {
+public:
+    virtual ~InvoiceRepricing() = default;
+    // TotalList in mode Reprice: every saved panel priced again from the chosen list.
+    virtual void TotalListReprice() = 0;
+    // A stored price or option of the chosen list changed: the invoice totals may no longer
+    // match it (this may enable " Update Totals ").
+    virtual void applyStaleTotalsRule() = 0;
+};
+
+} // namespace lumenar::pricing
