@@ -85,7 +85,7 @@ void CalculatorPane::build()
     const int capLeft[] = {60, 1370, 2000, 3110};
     const int capWidth[] = {1250, 560, 1050, 1150};
     for (int i = 0; i < 4; ++i) {
-        auto& cap = put(indexed(C::LblCalc_0, i + 2), ControlKind::Label, f1, capLeft[i], 130, capWidth[i], 210,
+        auto& cap = put(indexed(C::LblCalc_0, i + 2), ControlKind::Label, f1, capLeft[i], 120, capWidth[i], 195,
                         captions[i]);
         cap.fontPoints = 8, cap.bold = true, cap.align = i == 1 ? Align::Center : Align::Left;
     }
@@ -93,7 +93,8 @@ void CalculatorPane::build()
     panel.fontPoints = 11, panel.bold = true, panel.align = Align::Right;
     auto& qty = put(C::LblQty, ControlKind::Label, f1, 1370, 340, 560, 380);
     qty.fontPoints = 11, qty.bold = true, qty.align = Align::Center, qty.backColor = kButtonColor;
-    auto& rect1 = put(C::ShpRect_1, ControlKind::Shape, f1, 1340, 310, 620, 440);
+    // The quantity frame lies between the caption above (ending at 315) and the label.
+    auto& rect1 = put(C::ShpRect_1, ControlKind::Shape, f1, 1340, 320, 620, 420);
     rect1.borderOnly = true, rect1.foreColor = kFocusFrameColor, rect1.visible = false;
     // Tax and total stand right-aligned whenever they show an amount.
     auto& tax = put(C::LblTax, ControlKind::Label, f1, 2000, 340, 1050, 380, "$0.00");
