@@ -1,0 +1,138 @@
+// The prices pane of the real window, offscreen: the vent classes, the multi-select list and
+// the pricing option box take real clicks and show what the window model decided.
+#include "support/AppFixture.h"
+#include "support/Widgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+using namespace lumenar;
+
+// The entries a list shows as marked, by row.
+QList<int> markedRows(const QListWidget* list)
+{
+    QList<int> rows;
+    for (const QModelIndex& at : list->selectionModel()->selectedIndexes())
+        rows.append(at.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+class PricesPaneWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::AppFixture m_app;
+
+    app::MainWindow* window() { return m_app.window(); }
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        return test::findControl<T>(window(), name);
+    }
+
+    void clickEntry(QListWidget* list, int row)
+    {
+        const QRect at = list->visualItemRect(list->item(row));
+        QVERIFY(list->viewport()->rect().contains(at.center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTest::mouseClick(control<QPushButton>("CmdCalc(3)"), Qt::LeftButton);
+        QVERIFY(control<QWidget>("FrmTool(5)")->isVisible());
+    }
+
+    void cleanup()
+    {
+        m_app.stop();
+    }
+
+    void ventSizeFrameSitsInsideTheEditorFrame()
+    {
+        auto* editor = control<QWidget>("FrmTool(5)");
+        auto* classes = control<QWidget>("FrmTool(4)");
+        QCOMPARE(classes->parentWidget(), editor);
+        QCOMPARE(classes->geometry(), QRect(8, 4, 124, 136));
+        QVERIFY(classes->isVisible());
+        // Every class option lies whole inside its frame, the hidden starting one aside.
+        for (int k = 1; k <= 8; ++k) {
+            auto* option = control<QRadioButton>(qPrintable(QString("OptVent(%1)").arg(k)));
+            QCOMPARE(option->parentWidget(), classes);
+            QVERIFY(option->isVisible());
+            QVERIFY(classes->rect().contains(option->geometry()));
+        }
+        QVERIFY(!control<QRadioButton>("OptVent(0)")->isVisible());
+    }
+
+    void classClickFillsTheListAndEntryClicksToggleTheirMarks()
+    {
+        auto* list = control<QListWidget>("List1");
+        auto* two = control<QRadioButton>("OptVent(2)");
+        auto* three = control<QRadioButton>("OptVent(3)");
+        QVERIFY(two->isChecked());
+        QCOMPARE(list->count(), 12);
+
+        QTest::mouseClick(three, Qt::LeftButton);
+        QVERIFY(three->isChecked());
+        QVERIFY2(!two->isChecked(), "the model, not the widget group, unchecks the old class");
+        QCOMPARE(list->count(), 15);
+        QCOMPARE(list->item(0)->text().trimmed(), QString("6x18"));
+        QCOMPARE(list->item(14)->text().trimmed(), QString("24x8"));
+        QVERIFY(list->item(0)->textAlignment() & Qt::AlignRight);
+        QCOMPARE(control<QLabel>("LblVentP")->text(), QString("3  Block Vent"));
+        QVERIFY(markedRows(list).isEmpty());
+        auto* save = control<QPushButton>("CmdCalc(9)");
+        QVERIFY(!save->isEnabled());
+
+        clickEntry(list, 1);
+        clickEntry(list, 4);
+        QCOMPARE(markedRows(list), QList<int>({1, 4}));
+        QCOMPARE(list->currentRow(), 4);
+        QCOMPARE(control<QLabel>("Label1(17)")->text(), QString("2"));
+        QVERIFY(save->isEnabled());
+
+        // A second click on an entry takes its mark away; the last one off disables saving.
+        clickEntry(list, 1);
+        QCOMPARE(markedRows(list), QList<int>({4}));
+        QCOMPARE(control<QLabel>("Label1(17)")->text(), QString("1"));
+        clickEntry(list, 4);
+        QVERIFY(markedRows(list).isEmpty());
+        QCOMPARE(control<QLabel>("Label1(17)")->text(), QString("0"));
+        QVERIFY(!save->isEnabled());
+    }
+
+    void clickingTheOptionBoxTogglesItThroughTheModel()
+    {
+        auto* box = control<QCheckBox>("ChkVentInc");
+        QCOMPARE(box->text(), QString("Incl&ude Block for Vent to Price"));
+        QVERIFY(!box->isChecked());
+        QVERIFY(control<QWidget>("ImgVent(0)")->isVisible());
+
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->isChecked());
+        QVERIFY(m_app.form()->control(ui::ControlId::ChkVentInc).checked);
+        QVERIFY2(!control<QWidget>("ImgVent(0)")->isVisible(), "the picture shows blocks left out");
+
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!m_app.form()->control(ui::ControlId::ChkVentInc).checked);
+    }
+};
+
+QTEST_MAIN(PricesPaneWindowTest)
+#include "PricesPaneWindowTest.moc"
