@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,12 +215,23 @@ QWidget* MainWindow::create(const ui::Control& c)
     QWidget* w = nullptr;
     switch (c.kind) {
     case ui::ControlKind::Frame: {
-        auto* f = new QFrame(parent);
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setFrameShadow(QFrame::Sunken);
+        if (!c.text.empty()) {
+            // A frame with a caption names the group of options it holds; the caption
+            // breaks the frame's top line, so the first option stays clear of it.
+            const QColor back = color(c.backColor);
+            w = new QGroupBox(parent);
+            w->setStyleSheet(QString("QGroupBox { border: 1px solid %1; margin-top: 6px; }"
+                                     "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px;"
+                                     " background-color: %2; }")
+                                 .arg(back.darker(150).name(), back.name()));
+        } else {
+            auto* f = new QFrame(parent);
+            f->setFrameShape(QFrame::StyledPanel);
+            f->setFrameShadow(QFrame::Sunken);
+            w = f;
+        }
         // Moving over a frame hides the hover clear button, so frames report every move.
-        f->setMouseTracking(true);
-        w = f;
+        w->setMouseTracking(true);
         break;
     }
     case ui::ControlKind::Button: {
@@ -272,6 +284,8 @@ QWidget* MainWindow::create(const ui::Control& c)
         QAbstractButton* b = c.kind == ui::ControlKind::CheckBox ? static_cast<QAbstractButton*>(new ModelCheckBox(parent))
                                                                  : new ModelOption(parent);
         b->setCheckable(true);
+        // Close beside its box: the captions fill their width in the substitute fonts.
+        b->setStyleSheet("spacing: 2px;");
         connect(b, &QAbstractButton::clicked, this, [this, n = c.id] {
             m_form.click(n);
             afterEvent();
@@ -408,6 +422,9 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         // Set every time: the widget never changes its own state, the model decides.
         if (b->isChecked() != c.checked)
             b->setChecked(c.checked);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (changed(&ui::Control::text))
+            group->setTitle(text);
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         applyList(list, c, before);
     } else if (auto* cb = qobject_cast<QComboBox*>(w)) {

@@ -4,6 +4,7 @@
 #include "support/Widgets.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,12 +70,16 @@ private slots:
         QCOMPARE(classes->parentWidget(), editor);
         QCOMPARE(classes->geometry(), QRect(8, 4, 124, 136));
         QVERIFY(classes->isVisible());
+        auto* group = qobject_cast<QGroupBox*>(classes);
+        QVERIFY2(group, "the frame shows its caption");
+        QCOMPARE(group->title(), QString(" Vent Size "));
         // Every class option lies whole inside its frame, the hidden starting one aside.
         for (int k = 1; k <= 8; ++k) {
             auto* option = control<QRadioButton>(qPrintable(QString("OptVent(%1)").arg(k)));
             QCOMPARE(option->parentWidget(), classes);
             QVERIFY(option->isVisible());
             QVERIFY(classes->rect().contains(option->geometry()));
+            QVERIFY2(option->sizeHint().width() <= option->width(), "the caption is not cut off");
         }
         QVERIFY(!control<QRadioButton>("OptVent(0)")->isVisible());
     }
@@ -120,6 +125,7 @@ private slots:
     {
         auto* box = control<QCheckBox>("ChkVentInc");
         QCOMPARE(box->text(), QString("Incl&ude Block for Vent to Price"));
+        QVERIFY2(box->sizeHint().width() <= box->width(), "the caption is not cut off");
         QVERIFY(!box->isChecked());
         QVERIFY(control<QWidget>("ImgVent(0)")->isVisible());
 
