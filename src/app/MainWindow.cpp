@@ -450,6 +450,14 @@ void MainWindow::applyList(QListWidget* list, const ui::Control& c, const ui::Co
             item->setTextAlignment(alignment(c.align));
         }
     }
+    // Whole rows only, the list ending just below its last full row rather than cutting
+    // one in half.
+    if (list->count() > 0) {
+        const int frame = 2 * list->frameWidth();
+        const int row = std::max(1, list->sizeHintForRow(0));
+        const int rows = std::max(1, (px(c.height) - frame) / row);
+        list->resize(px(c.width), std::min(px(c.height), frame + rows * row));
+    }
     QItemSelectionModel* marks = list->selectionModel();
     QItemSelection shown;
     for (int i = 0; i < list->count(); ++i) {

@@ -99,6 +99,7 @@ private slots:
         QCOMPARE(list->item(0)->text().trimmed(), QString("6x18"));
         QCOMPARE(list->item(14)->text().trimmed(), QString("24x8"));
         QVERIFY(list->item(0)->textAlignment() & Qt::AlignRight);
+        QVERIFY2(list->viewport()->height() % list->sizeHintForRow(0) == 0, "no row is cut in half");
         QCOMPARE(control<QLabel>("LblVentP")->text(), QString("3  Block Vent"));
         QVERIFY(markedRows(list).isEmpty());
         auto* save = control<QPushButton>("CmdCalc(9)");
