@@ -1,14 +1,17 @@
 // The prices pane of the real window, offscreen: the vent classes, the multi-select list and
 // the pricing option box take real clicks and show what the window model decided.
+#include "lifecycle/SettingsKeys.h"
 #include "support/AppFixture.h"
 #include "support/Widgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -138,6 +141,74 @@ private slots:
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(!box->isChecked());
         QVERIFY(!m_app.form()->control(ui::ControlId::ChkVentInc).checked);
+    }
+
+    // A price list whose row is gone from the data file: choosing it warns and ends the
+    // program the clean way, in the running window and when it is the list of the start.
+    void aFailedPriceListClosesTheWindowAndEndsCleanly()
+    {
+        m_app.stop(); // one running copy at a time
+        QTemporaryDir dir;
+        const std::filesystem::path root = QFile::encodeName(dir.path()).toStdString();
+        const lifecycle::DataPaths paths{root / "data", root / "program", root.string() + "/"};
+        const std::filesystem::path startedIn = std::filesystem::current_path();
+        auto make = [&] {
+            m_app.dialogs = {};
+            m_app.settings.values = {{"Options/SHW", "100"}};
+            return std::make_unique<app::Application>(
+                paths, app::Services{&m_app.dialogs, &m_app.screen, &m_app.settings, &m_app.startScreen});
+        };
+        auto strErr = [&] {
+            auto db = store::Database::open(paths.live(), lifecycle::settings::kDataFilePasswordDefault);
+            return db ? static_cast<int>(store::toInt(*db->scalar("SELECT StrErr FROM Misc"))) : -1;
+        };
+        auto removeList = [&](int number) {
+            auto db = store::Database::open(paths.live(), lifecycle::settings::kDataFilePasswordDefault);
+            QVERIFY(db.ok());
+            QVERIFY(db->execute("DELETE FROM Accounts WHERE AcctName = 'Price List - " + std::to_string(number) + "'")
+                        .ok());
+        };
+        QCOMPARE(make()->start(), app::Application::Start::WindowShown);
+        removeList(5);
+
+        {
+            auto running = make();
+            QCOMPARE(running->start(), app::Application::Start::WindowShown);
+            QVERIFY(QTest::qWaitForWindowExposed(running->window()));
+            m_app.dialogs.messages.clear();
+            auto* chooser = test::findControl<QComboBox>(running->window(), "CmbPrice");
+            emit chooser->activated(4);
+            QCOMPARE(int(m_app.dialogs.messages.size()), 1);
+            QVERIFY(!running->window()->isVisible());
+        }
+        QVERIFY2(strErr() == 0, "the clean end ran");
+
+        // The list of the start fails while the window is built: the window comes up, and
+        // the event loop ends at once.
+        {
+            auto db = store::Database::open(paths.live(), lifecycle::settings::kDataFilePasswordDefault);
+            QVERIFY(db.ok());
+            QVERIFY(db->execute("UPDATE Misc SET Last = '4'").ok());
+        }
+        auto starting = make();
+        QCOMPARE(starting->start(), app::Application::Start::WindowShown);
+        QCOMPARE(int(m_app.dialogs.messages.size()), 1);
+        {
+            bool looped = false;
+            QTimer stray;
+            stray.setSingleShot(true);
+            connect(&stray, &QTimer::timeout, [&] {
+                looped = true;
+                QCoreApplication::quit();
+            });
+            stray.start(0);
+            QCOMPARE(starting->exec(), 0);
+            QVERIFY2(!looped, "no event loop runs for a program asked to end");
+        }
+        QVERIFY2(strErr() == 0, "the clean end ran");
+        starting.reset();
+        std::error_code ec;
+        std::filesystem::current_path(startedIn, ec);
     }
 };
 
