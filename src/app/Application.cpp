@@ -268,6 +268,10 @@ void Application::showWindow()
     testHook("LUMENAR_READY_FILE", "ready");
     if (m_raisePending)
         raiseWindow();
+    // A data-file failure while the window was built asks for the end: the clean one, as
+    // the window now runs.
+    if (m_form->endRequested())
+        requestEnd();
 }
 
 void Application::raiseWindow()

@@ -3,15 +3,19 @@
 #include "app/Pictures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -81,6 +85,28 @@ QSize iconSizeFor(const QSize& button)
     return {side, side};
 }
 
+// Check boxes and option buttons whose state only the window model sets: a click is
+// reported, never acted on by the widget itself.
+class ModelCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { }
+};
+
+class ModelOption : public QRadioButton {
+public:
+    explicit ModelOption(QWidget* parent)
+        : QRadioButton(parent)
+    {
+        setAutoExclusive(false);
+    }
+
+protected:
+    void nextCheckState() override { }
+};
+
 ui::KeyEvent toKeyEvent(const QKeyEvent* e)
 {
     ui::KeyEvent k;
@@ -131,10 +157,22 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
     pal.setColor(QPalette::Window, color(ui::kWindowColor));
     setPalette(pal);
 
-    // Frames first, so that every other control finds its parent.
-    for (const auto& c : m_form.view()) {
+    // Frames first, each after the frame that holds it, so that every control finds its
+    // parent.
+    const auto& view = m_form.view();
+    auto createFrame = [&](auto& self, const ui::Control& c) -> void {
+        if (widgetFor(c.id))
+            return;
+        if (c.parent && !widgetFor(*c.parent)) {
+            auto holder = std::find_if(view.begin(), view.end(), [&](const ui::Control& p) { return p.id == *c.parent; });
+            if (holder != view.end() && holder->kind == ui::ControlKind::Frame)
+                self(self, *holder);
+        }
+        create(c);
+    };
+    for (const auto& c : view) {
         if (c.kind == ui::ControlKind::Frame)
-            create(c);
+            createFrame(createFrame, c);
     }
     for (const auto& c : m_form.view()) {
         if (c.kind != ui::ControlKind::Frame)
@@ -177,12 +215,23 @@ QWidget* MainWindow::create(const ui::Control& c)
     QWidget* w = nullptr;
     switch (c.kind) {
     case ui::ControlKind::Frame: {
-        auto* f = new QFrame(parent);
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setFrameShadow(QFrame::Sunken);
+        if (!c.text.empty()) {
+            // A frame with a caption names the group of options it holds; the caption
+            // breaks the frame's top line, so the first option stays clear of it.
+            const QColor back = color(c.backColor);
+            w = new QGroupBox(parent);
+            w->setStyleSheet(QString("QGroupBox { border: 1px solid %1; margin-top: 6px; }"
+                                     "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px;"
+                                     " background-color: %2; }")
+                                 .arg(back.darker(150).name(), back.name()));
+        } else {
+            auto* f = new QFrame(parent);
+            f->setFrameShape(QFrame::StyledPanel);
+            f->setFrameShadow(QFrame::Sunken);
+            w = f;
+        }
         // Moving over a frame hides the hover clear button, so frames report every move.
-        f->setMouseTracking(true);
-        w = f;
+        w->setMouseTracking(true);
         break;
     }
     case ui::ControlKind::Button: {
@@ -208,6 +257,40 @@ QWidget* MainWindow::create(const ui::Control& c)
             afterEvent();
         });
         w = cb;
+        break;
+    }
+    case ui::ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        // The marks are the model's: the list shows them and reports each click, and its
+        // own selecting by mouse or key is off.
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->setUniformItemSizes(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto toggled = [this, list, n = c.id](const QModelIndex& index) {
+            if (m_refreshing || !index.isValid())
+                return;
+            m_form.comboSelect(n, index.row());
+            m_applied[ui::slot(n)].reset();
+            afterEvent();
+        };
+        // Every click toggles an entry, the second of a double click too.
+        connect(list, &QListWidget::clicked, this, toggled);
+        connect(list, &QListWidget::doubleClicked, this, toggled);
+        w = list;
+        break;
+    }
+    case ui::ControlKind::CheckBox:
+    case ui::ControlKind::Option: {
+        QAbstractButton* b = c.kind == ui::ControlKind::CheckBox ? static_cast<QAbstractButton*>(new ModelCheckBox(parent))
+                                                                 : new ModelOption(parent);
+        b->setCheckable(true);
+        // Close beside its box: the captions fill their width in the substitute fonts.
+        b->setStyleSheet("spacing: 2px;");
+        connect(b, &QAbstractButton::clicked, this, [this, n = c.id] {
+            m_form.click(n);
+            afterEvent();
+        });
+        w = b;
         break;
     }
     case ui::ControlKind::TextBox: {
@@ -312,7 +395,8 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     if (changed(&ui::Control::tabStop)) {
         // Buttons, entry fields and choosers take the focus by Tab and by click.
         const bool focusable = c.kind == ui::ControlKind::Button || c.kind == ui::ControlKind::TextBox
-            || c.kind == ui::ControlKind::ComboBox;
+            || c.kind == ui::ControlKind::ComboBox || c.kind == ui::ControlKind::CheckBox
+            || c.kind == ui::ControlKind::Option;
         w->setFocusPolicy(focusable && c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
     }
 
@@ -332,6 +416,17 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             e->setText(text);
         if (changed(&ui::Control::align))
             e->setAlignment(alignment(c.align));
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (changed(&ui::Control::text))
+            b->setText(text);
+        // Set every time: the widget never changes its own state, the model decides.
+        if (b->isChecked() != c.checked)
+            b->setChecked(c.checked);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (changed(&ui::Control::text))
+            group->setTitle(text);
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        applyList(list, c, before);
     } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
         if (changed(&ui::Control::items)) {
             cb->clear();
@@ -343,6 +438,42 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     }
     if (changed(&ui::Control::visible))
         w->setVisible(c.visible);
+}
+
+void MainWindow::applyList(QListWidget* list, const ui::Control& c, const ui::Control* before)
+{
+    const QSignalBlocker quiet(list);
+    if (!before || before->items != c.items || before->align != c.align) {
+        list->clear();
+        for (const auto& entry : c.items) {
+            auto* item = new QListWidgetItem(QString::fromStdString(entry), list);
+            item->setTextAlignment(alignment(c.align));
+        }
+    }
+    // Whole rows only, the list ending just below its last full row rather than cutting
+    // one in half.
+    if (list->count() > 0) {
+        const int frame = 2 * list->frameWidth();
+        const int row = std::max(1, list->sizeHintForRow(0));
+        const int rows = std::max(1, (px(c.height) - frame) / row);
+        list->resize(px(c.width), std::min(px(c.height), frame + rows * row));
+    }
+    QItemSelectionModel* marks = list->selectionModel();
+    QItemSelection shown;
+    for (int i = 0; i < list->count(); ++i) {
+        if (i < static_cast<int>(c.marked.size()) && c.marked[i]) {
+            const QModelIndex at = list->model()->index(i, 0);
+            shown.select(at, at);
+        }
+    }
+    marks->select(shown, QItemSelectionModel::ClearAndSelect);
+    if (c.selected >= 0 && c.selected < list->count()) {
+        const QModelIndex at = list->model()->index(c.selected, 0);
+        marks->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        list->scrollTo(at);
+    } else {
+        marks->clearCurrentIndex();
+    }
 }
 
 void MainWindow::invalidate()
@@ -446,6 +577,8 @@ void MainWindow::syncFocus()
 void MainWindow::afterEvent()
 {
     refresh();
+    if (endIfRequested())
+        return;
     if (auto request = m_form.takeMenuRequest())
         popUp(*request);
     if (auto combo = m_form.takeDropDownRequest()) {
@@ -513,7 +646,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
-        if (qobject_cast<QPushButton*>(w))
+        // Buttons, check boxes and options report their clicks themselves.
+        if (qobject_cast<QAbstractButton*>(w))
             break;
         const auto id = controlOf(w);
         if (!id)
@@ -550,6 +684,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::endIfRequested()
+{
+    if (!m_form.endRequested())
+        return false;
+    // Closing runs the clean end, as when the user closes the window.
+    if (isVisible())
+        close();
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QListWidget;
 class QMenu;
 
 #include <QPoint>
@@ -28,6 +29,9 @@ public:
     // Forgets what the widgets were last given, so the next refresh sets every property.
     void invalidate();
     ui::MainForm& form() { return m_form; }
+    // Closes the window, which ends the program the clean way, when the model asked for the
+    // end; true when it did ask.
+    bool endIfRequested();
     // The widget that shows a control, nullptr when there is none.
     QWidget* widgetFor(ui::ControlId id) const { return m_widgets[ui::slot(id)]; }
     // The pop-up menu built for a menu of the model, nullptr when none.
@@ -40,6 +44,7 @@ protected:
 private:
     QWidget* create(const ui::Control& c);
     void apply(QWidget* w, const ui::Control& c, const ui::Control* before);
+    void applyList(QListWidget* list, const ui::Control& c, const ui::Control* before);
     void refreshMenus();
     void windowMoved();
     void popUp(const ui::MenuRequest& request);
