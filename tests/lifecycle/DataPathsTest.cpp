@@ -23,7 +23,7 @@ PathSources base()
     s.home = "/home/ann";
     s.executableFolder = "/opt/lumenar/bin";
     s.executableFolderWritable = false;
-    s.currentFolder = "/work";
+    s.currentFolder = "/home/ann/jobs";
     return s;
 }
 
@@ -50,8 +50,8 @@ TEST(DataPathsTest, foldersComeFromOptionThenVariableThenDefault)
         {"the last option wins", {"--data-folder", "/a", "--data-folder", "/b"}, {}, {}, false, "/b",
          "/home/ann/Lumenar"},
         {"nothing after --", {"--", "--data-folder", "/a"}, {}, {}, false, "/home/ann/Lumenar", "/home/ann/Lumenar"},
-        {"relative folders from the current folder", {"--data-folder", "d/../e/"}, {}, "p/.", false, "/work/e",
-         "/work/p"},
+        {"relative folders from the current folder", {"--data-folder", "d/../e/"}, {}, "p/.", false, "/home/ann/jobs/e",
+         "/home/ann/jobs/p"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
