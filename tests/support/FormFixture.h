@@ -1,6 +1,7 @@
 // A shown window model with scripted dialogs and a fixed screen, driven by control ids.
 #pragma once
 
+#include "support/DataFile.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeScreen.h"
 #include "ui/MainForm.h"
@@ -55,6 +56,22 @@ protected:
             }
         }
         ADD_FAILURE() << "no vent " << text;
+    }
+};
+
+// The window on a new data file in a temporary folder, attached before it is shown, as
+// start-up does.
+class DataFileFormFixture : public FormFixture {
+protected:
+    TempDir dir;
+    store::Database db;
+
+    void SetUp() override
+    {
+        db = newDataFile(dir);
+        ASSERT_TRUE(db.isOpen());
+        ASSERT_TRUE(form.attachDataFile(db).ok());
+        FormFixture::SetUp();
     }
 };
 

@@ -7,19 +7,8 @@
 namespace lumenar::test {
 namespace {
 
-class PanelLookupTest : public FormFixture {
+class PanelLookupTest : public DataFileFormFixture {
 protected:
-    TempDir dir;
-    store::Database db;
-
-    void SetUp() override
-    {
-        db = newDataFile(dir);
-        ASSERT_TRUE(db.isOpen());
-        ASSERT_TRUE(form.attachDataFile(db).ok());
-        FormFixture::SetUp();
-    }
-
     void save(const std::string& key, int ventIdx)
     {
         ASSERT_TRUE(db.execute("INSERT INTO Save (Size, VentIdx) VALUES (?1, ?2)", {key, std::int64_t(ventIdx)}).ok());

@@ -10,19 +10,8 @@ namespace {
 
 using ui::ControlId;
 
-class PricesPaneTest : public FormFixture {
+class PricesPaneTest : public DataFileFormFixture {
 protected:
-    TempDir dir;
-    store::Database db;
-
-    void SetUp() override
-    {
-        db = newDataFile(dir);
-        ASSERT_TRUE(db.isOpen());
-        ASSERT_TRUE(form.attachDataFile(db).ok());
-        FormFixture::SetUp();
-    }
-
     static std::string column(int list) { return "\"Price List - " + std::to_string(list + 1) + "\""; }
 
     void setPrice(const std::string& item, int list, std::int64_t tenThousandths)

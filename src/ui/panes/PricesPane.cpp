@@ -458,13 +458,18 @@ void PricesPane::selectAllVents()
 
 void PricesPane::unselectAllVents()
 {
+    clearVentEdit();
+    focusIfVisible(C::TxtVPrice);
+}
+
+void PricesPane::clearVentEdit()
+{
     auto& list = ctl(C::List1);
     list.marked.assign(list.items.size(), false);
     list.selected = list.items.empty() ? -1 : 0;
     m_ventPrice = kZero;
     setSaveEnabled(false);
     m_selectedVents = "0";
-    focusIfVisible(C::TxtVPrice);
 }
 
 void PricesPane::SaveVentPrices()
@@ -521,12 +526,7 @@ void PricesPane::cancelVentPriceEdit()
 {
     if (!controls().at(C::CmdCalc_9).enabled)
         return;
-    auto& list = ctl(C::List1);
-    list.marked.assign(list.items.size(), false);
-    list.selected = list.items.empty() ? -1 : 0;
-    m_ventPrice = kZero;
-    setSaveEnabled(false);
-    m_selectedVents = "0";
+    clearVentEdit();
 }
 
 void PricesPane::setSaveEnabled(bool enabled)

@@ -65,6 +65,8 @@ private:
     void selectAllVents();
     void unselectAllVents();
     void cancelVentPriceEdit();
+    // Unmarks every entry, highlights the first and disables the save; the focus stays.
+    void clearVentEdit();
     void setSaveEnabled(bool enabled);
     void focusIfVisible(ControlId id);
     void setTotalsFromLaborLine();
