@@ -23,8 +23,7 @@ struct QuietWindow : calc::PanelWindow {
 };
 
 struct QuietPricer : calc::PanelPricer {
-    void pricePanel() override {}
-    void priceQuantityOnly() override {}
+    void PricePnl(calc::PriceMode) override {}
     std::string ventPriceText(const std::string&) override { return "$0.00"; }
 };
 

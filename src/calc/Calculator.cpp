@@ -438,7 +438,7 @@ void Calculator::CalculatePanel()
         if (m_s.genericVentList())
             SolveLayout();
         else if (m_s.Label1_18 != m_s.TxtPanel)
-            m_pricer.pricePanel();
+            m_pricer.PricePnl(PriceMode::Recompute);
     }
     m_totals.setMode(TotalsMode::Idle);
     if (m_s.ChkFocus != 1)
@@ -533,7 +533,7 @@ void Calculator::QuantityChanged()
     }
     if (sizesAbove(5) && m_s.ChkList == 0) {
         setTotalsForEntry();
-        m_pricer.priceQuantityOnly();
+        m_pricer.PricePnl(PriceMode::Keep);
         m_totals.setMode(TotalsMode::Idle);
     }
 }
@@ -669,7 +669,7 @@ void Calculator::SolveLayout()
         selectCmbVent(*found);
         m_totals.setMode(TotalsMode::Idle);
         m_s.ChkList = 2;
-        m_pricer.pricePanel();
+        m_pricer.PricePnl(PriceMode::Recompute);
     }
     m_s.ChkList = 0;
 }
@@ -717,7 +717,7 @@ void Calculator::onCmbVentChoice()
         if (m_s.ChkList != 2) {
             m_s.ChkList = 0;
             m_totals.setMode(TotalsMode::Idle);
-            m_pricer.pricePanel();
+            m_pricer.PricePnl(PriceMode::Recompute);
         }
         m_s.InInvoiceList = m_s.ChkList == 2;
     }
@@ -733,7 +733,7 @@ void Calculator::onCmbPttnChoice()
     if (LookUpPanel())
         takeOverSavedPanel();
     if (m_s.ChkList != 2)
-        m_pricer.pricePanel();
+        m_pricer.PricePnl(PriceMode::Recompute);
     m_s.InInvoiceList = m_s.ChkList == 2;
     m_s.ChkList = 0;
     m_window.parkFocus();
@@ -770,12 +770,12 @@ void Calculator::ApplyVentLocation()
     m_s.LblVentLocVisible = true;
     if (m_s.LblVentLoc == "Top") {
         ApplyVent();
-        m_pricer.pricePanel();
+        m_pricer.PricePnl(PriceMode::Recompute);
         return;
     }
     applyCenterCounts(m_s);
     if (m_s.ChkCall != 1)
-        m_pricer.pricePanel();
+        m_pricer.PricePnl(PriceMode::Recompute);
 }
 
 void Calculator::ClickVentLocation()
@@ -808,8 +808,8 @@ void Calculator::setChkLabor(int value)
         return;
     if (m_s.genericVentList())
         setChkFocus(2); // the focus change solves and prices the panel
-    // Otherwise the solved panel is re-priced, keeping the shown panel price, once pricing
-    // exists.
+    else
+        m_pricer.PricePnl(PriceMode::Keep);
 }
 
 void Calculator::setPatternList(const std::vector<std::string>& names)
@@ -827,6 +827,28 @@ void Calculator::setPriceTexts(const std::string& panel, const std::string& tax,
     m_s.TxtPanel = m_s.Label1_18 = panel;
     m_s.LblTax = tax;
     m_s.LblTotal = total;
+}
+
+void Calculator::applyPrice(const PriceDisplays& d)
+{
+    for (int i = 0; i < 4; ++i)
+        m_s.LblBlk[i] = d.blocks[i];
+    if (d.quantity)
+        setLblQty(*d.quantity);
+    if (d.panel)
+        m_s.TxtPanel = *d.panel;
+    if (d.computed)
+        m_s.Label1_18 = *d.computed;
+    if (d.tax)
+        m_s.LblTax = *d.tax;
+    m_s.LblTotal = d.total;
+    if (d.panelsLine)
+        m_s.MnuTotal[0] = *d.panelsLine;
+    if (d.materialLine)
+        m_s.MnuTotal[2] = *d.materialLine;
+    if (d.laborLine)
+        m_s.MnuTotal[4] = *d.laborLine;
+    m_s.PriceOutOfDate = d.priceOutOfDate;
 }
 
 void Calculator::setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor)

@@ -43,6 +43,10 @@ public:
     void setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total);
     // A price field of the prices pane, TxtPrice(0) to TxtPrice(4), as the price list shows it.
     void setTxtPrice(int index, const std::string& text) { m_s.TxtPrice.at(index) = text; }
+    // What PricePnl found, shown at once.
+    void applyPrice(const PriceDisplays& displays);
+    // The panel price as the user typed it and the field accepted it.
+    void setTxtPanel(const std::string& text) { m_s.TxtPanel = text; }
     void setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor);
     // The panel price field was typed over: the refresh image offers the computed price.
     void setPriceOutOfDate(bool value) { m_s.PriceOutOfDate = value; }

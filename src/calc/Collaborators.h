@@ -5,17 +5,34 @@
 
 #include "ports/Dialogs.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace lumenar::calc {
 
+// PricePnl's argument: compute the price of one panel from the price list, or keep the
+// panel price shown (typed over, or unchanged because only the quantity, labor or tax moved).
+enum class PriceMode { Recompute, Keep };
+
+// What pricing the current panel shows in the calculator pane.
+struct PriceDisplays {
+    std::array<std::string, 4> blocks; // LblBlk(0..3): blocks of each size for the quantity
+    // Unset when the step leaves the field as it is.
+    std::optional<std::string> panel;    // TxtPanel
+    std::optional<std::string> computed; // Label1(18)
+    std::optional<std::string> quantity; // LblQty, from a saved panel
+    std::optional<std::string> tax;      // LblTax
+    std::string total = "$0.00";         // LblTotal
+    std::optional<std::string> panelsLine, materialLine, laborLine; // MnuTotal(0), (2), (4)
+    bool priceOutOfDate = false;         // ImgRfresh shown
+};
+
 class PanelPricer {
 public:
     virtual ~PanelPricer() = default;
-    // Prices the current panel from the chosen price list (the full computation).
-    virtual void pricePanel() = 0;
-    // Re-prices after a change of the quantity only.
-    virtual void priceQuantityOnly() = 0;
+    // Prices the current panel (PricePnl). Does nothing while the window is hidden.
+    virtual void PricePnl(PriceMode mode) = 0;
     // Price of an item ("24x16V") in the chosen price list, as "$##0.00".
     virtual std::string ventPriceText(const std::string& item) = 0;
 };

@@ -20,6 +20,7 @@ MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
                 m_menuOwner[slot(m.id)] = pane;
         }
     }
+    m_pricer.connect(m_calc, m_saved);
     m_layout.centre();
 }
 
@@ -27,6 +28,7 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
 {
     // The price list in use when the program last ended.
     m_lists.attach(db);
+    m_pricer.attach(db);
     // Start-up has made sure the record holds its row, so the repair values are not needed.
     store::MiscRecord misc(db, LUMENAR_VERSION, {});
     auto last = pricing::PriceLists::lastUsed(misc);

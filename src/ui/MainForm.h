@@ -124,7 +124,7 @@ private:
     invoice::Totals m_totals;
     invoice::SavedPanels m_saved;
     pricing::PriceLists m_lists;
-    pricing::PanelPrice m_pricer{m_lists};
+    pricing::PanelPrice m_pricer{m_lists, *this};
     calc::Calculator m_calc{m_pricer, m_saved, m_totals, *this};
 
     // The frames, then the panes in the order their menus are numbered.

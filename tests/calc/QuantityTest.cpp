@@ -17,8 +17,11 @@ public:
     const PanelState* state = nullptr;
     std::vector<std::string> quantities;
 
-    void pricePanel() override {}
-    void priceQuantityOnly() override { quantities.push_back(state->LblQty); }
+    void PricePnl(PriceMode mode) override
+    {
+        if (mode == PriceMode::Keep)
+            quantities.push_back(state->LblQty);
+    }
     std::string ventPriceText(const std::string&) override { return "$0.00"; }
 };
 

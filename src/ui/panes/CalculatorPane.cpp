@@ -192,8 +192,13 @@ void CalculatorPane::present()
     patterns.selected = s.CmbPttnIndex;
 
     ctl(C::TxtPanel).text = s.TxtPanel;
-    ctl(C::LblTax).text = s.LblTax;
-    ctl(C::LblTotal).text = s.LblTotal;
+    // An amount too long to stand right-aligned in its place starts at the left edge.
+    auto& tax = ctl(C::LblTax);
+    tax.text = s.LblTax;
+    tax.align = s.LblTax.size() < 11 ? Align::Right : Align::Left;
+    auto& total = ctl(C::LblTotal);
+    total.text = s.LblTotal;
+    total.align = s.LblTotal.size() < 12 ? Align::Right : Align::Left;
     ctl(C::ImgRfresh).visible = s.PriceOutOfDate;
     auto& save = ctl(C::CmdList_1);
     save.text = s.InInvoiceList ? "&Delete Pnl" : "Sa&ve Panel";

@@ -66,7 +66,7 @@ std::optional<pricing::Money> readAmount(std::string text)
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                       pricing::PriceLists& lists, calc::PanelPricer& pricer, invoice::Totals& totals)
+                       pricing::PriceLists& lists, pricing::PanelPrice& pricer, invoice::Totals& totals)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
@@ -148,12 +148,12 @@ void PricesPane::present()
         ctl(indexed(C::TxtPrice_0, i)).text = s.TxtPrice[i];
         ctl(indexed(C::LblBlk_0, i)).text = s.LblBlk[i];
     }
-    ctl(C::TxtTax).text = m_tax;
-    ctl(C::TxtLabor).text = m_labor;
-    ctl(C::ChkVentInc).checked = m_include == 1;
+    ctl(C::TxtTax).text = m_pricer.listTexts().tax;
+    ctl(C::TxtLabor).text = m_pricer.listTexts().labor;
+    ctl(C::ChkVentInc).checked = m_pricer.listTexts().ventIncluded == 1;
     // The picture beside the box shows that blocks behind the vent are left out.
-    ctl(C::ImgVent_0).visible = m_include == 0;
-    ctl(C::ShpIcon).visible = m_include == 0;
+    ctl(C::ImgVent_0).visible = m_pricer.listTexts().ventIncluded == 0;
+    ctl(C::ShpIcon).visible = m_pricer.listTexts().ventIncluded == 0;
     for (int k = 0; k <= 8; ++k)
         ctl(indexed(C::OptVent_0, k)).checked = k == m_optVent;
     ctl(C::OptVent_0).text = m_optVent0Caption;
@@ -172,7 +172,7 @@ void PricesPane::click(ControlId id)
         return;
     }
     if (id == C::ChkVentInc) {
-        setChkVentInc(m_include == 1 ? 0 : 1);
+        setChkVentInc(m_pricer.listTexts().ventIncluded == 1 ? 0 : 1);
         return;
     }
     if (id >= C::OptVent_1 && id <= C::OptVent_8) {
@@ -198,7 +198,7 @@ void PricesPane::mouseDown(ControlId id)
 {
     // The vent picture toggles the box beside it.
     if (id == C::ImgVent_0)
-        setChkVentInc(m_include == 1 ? 0 : 1);
+        setChkVentInc(m_pricer.listTexts().ventIncluded == 1 ? 0 : 1);
 }
 
 void PricesPane::comboSelect(ControlId id, int index)
@@ -268,7 +268,7 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
         // The current panel and then every saved panel are priced from the new list.
         m_totals.setMode(TotalsMode::Idle);
         if (sizesAbove5() && !m_calc.state().genericVentList())
-            m_pricer.pricePanel();
+            m_pricer.PricePnl(calc::PriceMode::Recompute);
         m_totals.setMode(TotalsMode::Idle);
         if (m_invoice)
             m_invoice->TotalListReprice();
@@ -313,8 +313,8 @@ bool PricesPane::LoadPriceList()
     }
     m_calc.setTxtPrice(4, vent);
 
-    m_tax = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
-    m_labor = terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero;
+    m_pricer.listTexts().tax = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
+    m_pricer.listTexts().labor = terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero;
     return true;
 }
 
@@ -335,9 +335,9 @@ void PricesPane::databaseFailure(const store::DbError& error)
 
 void PricesPane::setChkVentInc(int value)
 {
-    if (value == m_include)
+    if (value == m_pricer.listTexts().ventIncluded)
         return;
-    m_include = value;
+    m_pricer.listTexts().ventIncluded = value;
     if (!window().windowVisible())
         return;
     setTotalsFromLaborLine();
@@ -347,7 +347,7 @@ void PricesPane::setChkVentInc(int value)
         if (s.genericVentList())
             m_calc.setChkFocus(2);
         else
-            m_pricer.pricePanel();
+            m_pricer.PricePnl(calc::PriceMode::Recompute);
     }
     m_totals.setMode(TotalsMode::Idle);
     if (m_invoice)
@@ -514,7 +514,7 @@ void PricesPane::SaveVentPrices()
     focusIfVisible(C::TxtVPrice);
     if (currentVentSaved) {
         setTotalsFromLaborLine();
-        m_pricer.pricePanel();
+        m_pricer.PricePnl(calc::PriceMode::Recompute);
         m_totals.setMode(TotalsMode::Idle);
     }
     if (stored && m_invoice)

@@ -8,6 +8,7 @@
 #include "calc/Collaborators.h"
 #include "invoice/Totals.h"
 #include "pricing/InvoiceRepricing.h"
+#include "pricing/PanelPrice.h"
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
 
@@ -18,7 +19,7 @@ namespace lumenar::ui {
 class PricesPane : public Pane {
 public:
     PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-               calc::PanelPricer& pricer, invoice::Totals& totals);
+               pricing::PanelPrice& pricer, invoice::Totals& totals);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id) override;
@@ -42,7 +43,7 @@ public:
     bool LoadPriceList();
 
     // ChkVentInc: 1 when a vented panel is charged for all blocks of the solid panel.
-    int chkVentInc() const { return m_include; }
+    int chkVentInc() const { return m_pricer.listTexts().ventIncluded; }
     // Sets the box; when the value changes its change step runs.
     void setChkVentInc(int value);
 
@@ -76,15 +77,12 @@ private:
 
     calc::Calculator& m_calc;
     pricing::PriceLists& m_lists;
-    calc::PanelPricer& m_pricer;
+    pricing::PanelPrice& m_pricer;
     invoice::Totals& m_totals;
     pricing::InvoiceRepricing* m_invoice = nullptr;
 
     // The list whose prices the fields show; -1 before the first load.
     int m_loaded = -1;
-    int m_include = 0;
-    std::string m_tax = "0%";
-    std::string m_labor = "$0.00";
     int m_optVent = 0;
     std::string m_optVent0Caption = "2";
     std::string m_ventPrice = "$0.00";

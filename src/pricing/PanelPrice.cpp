@@ -1,0 +1,84 @@
+#include "pricing/PanelPrice.h"
+
+namespace lumenar::pricing {
+
+void PanelPrice::attach(store::Database& db)
+{
+    m_misc = std::make_unique<store::MiscRecord>(db, LUMENAR_VERSION, std::string{});
+    m_stored.reset();
+}
+
+PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
+{
+    const auto& s = m_calc->state();
+    PanelPriceInputs in;
+    in.sizes = s.LblSize;
+    in.solid = {s.Lbl8x8, s.Lbl6x8, s.Lbl6x6, s.Lbl4x8};
+    in.vented = {s.LblVent8x8, s.LblVent6x8, s.LblVent6x6, s.LblVent4x8};
+    in.style = s.LblStyle;
+    in.quantity = s.LblQty;
+    in.panel = s.TxtPanel;
+    in.prices = s.TxtPrice;
+    in.tax = m_texts.tax;
+    in.labor = m_texts.labor;
+    in.ventIncluded = m_texts.ventIncluded;
+    in.laborIncluded = s.ChkLabor;
+    in.chkList = s.ChkList;
+    if (s.ChkList == 2 && m_saved && m_saved->hasCurrent()) {
+        in.savedQuantity = m_saved->rows().text("Qty");
+        in.savedPanelPrice = m_saved->rows().text("PanelPrice");
+    } else if (s.ChkList == 2) {
+        // No record to read: the panel keeps what it shows.
+        in.savedQuantity = s.LblQty;
+        in.savedPanelPrice = s.TxtPanel;
+    }
+    in.mode = mode;
+    return in;
+}
+
+void PanelPrice::PricePnl(calc::PriceMode mode)
+{
+    if (!m_calc || !m_window.windowVisible())
+        return;
+    auto r = computePanelPrice(inputs(mode));
+    const auto& s = m_calc->state();
+    if (r.priced) {
+        const std::string& computed = r.displays.computed ? *r.displays.computed : s.Label1_18;
+        r.displays.priceOutOfDate = r.displays.panel && *r.displays.panel != computed;
+    } else {
+        r.displays.priceOutOfDate = s.PriceOutOfDate;
+    }
+    const int chkList = s.ChkList;
+    m_calc->applyPrice(r.displays);
+    if (!r.priced)
+        return;
+    keepTotals(r.totals);
+    if (m_invoice) {
+        if (chkList == 0)
+            m_invoice->updateOnly(r.totals);
+        else if (!r.zero)
+            m_invoice->refreshMatched(m_calc->state().TxtPanel, m_calc->state().LblTax, r.totals);
+        if (r.displays.priceOutOfDate)
+            m_invoice->priceDiffers();
+    }
+}
+
+void PanelPrice::keepTotals(const EntryTotals& totals)
+{
+    m_totals = totals;
+    // The settings record carries them to the saving step; an unchanged set is not written
+    // again, so that re-pricing without a change costs no write.
+    if (!m_misc || m_stored == totals)
+        return;
+    using store::MiscField;
+    auto r = m_misc->set({{MiscField::CTotalNoTax, store::Value(totals.noTax.tenThousandths)},
+                          {MiscField::CTotalPrice, store::Value(totals.price.tenThousandths)},
+                          {MiscField::CTotalLabor, store::Value(totals.labor.tenThousandths)},
+                          {MiscField::CTotalMatLbr, store::Value(totals.matLbr.tenThousandths)}});
+    if (r)
+        m_stored = totals;
+    else
+        m_stored.reset();
+}
+
+} // namespace lumenar::pricing

@@ -1,0 +1,125 @@
+#include "pricing/PanelPricing.h"
+
+#include "calc/Text.h"
+
+#include <charconv>
+
+namespace lumenar::pricing {
+
+namespace {
+
+constexpr const char* kZero = "$0.00";
+
+Money amountOf(const std::string& text)
+{
+    return ParseMoney(text).value_or(Money{});
+}
+
+// A block count as the solver wrote it; anything else counts as none.
+long long countOf(const std::string& text)
+{
+    const std::string t = calc::trim(text);
+    long long v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size())
+        return 0;
+    return v;
+}
+
+std::string line(const char* caption, Money amount)
+{
+    return caption + FormatMoney(amount, MoneyPattern::Dollars);
+}
+
+} // namespace
+
+long long pricedQuantity(const std::string& text)
+{
+    const std::string t = calc::trim(text);
+    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
+        return 1;
+    const long long n = std::stoll(t);
+    return n == 0 ? 1 : n;
+}
+
+PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
+{
+    PanelPriceResult r;
+    auto& d = r.displays;
+    const bool matched = in.chkList == 2;
+    const bool vent = in.style == "Vent";
+
+    long long n = pricedQuantity(matched ? in.savedQuantity : in.quantity);
+    for (int i = 0; i < 4; ++i) {
+        const long long blocks = countOf(vent ? in.vented[i] : in.solid[i]) * n;
+        d.blocks[i] = blocks > 0 ? FormatMoney(Money{blocks * Money::kPerDollar}, MoneyPattern::Count) : "0";
+    }
+    if (calc::trim(in.sizes[0]).empty() || calc::trim(in.sizes[1]).empty()) {
+        d.total = kZero;
+        return r;
+    }
+    r.priced = true;
+
+    std::string panel = in.panel;
+    if (matched) {
+        panel = in.savedPanelPrice;
+        d.quantity = in.savedQuantity;
+    }
+    if (in.mode == calc::PriceMode::Recompute) {
+        // Each product is an amount of its own before the sum, as the invoice shows them.
+        Money m;
+        for (int i = 0; i < 4; ++i) {
+            const long long count = countOf(vent && in.ventIncluded == 0 ? in.vented[i] : in.solid[i]);
+            if (vent && in.ventIncluded == 0 && count <= 0)
+                continue;
+            m += amountOf(in.prices[i]) * count;
+        }
+        if (vent)
+            m += amountOf(in.prices[4]);
+        m = RoundCents(m);
+        d.computed = MoneyText(m);
+        if (!matched)
+            panel = MoneyText(m);
+    }
+
+    n = pricedQuantity(d.quantity ? *d.quantity : in.quantity);
+    const Money p = RoundCents(amountOf(panel) * n);
+    r.totals.noTax = p;
+    d.panelsLine = line("- Panels ...... ", p);
+    const Money labor = RoundCents(amountOf(in.labor) * n);
+    r.totals.labor = labor;
+    if (p != Money{}) {
+        const Money tax = RoundCents(ScaleMoney(p, PercentRate(calc::trim(in.tax).empty() ? "0%" : in.tax)));
+        const Money taxed = RoundCents(p + tax);
+        r.totals.price = taxed;
+        r.totals.matLbr = RoundCents(taxed + labor);
+        d.materialLine = line("- Material ..... ", taxed);
+        if (in.laborIncluded == 1) {
+            d.laborLine = line("- Labor ........ ", labor);
+            d.total = MoneyText(RoundCents(taxed + labor));
+        } else {
+            d.total = MoneyText(taxed);
+        }
+        d.panel = ShowAmount(panel);
+        d.tax = ShowAmount(tax);
+    } else {
+        r.zero = true;
+        d.panel = kZero;
+        d.tax = kZero;
+        d.materialLine = "- Material ..... $0.00";
+        if (in.laborIncluded == 1) {
+            d.total = MoneyText(labor);
+            d.laborLine = line("- Labor ........ ", labor);
+        } else {
+            d.total = kZero;
+        }
+        r.totals.price = Money{};
+        r.totals.matLbr = labor;
+    }
+    d.total = ShowAmount(d.total);
+    if (d.computed)
+        d.computed = ShowAmount(*d.computed);
+    return r;
+}
+
+} // namespace lumenar::pricing

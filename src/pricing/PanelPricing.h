@@ -1,0 +1,58 @@
+// The price of the current panel: material price of one panel from the block counts and
+// the chosen list's prices, then the amounts for the whole quantity. A pure computation on
+// the texts the window shows; PanelPrice gathers them and puts the results back.
+#pragma once
+
+#include "calc/Collaborators.h"
+#include "pricing/Money.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace lumenar::pricing {
+
+// The current entry's four amounts, as the saving step copies them into a saved record.
+struct EntryTotals {
+    Money noTax;  // panel price times quantity, rounded to cents
+    Money price;  // with tax
+    Money labor;  // labor per panel times quantity
+    Money matLbr; // with tax, plus labor
+
+    bool operator==(const EntryTotals&) const = default;
+};
+
+struct PanelPriceInputs {
+    std::array<std::string, 2> sizes;  // LblSize(0), LblSize(1)
+    std::array<std::string, 4> solid;  // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
+    std::array<std::string, 4> vented; // LblVent8x8 ...
+    std::string style;                 // "Solid" or "Vent"
+    std::string quantity;              // LblQty
+    std::string panel;                 // TxtPanel as shown
+    std::array<std::string, 5> prices; // TxtPrice(0..4)
+    std::string tax;                   // TxtTax, "7.5%"
+    std::string labor;                 // TxtLabor
+    int ventIncluded = 0;              // ChkVentInc
+    int laborIncluded = 1;             // ChkLabor
+    int chkList = 0;                   // 2: the panel matches a saved panel
+    // The matched saved panel's Qty and PanelPrice, when chkList is 2.
+    std::string savedQuantity;
+    std::string savedPanelPrice;
+    calc::PriceMode mode = calc::PriceMode::Recompute;
+};
+
+struct PanelPriceResult {
+    calc::PriceDisplays displays;
+    // False when a size is missing: only the block counts and the total were set.
+    bool priced = false;
+    EntryTotals totals;
+    // Whether the untaxed amount was 0 (a matched saved panel is then not refreshed).
+    bool zero = false;
+};
+
+PanelPriceResult computePanelPrice(const PanelPriceInputs& in);
+
+// A quantity text as PricePnl counts it: not a whole number, or 0, counts as 1.
+long long pricedQuantity(const std::string& text);
+
+} // namespace lumenar::pricing

@@ -1,0 +1,160 @@
+// The panel price computation on the texts the window shows.
+#include "pricing/PanelPricing.h"
+
+#include <gtest/gtest.h>
+
+namespace lumenar::pricing {
+namespace {
+
+using calc::PriceMode;
+
+// The worked example: a solid 30 + 11 block panel, two of them, 7 % tax, $40.00 labor.
+PanelPriceInputs example()
+{
+    PanelPriceInputs in;
+    in.sizes = {"48", "64"};
+    in.solid = {"30", "11", "0", "0"};
+    in.vented = {"24", "9", "0", "0"};
+    in.style = "Solid";
+    in.quantity = "2";
+    in.panel = "$0.00";
+    in.prices = {"$2.50", "$2.25", "$2.00", "$1.50", "$10.00"};
+    in.tax = "7%";
+    in.labor = "$40.00";
+    return in;
+}
+
+TEST(PanelPricing, workedExample)
+{
+    const auto r = computePanelPrice(example());
+    ASSERT_TRUE(r.priced);
+    const auto& d = r.displays;
+    EXPECT_EQ(d.computed, "$99.75");
+    EXPECT_EQ(d.panel, "$99.75");
+    EXPECT_EQ(d.tax, "$13.97");
+    EXPECT_EQ(d.total, "$293.47");
+    EXPECT_EQ(d.blocks, (std::array<std::string, 4>{"60", "22", "0", "0"}));
+    EXPECT_EQ(d.panelsLine, "- Panels ...... $199.50");
+    EXPECT_EQ(d.materialLine, "- Material ..... $213.47");
+    EXPECT_EQ(d.laborLine, "- Labor ........ $80.00");
+    EXPECT_EQ(r.totals, (EntryTotals{Money{1'995'000}, Money{2'134'700}, Money{800'000}, Money{2'934'700}}));
+}
+
+TEST(PanelPricing, materialByStyleAndVentOption)
+{
+    struct Case {
+        const char* style;
+        int ventIncluded;
+        const char* computed;
+    };
+    // Solid: 30 x 2.50 + 11 x 2.25, never the vent. Vented with the option: the same plus
+    // the vent. Vented without: 24 x 2.50 + 9 x 2.25 plus the vent.
+    for (const Case& c : {Case{"Solid", 1, "$99.75"}, Case{"Solid", 0, "$99.75"}, Case{"Vent", 1, "$109.75"},
+                          Case{"Vent", 0, "$90.25"}}) {
+        auto in = example();
+        in.style = c.style;
+        in.ventIncluded = c.ventIncluded;
+        const auto r = computePanelPrice(in);
+        EXPECT_EQ(r.displays.computed, c.computed) << c.style << " " << c.ventIncluded;
+        // The block counts are the blocks laid, whatever the option says.
+        EXPECT_EQ(r.displays.blocks[0], std::string(c.style) == "Vent" ? "48" : "60");
+    }
+}
+
+TEST(PanelPricing, typedPanelPriceIsKept)
+{
+    auto in = example();
+    in.mode = PriceMode::Keep;
+    in.panel = "1000";
+    in.quantity = "3";
+    in.tax = "5%";
+    const auto r = computePanelPrice(in);
+    EXPECT_FALSE(r.displays.computed.has_value());
+    EXPECT_EQ(r.displays.panel, "$1,000");
+    EXPECT_EQ(r.displays.tax, "$150");
+    // 3,000 + 150 + 3 x 40 labor.
+    EXPECT_EQ(r.displays.total, "$3,270");
+}
+
+TEST(PanelPricing, zeroPanelPriceLeavesLaborOnly)
+{
+    for (int labor : {1, 0}) {
+        auto in = example();
+        in.mode = PriceMode::Keep;
+        in.panel = "$0.00";
+        in.laborIncluded = labor;
+        const auto r = computePanelPrice(in);
+        EXPECT_TRUE(r.zero);
+        EXPECT_EQ(r.displays.panel, "$0.00");
+        EXPECT_EQ(r.displays.tax, "$0.00");
+        EXPECT_EQ(r.displays.total, labor == 1 ? "$80" : "$0.00");
+        EXPECT_EQ(r.displays.materialLine, "- Material ..... $0.00");
+        EXPECT_EQ(r.totals, (EntryTotals{Money{}, Money{}, Money{800'000}, Money{800'000}}));
+    }
+}
+
+TEST(PanelPricing, laborNotIncludedTotalsTaxedMaterial)
+{
+    auto in = example();
+    in.laborIncluded = 0;
+    const auto r = computePanelPrice(in);
+    EXPECT_EQ(r.displays.total, "$213.47");
+    // The labor line keeps what the labor switch wrote.
+    EXPECT_FALSE(r.displays.laborLine.has_value());
+    EXPECT_EQ(r.totals.matLbr, Money{2'934'700});
+}
+
+TEST(PanelPricing, quantityThatIsNotACountIsOne)
+{
+    for (const char* qty : {"", "0", "abc", "-2", "1.5"}) {
+        auto in = example();
+        in.quantity = qty;
+        const auto r = computePanelPrice(in);
+        EXPECT_EQ(r.displays.panelsLine, "- Panels ...... $99.75") << qty;
+        EXPECT_EQ(r.displays.blocks[0], "30") << qty;
+    }
+}
+
+TEST(PanelPricing, oneSizeOnlyShowsNothingButCounts)
+{
+    auto in = example();
+    in.sizes = {"48", ""};
+    const auto r = computePanelPrice(in);
+    EXPECT_FALSE(r.priced);
+    EXPECT_EQ(r.displays.total, "$0.00");
+    EXPECT_FALSE(r.displays.tax.has_value());
+    EXPECT_FALSE(r.displays.panel.has_value());
+    EXPECT_EQ(r.displays.blocks[1], "22");
+}
+
+TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
+{
+    auto in = example();
+    in.chkList = 2;
+    in.savedQuantity = "4";
+    in.savedPanelPrice = "120";
+    const auto r = computePanelPrice(in);
+    EXPECT_EQ(r.displays.quantity, "4");
+    EXPECT_EQ(r.displays.computed, "$99.75");
+    EXPECT_EQ(r.displays.panel, "$120");
+    EXPECT_EQ(r.displays.blocks[0], "120");
+    EXPECT_EQ(r.displays.panelsLine, "- Panels ...... $480.00");
+}
+
+TEST(PanelPricing, largeAmountsAreGroupedAndCountsToo)
+{
+    auto in = example();
+    in.quantity = "9999";
+    in.mode = PriceMode::Keep;
+    in.panel = "1600000";
+    in.tax = "50%";
+    in.labor = "$9,999.99";
+    const auto r = computePanelPrice(in);
+    EXPECT_EQ(r.displays.blocks[0], "299,970");
+    EXPECT_EQ(r.displays.tax, "$7,999,200,000");
+    // 15,998,400,000 + 7,999,200,000 + 99,989,900.01
+    EXPECT_EQ(r.displays.total, "$24,097,589,900.01");
+}
+
+} // namespace
+} // namespace lumenar::pricing
