@@ -193,6 +193,9 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
         m_menus[ui::slot(m.id)] = menu;
     }
     qApp->installEventFilter(this);
+    // A message box shows the window as the model has it at that moment: a refused price
+    // stands in its field behind the message.
+    m_form.setBeforeModal([this] { refresh(); });
     refresh();
 }
 
@@ -295,7 +298,14 @@ QWidget* MainWindow::create(const ui::Control& c)
     }
     case ui::ControlKind::TextBox: {
         auto* e = new QLineEdit(parent);
-        e->setReadOnly(true);
+        // The model keeps the text: every edit is reported, and the model's text comes back
+        // at the refresh.
+        connect(e, &QLineEdit::textEdited, this, [this, n = c.id](const QString& text) {
+            if (m_refreshing)
+                return;
+            m_form.editText(n, text.toStdString());
+            afterEvent();
+        });
         w = e;
         break;
     }
@@ -412,7 +422,11 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         if (changed(&ui::Control::text))
             b->setText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (changed(&ui::Control::text) && e->text() != text)
+        if (changed(&ui::Control::locked))
+            e->setReadOnly(c.locked);
+        if (changed(&ui::Control::maxLength))
+            e->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
+        if (e->text() != text)
             e->setText(text);
         if (changed(&ui::Control::align))
             e->setAlignment(alignment(c.align));
@@ -581,6 +595,10 @@ void MainWindow::afterEvent()
         return;
     if (auto request = m_form.takeMenuRequest())
         popUp(*request);
+    if (auto select = m_form.takeSelectRequest()) {
+        if (auto* e = qobject_cast<QLineEdit*>(widgetFor(select->field)))
+            e->setSelection(select->start, select->length);
+    }
     if (auto combo = m_form.takeDropDownRequest()) {
         if (auto* box = qobject_cast<QComboBox*>(widgetFor(*combo)))
             box->showPopup();
@@ -597,10 +615,8 @@ bool MainWindow::handleKey(QKeyEvent* e)
     // Space and Enter press the button that has the focus, as everywhere; the window model
     // has no use for a typed blank.
     const bool typed = text.size() == 1 && text[0].unicode() > 0x20 && text[0].unicode() < 0x7F;
-    if (!used && typed && !k.ctrl && !k.alt) {
-        m_form.keyPress(static_cast<char>(text[0].unicode()));
-        used = true;
-    }
+    if (!used && (typed || text == " ") && !k.ctrl && !k.alt)
+        used = m_form.keyPress(static_cast<char>(text[0].unicode()));
     if (!used && k.key == ui::Key::Enter) {
         auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (button && button->window() == this) {
@@ -646,9 +662,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
-        // Buttons, check boxes and options report their clicks themselves.
-        if (qobject_cast<QAbstractButton*>(w))
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (event->type() == QEvent::MouseButtonPress && pressTakesFocus(button))
+                return true;
+            // Buttons, check boxes and options report their clicks themselves.
             break;
+        }
         const auto id = controlOf(w);
         if (!id)
             break;
@@ -684,6 +703,27 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::pressTakesFocus(QAbstractButton* button)
+{
+    const auto id = controlOf(button);
+    if (!id)
+        return false;
+    // A press takes the focus before the click, as it does with the real mouse (which
+    // moved the focus already); leaving a price field checks its value.
+    if (m_form.focus() != *id && (button->focusPolicy() & Qt::ClickFocus) && button->isEnabled()) {
+        m_form.setFocus(*id);
+        afterEvent();
+    }
+    // The field refused its value and took the focus back: this click is the one the
+    // refusal swallows. The model hears of it and does nothing; the button never goes down.
+    if (!m_form.state().Label1_20.empty()) {
+        m_form.click(*id);
+        afterEvent();
+        return true;
+    }
+    return false;
 }
 
 bool MainWindow::endIfRequested()

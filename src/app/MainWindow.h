@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QListWidget;
 class QMenu;
 
@@ -23,6 +24,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(ui::MainForm& form, QWidget* parent = nullptr);
+    ~MainWindow() override { m_form.setBeforeModal({}); }
 
     // Brings every widget in line with the window model.
     void refresh();
@@ -49,6 +51,9 @@ private:
     void windowMoved();
     void popUp(const ui::MenuRequest& request);
     bool handleKey(QKeyEvent* e);
+    // A mouse press on a button: the focus moves to it first. True when the press is used up
+    // (a refused entry swallows this click).
+    bool pressTakesFocus(QAbstractButton* button);
     void afterEvent();
     void syncFocus();
     // The control a widget shows, nullopt for any other widget.

@@ -812,6 +812,16 @@ void Calculator::setChkLabor(int value)
         m_pricer.PricePnl(PriceMode::Keep);
 }
 
+void Calculator::repriceTypedPanel(bool changed)
+{
+    setTotalsForEntry();
+    if (m_s.genericVentList())
+        setChkFocus(2); // the focus change solves and prices the panel
+    else if (changed)
+        m_pricer.PricePnl(PriceMode::Keep);
+    m_totals.setMode(TotalsMode::Idle);
+}
+
 void Calculator::setPatternList(const std::vector<std::string>& names)
 {
     m_s.CmbPttnItems.clear();

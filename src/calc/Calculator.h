@@ -36,6 +36,8 @@ public:
     void setChkTimeOut(int value) { m_s.ChkTimeOut = value; }
     // A field validator refused a value: the next keypad or command click is swallowed.
     void blockNextClick() { m_s.Label1_20 = kBlockError; }
+    void clearBlockError() { m_s.Label1_20.clear(); }
+    bool clickBlocked() const { return m_s.Label1_20 == kBlockError; }
     // The pattern names in list order; the first one is chosen.
     void setPatternList(const std::vector<std::string>& names);
     // Results of the panel price computation: TxtPanel (also the computed price), LblTax
@@ -90,6 +92,10 @@ public:
     // Rebuilds PanelKey and looks it up; the saved panel's VentIdx when found.
     std::optional<int> LookUpPanel();
     std::string buildPanelKey() const;
+
+    // The panel price field accepted a typed price: an unsolved panel is solved first;
+    // otherwise a changed price is priced as typed.
+    void repriceTypedPanel(bool changed);
 
     // The common guard of keypad keys and commands: false when the event must be ignored.
     bool guard();

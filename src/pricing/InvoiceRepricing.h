@@ -10,6 +10,10 @@ public:
     virtual ~InvoiceRepricing() = default;
     // TotalList in mode Reprice: every saved panel priced again from the chosen list.
     virtual void TotalListReprice() = 0;
+    // The tax percentage of the chosen list changed: TotalList in mode Retax when the list
+    // holds panels and the current panel is not among them (a saved current panel is
+    // re-taxed through its own refresh).
+    virtual void taxChanged() = 0;
     // A stored price or option of the chosen list changed: the invoice totals may no longer
     // match it (this may enable " Update Totals ").
     virtual void applyStaleTotalsRule() = 0;

@@ -107,6 +107,17 @@ store::Result<void> PriceLists::addItem(const std::string& item)
     return m_db->execute("INSERT INTO Prices (Item) VALUES (?1)", {item});
 }
 
+store::Result<void> PriceLists::storeTerm(Term term, Money value)
+{
+    if (!m_db)
+        return notAttached();
+    // Both columns are single precision: the value is stored as the column will hold it.
+    const double stored = store::toSingle(MoneyToReal(value));
+    return m_db->execute(term == Term::Tax ? "UPDATE Accounts SET Tax = ?1 WHERE AcctName = ?2"
+                                           : "UPDATE Accounts SET Labor = ?1 WHERE AcctName = ?2",
+                         {stored, name(m_current)});
+}
+
 store::Result<void> PriceLists::storeInclude(int include)
 {
     if (!m_db)

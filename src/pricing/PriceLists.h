@@ -55,6 +55,9 @@ public:
     store::Result<Cell> cell(const std::string& item) const;
     // A new Prices row for `item`; every list prices it 0.
     store::Result<void> addItem(const std::string& item);
+    // Stores the tax percentage (7.5 = 7.5 %) or the labor price per panel of the chosen list.
+    enum class Term { Tax, Labor };
+    store::Result<void> storeTerm(Term term, Money value);
     // Stores the pricing option of the chosen list.
     store::Result<void> storeInclude(int include);
     // Writes `amount` as the price of every item in the chosen list in one transaction: all

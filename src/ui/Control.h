@@ -44,9 +44,20 @@ struct Control {
     bool borderOnly = false;        // shapes: an outline, not a filled box
     bool transparent = false;       // labels drawn over what lies behind them
     bool tabStop = true;            // reached by the Tab key
+    bool locked = false;            // entry fields: shows its text, takes no typing
+    int maxLength = 0;              // entry fields: the most characters it takes; 0 = no limit
 
     std::string_view name() const { return ui::name(id); }
     bool operator==(const Control&) const = default;
+};
+
+// A selection the model asks for in an entry field: `length` characters from `start`.
+struct TextSelection {
+    ControlId field = ControlId::FrmTool_0;
+    int start = 0;
+    int length = 0;
+
+    bool operator==(const TextSelection&) const = default;
 };
 
 } // namespace lumenar::ui

@@ -112,14 +112,52 @@ void MainForm::menuClick(MenuItemId item)
 
 void MainForm::setFocus(ControlId id)
 {
+    if (m_changingFocus) {
+        m_focusRedirect = id;
+        return;
+    }
     if (id == m_focus)
         return;
     const ControlId old = m_focus;
-    if (Pane* pane = owner(old))
+    if (Pane* pane = owner(old)) {
+        m_changingFocus = true;
+        m_focusRedirect.reset();
         pane->lostFocus(old);
-    m_focus = id;
+        m_changingFocus = false;
+    }
+    // A lost-focus step that refused its field's value keeps the focus there; its got-focus
+    // step runs again as the focus comes back.
+    const ControlId target = m_focusRedirect.value_or(id);
+    m_focusRedirect.reset();
+    m_focus = target;
+    if (Pane* pane = owner(target))
+        pane->gotFocus(target);
+}
+
+bool MainForm::keyPress(char ch)
+{
+    const auto& routing = m_calc.state().LblFocus;
+    if (routing == "Ent_Text" || routing == "Ent_Prices") {
+        Pane* pane = owner(m_focus);
+        return pane && pane->refusesChar(m_focus, ch);
+    }
+    if (ch == ' ')
+        return false;
+    m_calc.KeyboardKey(ch);
+    return true;
+}
+
+void MainForm::editText(ControlId id, const std::string& text)
+{
     if (Pane* pane = owner(id))
-        pane->gotFocus(id);
+        pane->textEdited(id, text);
+}
+
+void MainForm::showMessage(const ports::Message& msg)
+{
+    if (m_beforeModal)
+        m_beforeModal();
+    m_dialogs.message(msg);
 }
 
 bool MainForm::keyDown(const KeyEvent& k)
@@ -136,10 +174,8 @@ bool MainForm::keyDown(const KeyEvent& k)
         if (auto used = p->shortcut(k))
             return *used;
     }
-    // A price or text field keeps every other key for itself.
-    const auto& routing = m_calc.state().LblFocus;
-    if (routing == "Ent_Text" || routing == "Ent_Prices")
-        return false;
+    // A price or text field keeps every other key for itself, apart from the keys its
+    // pane acts on (Enter).
     Pane* pane = owner(m_focus);
     return pane && pane->keyOnControl(m_focus, k);
 }
@@ -197,6 +233,13 @@ std::optional<MenuRequest> MainForm::takeMenuRequest()
 {
     auto request = std::move(m_menuRequest);
     m_menuRequest.reset();
+    return request;
+}
+
+std::optional<TextSelection> MainForm::takeSelectRequest()
+{
+    auto request = std::move(m_select);
+    m_select.reset();
     return request;
 }
 

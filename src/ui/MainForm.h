@@ -22,6 +22,7 @@
 #include "ui/panes/ToolsPane.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,8 +55,11 @@ public:
     // A key reaching the window before its controls. True when the window or the focused
     // control used it, so the toolkit should not pass it on.
     bool keyDown(const KeyEvent& key);
-    // A typed character, after keyDown.
-    void keyPress(char ch) { m_calc.KeyboardKey(ch); }
+    // A typed character, after keyDown. True when used up here; false when it belongs to
+    // the focused entry field, or is a blank that presses the focused button.
+    bool keyPress(char ch);
+    // The user changed the text of an entry field.
+    void editText(ControlId id, const std::string& text);
     // The keyboard focus moves to a control: the old control's lost-focus step runs, then
     // the new one's got-focus step.
     void setFocus(ControlId id) override;
@@ -78,6 +82,10 @@ public:
     // The pop-up menu the last event asked for, if any; the adapter takes it and shows it.
     const std::optional<MenuRequest>& menuRequest() const { return m_menuRequest; }
     std::optional<MenuRequest> takeMenuRequest();
+    // The text selection the last event asked for in an entry field, if any.
+    std::optional<TextSelection> takeSelectRequest();
+    // Runs before a message box opens, so that the window shows what stands behind it.
+    void setBeforeModal(std::function<void()> hook) { m_beforeModal = std::move(hook); }
     // The combo box whose drop-down list the last event asked to open, if any.
     std::optional<ControlId> takeDropDownRequest();
     const WindowGeometry& geometry() const { return m_layout.geometry(); }
@@ -99,7 +107,10 @@ public:
 
 private:
     // WindowServices
-    void showMessage(const ports::Message& msg) override { m_dialogs.message(msg); }
+    void showMessage(const ports::Message& msg) override;
+    void selectText(ControlId field, int start, int length) override { m_select = TextSelection{field, start, length}; }
+    const std::string& preEditText() const override { return m_preEditText; }
+    void setPreEditText(const std::string& text) override { m_preEditText = text; }
     void parkFocus() override { setFocus(ControlId::CmdSum_1); }
     bool windowVisible() const override { return m_visible; }
     void popUpMenu(MenuId menu, int x, int y) override { m_menuRequest = MenuRequest{menu, x, y}; }
@@ -118,6 +129,13 @@ private:
     std::optional<MenuRequest> m_menuRequest;
     std::optional<ControlId> m_dropDown;
     bool m_endRequested = false;
+    std::optional<TextSelection> m_select;
+    std::string m_preEditText;
+    std::function<void()> m_beforeModal;
+    // While a lost-focus step runs, a request for the focus is kept here and honoured
+    // once the step is over (a refused entry asks for its field back).
+    bool m_changingFocus = false;
+    std::optional<ControlId> m_focusRedirect;
 
     // Domain objects, below the panes.
     ControlSet m_controls;

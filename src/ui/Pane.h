@@ -30,6 +30,10 @@ public:
     virtual void comboSelect(ControlId, int) {}
     virtual void gotFocus(ControlId) {}
     virtual void lostFocus(ControlId) {}
+    // The user changed an entry field's text (typing, deleting, pasting).
+    virtual void textEdited(ControlId, const std::string&) {}
+    // A character typed into the focused entry field: true when the field refuses it.
+    virtual bool refusesChar(ControlId, char) { return false; }
     // A key while one of the pane's controls has the keyboard focus; true when used up.
     virtual bool keyOnControl(ControlId, const KeyEvent&) { return false; }
     // A line of one of the pane's menus.

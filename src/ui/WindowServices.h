@@ -5,6 +5,8 @@
 #include "calc/Collaborators.h"
 #include "ui/ControlId.h"
 
+#include <string>
+
 namespace lumenar::ui {
 
 // The right-hand pane groups (and None: the narrow window).
@@ -19,6 +21,13 @@ public:
     // got-focus step.
     virtual void setFocus(ControlId id) = 0;
     virtual ControlId focus() const = 0;
+    // Selects `length` characters of an entry field from `start` (0, 0: the cursor at the
+    // start).
+    virtual void selectText(ControlId field, int start, int length) = 0;
+    // The text the focused entry field held when it received the focus: put back after a
+    // refused entry, and compared with to tell a changed value.
+    virtual const std::string& preEditText() const = 0;
+    virtual void setPreEditText(const std::string& text) = 0;
     // Asks for a pop-up menu at a point of the window's client area, in twips.
     virtual void popUpMenu(MenuId menu, int x, int y) = 0;
     // Asks for a combo box's drop-down list to open.

@@ -193,9 +193,12 @@ TEST_F(KeyboardTest, keysOfTheFocusedKeypadButton)
     form.setFocus(ui::ControlId::CmdSum_1);
     EXPECT_TRUE(form.keyDown(key(Key::Enter)));
     EXPECT_EQ(s().ChkFocus, 1);
+    // In the panel price field Backspace edits the text, and Enter leaves the field for
+    // the hidden focus button without acting as the W/H/Q key.
     form.setFocus(ui::ControlId::TxtPanel);
-    EXPECT_FALSE(form.keyDown(key(Key::Enter)));
     EXPECT_FALSE(form.keyDown(key(Key::Backspace)));
+    EXPECT_TRUE(form.keyDown(key(Key::Enter)));
+    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
     EXPECT_EQ(s().ChkFocus, 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include "calc/Text.h"
 #include "pricing/Money.h"
+#include "pricing/PriceEntry.h"
+#include "ui/panes/PriceFields.h"
 
 namespace lumenar::ui {
 
@@ -76,7 +78,8 @@ void CalculatorPane::build()
     // only its drop-down list opens.
     put(C::CmbPttn, ControlKind::ComboBox, f0, 2660, 375, 1500, 270).tabStop = false;
     put(C::Label1_19, ControlKind::Label, f0, 2660, 375, 1500, 270).backColor = kButtonColor;
-    put(C::TxtPttn, ControlKind::TextBox, f0, 2680, 390, 1460, 240).fontPoints = 8.25;
+    auto& patternName = put(C::TxtPttn, ControlKind::TextBox, f0, 2680, 390, 1460, 240);
+    patternName.fontPoints = 8.25, patternName.locked = true;
     put(C::CmdCmb_1, ControlKind::Button, f0, 4160, 375, 270, 270, "v").fontPoints = 6;
 
     // Panel price, quantity, tax and total.
@@ -91,6 +94,7 @@ void CalculatorPane::build()
     }
     auto& panel = put(C::TxtPanel, ControlKind::TextBox, f1, 60, 340, 1250, 380, "$0.00");
     panel.fontPoints = 11, panel.bold = true, panel.align = Align::Right;
+    panel.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::PanelPrice);
     auto& qty = put(C::LblQty, ControlKind::Label, f1, 1370, 340, 560, 380);
     qty.fontPoints = 11, qty.bold = true, qty.align = Align::Center, qty.backColor = kButtonColor;
     // The quantity frame lies between the caption above (ending at 315) and the label.
@@ -261,6 +265,8 @@ void CalculatorPane::doubleClick(ControlId id)
         m_calc.DoubleClickSizeField(indexOf(id));
     else if (id == C::LblQty)
         m_calc.DoubleClickQuantity();
+    else if (id == C::TxtPanel && m_calc.state().ChkTimeOut != 1)
+        m_calc.setTxtPanel("");
 }
 
 void CalculatorPane::mouseMove(ControlId id)
@@ -298,6 +304,54 @@ void CalculatorPane::gotFocus(ControlId id)
     // keyboard reaches it too.
     if (id == C::TxtPttn)
         openPatternList();
+    // Of a long price only the first ten characters are selected, so the typing replaces
+    // the amount and the cursor stays in view.
+    if (id == C::TxtPanel)
+        enterPriceField(window(), m_calc, id, m_calc.state().TxtPanel, true, 10);
+}
+
+void CalculatorPane::lostFocus(ControlId id)
+{
+    if (id == C::TxtPanel)
+        leavePanelPrice();
+}
+
+void CalculatorPane::textEdited(ControlId id, const std::string& text)
+{
+    if (id == C::TxtPanel)
+        m_calc.setTxtPanel(text);
+}
+
+bool CalculatorPane::refusesChar(ControlId id, char ch)
+{
+    return id == C::TxtPanel && !pricing::typableInPriceField(ch);
+}
+
+void CalculatorPane::leavePanelPrice()
+{
+    const auto& s = m_calc.state();
+    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && calc::numericValue(s.LblSize[0]) > 5
+        && calc::numericValue(s.LblSize[1]) > 5;
+    if (!sized) {
+        // There is no panel to price.
+        m_calc.setTxtPanel("$0.00");
+        m_calc.setLblFocus("");
+        return;
+    }
+    pricing::EntryCheck check;
+    if (calc::trim(s.TxtPanel).empty())
+        check.text = "$0.00";
+    else
+        check = pricing::checkEntry(pricing::PriceEntryField::PanelPrice, s.TxtPanel);
+    if (!check.accepted()) {
+        refuseEntry(window(), m_calc, C::TxtPanel, check, [&](const std::string& t) { m_calc.setTxtPanel(t); },
+                    window().preEditText());
+        return;
+    }
+    m_calc.setTxtPanel(check.text);
+    acceptEntry(m_calc);
+    m_calc.repriceTypedPanel(check.text != window().preEditText());
+    window().selectText(C::TxtPanel, 0, 0);
 }
 
 void CalculatorPane::hideHoverClear()
@@ -399,6 +453,12 @@ bool CalculatorPane::keyOnControl(ControlId id, const KeyEvent& k)
 {
     if (k.key == Key::Backspace && isKeypadButton(id)) {
         m_calc.Backspace();
+        return true;
+    }
+    if (id == C::TxtPanel) {
+        if (k.key != Key::Enter)
+            return false;
+        window().parkFocus();
         return true;
     }
     if (k.key == Key::Enter && id == C::CmdSum_1) {

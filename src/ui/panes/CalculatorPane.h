@@ -40,6 +40,9 @@ public:
     void mouseMove(ControlId id) override;
     void comboSelect(ControlId id, int index) override;
     void gotFocus(ControlId id) override;
+    void lostFocus(ControlId id) override;
+    void textEdited(ControlId id, const std::string& text) override;
+    bool refusesChar(ControlId id, char ch) override;
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
     std::optional<bool> shortcut(const KeyEvent& key) override;
     void frameMouseMove() override { hideHoverClear(); }
@@ -57,6 +60,8 @@ private:
     void hideHoverClear();
     void letter(const KeyEvent& key);
     void selectNextVent();
+    // Leaving the panel price field: the typed price of one panel, checked and priced.
+    void leavePanelPrice();
 
     calc::Calculator& m_calc;
     const pricing::PriceLists& m_lists;

@@ -2,7 +2,9 @@
 
 #include "calc/Text.h"
 #include "calc/Vents.h"
+#include "pricing/PriceEntry.h"
 #include "pricing/VentClasses.h"
+#include "ui/panes/PriceFields.h"
 #include "store/Text.h"
 
 #include <algorithm>
@@ -135,6 +137,15 @@ PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calcu
     caption(5, 3060, 1440, 1560, "Per Panel");
     add(makeControl(C::TxtLabor, ControlKind::TextBox, f6, 3060, 1650, 1560, 285, kZero)).align = Align::Center;
 
+    // Each price field takes as many characters as its highest value has when formatted.
+    using pricing::PriceEntryField;
+    for (int i = 0; i < 5; ++i)
+        ctl(indexed(C::TxtPrice_0, i)).maxLength =
+            pricing::maxEntryLength(i < 4 ? PriceEntryField::BlockPrice : PriceEntryField::VentPrice);
+    ctl(C::TxtVPrice).maxLength = pricing::maxEntryLength(PriceEntryField::VentPrice);
+    ctl(C::TxtTax).maxLength = pricing::maxEntryLength(PriceEntryField::TaxPercent);
+    ctl(C::TxtLabor).maxLength = pricing::maxEntryLength(PriceEntryField::LaborPrice);
+
     // The list last used is chosen when the data file is attached; until then the first is
     // current and nothing is loaded. The editor starts on the two-block class.
     selectOptVent(2);
@@ -146,8 +157,13 @@ void PricesPane::present()
     ctl(C::CmbPrice).selected = m_lists.current();
     for (int i = 0; i < 5; ++i) {
         ctl(indexed(C::TxtPrice_0, i)).text = s.TxtPrice[i];
-        ctl(indexed(C::LblBlk_0, i)).text = s.LblBlk[i];
+        auto& count = ctl(indexed(C::LblBlk_0, i));
+        count.text = s.LblBlk[i];
+        // A count too long to stand centred starts at the left edge.
+        count.align = i == 4 || s.LblBlk[i].size() < 8 ? Align::Center : Align::Left;
     }
+    // The first count may be too long for its place: pointing at it shows it whole.
+    ctl(C::LblBlk_0).tooltip = s.LblBlk[0].size() >= 9 ? " " + s.LblBlk[0] + " " : "";
     ctl(C::TxtTax).text = m_pricer.listTexts().tax;
     ctl(C::TxtLabor).text = m_pricer.listTexts().labor;
     ctl(C::ChkVentInc).checked = m_pricer.listTexts().ventIncluded == 1;
@@ -213,10 +229,14 @@ void PricesPane::gotFocus(ControlId id)
 {
     if (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11)
         m_calc.setLblFocus("");
+    else if (isPriceField(id))
+        enterPriceField(window(), m_calc, id, fieldText(id), id != C::TxtTax);
 }
 
 bool PricesPane::keyOnControl(ControlId id, const KeyEvent& k)
 {
+    if (isPriceField(id))
+        return k.key == Key::Enter && enterKey(id);
     // The editor's buttons, options and the option box leave Backspace to the keypad entry,
     // and on the options and the box Enter moves on to the next size field.
     const bool option = id >= C::OptVent_0 && id <= C::OptVent_8;
@@ -230,6 +250,35 @@ bool PricesPane::keyOnControl(ControlId id, const KeyEvent& k)
         return true;
     }
     return false;
+}
+
+void PricesPane::doubleClick(ControlId id)
+{
+    if (isPriceField(id) && m_calc.state().ChkTimeOut != 1)
+        setFieldText(id, "");
+}
+
+void PricesPane::textEdited(ControlId id, const std::string& text)
+{
+    if (isPriceField(id))
+        setFieldText(id, text);
+}
+
+bool PricesPane::refusesChar(ControlId id, char ch)
+{
+    return isPriceField(id) && !pricing::typableInPriceField(ch);
+}
+
+void PricesPane::lostFocus(ControlId id)
+{
+    if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
+        leavePrice(indexOf(id));
+    else if (id == C::TxtLabor)
+        leaveLabor();
+    else if (id == C::TxtTax)
+        leaveTax();
+    else if (id == C::TxtVPrice)
+        leaveVentEditorPrice();
 }
 
 void PricesPane::menuClick(MenuItemId item)
@@ -247,6 +296,229 @@ void PricesPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
         if (shown == PaneGroup::Prices)
             focusIfVisible(C::TxtVPrice);
     }
+}
+
+// ---- price fields ---------------------------------------------------------------------
+
+bool PricesPane::isPriceField(ControlId id)
+{
+    return (id >= C::TxtPrice_0 && id <= C::TxtPrice_4) || id == C::TxtTax || id == C::TxtLabor
+        || id == C::TxtVPrice;
+}
+
+std::string PricesPane::fieldText(ControlId id) const
+{
+    if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
+        return m_calc.state().TxtPrice[indexOf(id)];
+    if (id == C::TxtTax)
+        return m_pricer.listTexts().tax;
+    if (id == C::TxtLabor)
+        return m_pricer.listTexts().labor;
+    return m_ventPrice;
+}
+
+void PricesPane::setFieldText(ControlId id, const std::string& text)
+{
+    if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
+        m_calc.setTxtPrice(indexOf(id), text);
+    else if (id == C::TxtTax)
+        m_pricer.listTexts().tax = text;
+    else if (id == C::TxtLabor)
+        m_pricer.listTexts().labor = text;
+    else if (id == C::TxtVPrice)
+        m_ventPrice = text;
+}
+
+bool PricesPane::enterKey(ControlId id)
+{
+    if (id >= C::TxtPrice_0 && id <= C::TxtPrice_2) {
+        window().setFocus(indexed(C::TxtPrice_0, indexOf(id) + 1));
+    } else if (id == C::TxtPrice_3) {
+        window().setFocus(m_calc.state().LblBlk[4].empty() ? C::TxtLabor : C::TxtPrice_4);
+    } else if (id == C::TxtPrice_4) {
+        window().setFocus(C::TxtLabor);
+    } else if (id == C::TxtLabor) {
+        window().setFocus(C::TxtTax);
+    } else if (id == C::TxtTax) {
+        window().parkFocus();
+    } else if (id == C::TxtVPrice) {
+        if (!controls().at(C::CmdCalc_9).enabled) {
+            window().parkFocus();
+            return true;
+        }
+        // The editor saves what Enter accepts and stays ready for the next price.
+        if (leaveVentEditorPrice())
+            SaveVentPrices();
+        window().selectText(C::TxtVPrice, 0, static_cast<int>(m_ventPrice.size()));
+    }
+    return true;
+}
+
+void PricesPane::leavePrice(int index)
+{
+    const ControlId field = indexed(C::TxtPrice_0, index);
+    const auto& s = m_calc.state();
+    const bool vent = index == 4;
+    if (vent && (s.LblStyle == "Solid" || s.LblBlk[4].empty())) {
+        // A panel without a vent has no vent price.
+        m_calc.setTxtPrice(4, kZero);
+        m_calc.setLblFocus("");
+        return;
+    }
+    const auto check = pricing::checkEntry(vent ? pricing::PriceEntryField::VentPrice
+                                                : pricing::PriceEntryField::BlockPrice,
+                                           s.TxtPrice[index]);
+    const std::string item = vent ? s.LblBlk[4] + "V" : kBlockSizes[index] + "B";
+    auto cell = m_lists.cell(item);
+    if (cell && !cell->found && vent) {
+        // A vent size the table does not list yet is priced 0 in every list.
+        if (auto added = m_lists.addItem(item); !added)
+            cell = added.error();
+        else
+            cell = m_lists.cell(item);
+    }
+    if (!cell) {
+        databaseFailure(cell.error());
+        return;
+    }
+    const std::string stored = cellText(*cell);
+    if (!check.accepted()) {
+        refuseEntry(window(), m_calc, field, check, [&](const std::string& t) { m_calc.setTxtPrice(index, t); },
+                    stored);
+        return;
+    }
+
+    const pricing::Money before = cell->price.value_or(pricing::Money{});
+    if (vent && before != check.value)
+        cancelVentPriceEdit();
+    m_calc.setTxtPrice(index, check.text);
+    bool changed = false;
+    if (!store::equalsNoCase(stored, check.text)) {
+        if (auto r = m_lists.storePrices({item}, check.value); !r) {
+            storeFailure(field, r.error(), [&](const std::string& t) { m_calc.setTxtPrice(index, t); }, stored);
+            return;
+        }
+        changed = true;
+    }
+    acceptEntry(m_calc);
+    repriceAfterEntry(calc::PriceMode::Recompute, check.text != window().preEditText());
+    if (changed && m_invoice)
+        m_invoice->applyStaleTotalsRule();
+}
+
+void PricesPane::leaveLabor()
+{
+    const auto check = pricing::checkEntry(pricing::PriceEntryField::LaborPrice, m_pricer.listTexts().labor);
+    auto terms = m_lists.terms();
+    if (!terms) {
+        databaseFailure(terms.error());
+        return;
+    }
+    const std::string stored = pricing::FormatMoney(pricing::MoneyFromReal(terms->labor.value_or(0.0)),
+                                                    pricing::MoneyPattern::LaborPrice);
+    auto setText = [&](const std::string& t) { m_pricer.listTexts().labor = t; };
+    if (!check.accepted()) {
+        refuseEntry(window(), m_calc, C::TxtLabor, check, setText, stored);
+        return;
+    }
+    window().setPreEditText(stored);
+    m_pricer.listTexts().labor = check.text;
+    bool changed = false;
+    if (stored != check.text) {
+        if (auto r = m_lists.storeTerm(pricing::PriceLists::Term::Labor, check.value); !r) {
+            storeFailure(C::TxtLabor, r.error(), setText, stored);
+            return;
+        }
+        changed = true;
+    }
+    acceptEntry(m_calc);
+    repriceAfterEntry(calc::PriceMode::Keep, check.text != window().preEditText());
+    if (changed && m_invoice)
+        m_invoice->applyStaleTotalsRule();
+}
+
+void PricesPane::leaveTax()
+{
+    const auto check = pricing::checkEntry(pricing::PriceEntryField::TaxPercent, m_pricer.listTexts().tax);
+    auto terms = m_lists.terms();
+    if (!terms) {
+        databaseFailure(terms.error());
+        return;
+    }
+    const pricing::Money stored = pricing::MoneyFromReal(terms->tax.value_or(0.0));
+    const std::string storedText = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
+    auto setText = [&](const std::string& t) { m_pricer.listTexts().tax = t; };
+    if (!check.accepted()) {
+        refuseEntry(window(), m_calc, C::TxtTax, check, setText, storedText);
+        return;
+    }
+    m_pricer.listTexts().tax = check.text;
+    window().setPreEditText(check.text.substr(0, check.text.size() - 1));
+    bool changed = false;
+    if (stored != check.value) {
+        if (auto r = m_lists.storeTerm(pricing::PriceLists::Term::Tax, check.value); !r) {
+            storeFailure(C::TxtTax, r.error(), setText, storedText);
+            return;
+        }
+        changed = true;
+    }
+    acceptEntry(m_calc);
+    m_totals.setMode(TotalsMode::Retax);
+    if (sizesAbove5()) {
+        if (m_calc.state().genericVentList())
+            m_calc.setChkFocus(2);
+        else if (changed)
+            m_pricer.PricePnl(calc::PriceMode::Keep);
+    }
+    if (changed && m_invoice)
+        m_invoice->taxChanged();
+    m_totals.setMode(TotalsMode::Idle);
+}
+
+bool PricesPane::leaveVentEditorPrice()
+{
+    const auto check = pricing::checkEntry(pricing::PriceEntryField::VentPrice, m_ventPrice);
+    if (check.accepted()) {
+        m_ventPrice = check.text;
+        acceptEntry(m_calc);
+        return true;
+    }
+    if (controls().at(C::CmdCalc_9).enabled) {
+        refuseEntry(window(), m_calc, C::TxtVPrice, check, [&](const std::string& t) { m_ventPrice = t; },
+                    window().preEditText());
+    } else {
+        // Nothing is chosen to be priced: the text goes back without a word.
+        m_ventPrice = window().preEditText();
+        m_calc.clearBlockError();
+    }
+    return false;
+}
+
+void PricesPane::repriceAfterEntry(calc::PriceMode mode, bool changed)
+{
+    setTotalsFromLaborLine();
+    if (sizesAbove5()) {
+        // An unsolved panel is solved, and so priced, by making the quantity active.
+        if (m_calc.state().genericVentList())
+            m_calc.setChkFocus(2);
+        else if (changed)
+            m_pricer.PricePnl(mode);
+    }
+    m_totals.setMode(TotalsMode::Idle);
+}
+
+void PricesPane::storeFailure(ControlId field, const store::DbError& error,
+                              const std::function<void(const std::string&)>& setText, const std::string& stored)
+{
+    // The value could not be written: the user is told, and the field shows what the file
+    // still holds.
+    m_calc.blockNextClick();
+    setText(stored);
+    ports::Message msg;
+    msg.icon = ports::MsgIcon::Warning;
+    msg.text = std::to_string(error.number) + " " + error.message;
+    window().showMessage(msg);
+    window().setFocus(field);
 }
 
 // ---- the chosen price list ------------------------------------------------------------

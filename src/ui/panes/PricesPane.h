@@ -12,6 +12,7 @@
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
 
+#include <functional>
 #include <string>
 
 namespace lumenar::ui {
@@ -25,7 +26,11 @@ public:
     void mouseDown(ControlId id) override;
     // For List1 a click on entry `index`, which toggles its selection.
     void comboSelect(ControlId id, int index) override;
+    void doubleClick(ControlId id) override;
     void gotFocus(ControlId id) override;
+    void lostFocus(ControlId id) override;
+    void textEdited(ControlId id, const std::string& text) override;
+    bool refusesChar(ControlId id, char ch) override;
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
     void menuClick(MenuItemId item) override;
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
@@ -61,6 +66,24 @@ public:
     void SaveVentPrices();
 
 private:
+    // The price fields: TxtPrice(0..4), TxtTax, TxtLabor and TxtVPrice.
+    static bool isPriceField(ControlId id);
+    std::string fieldText(ControlId id) const;
+    void setFieldText(ControlId id, const std::string& text);
+    // Enter in a price field; true when used up.
+    bool enterKey(ControlId id);
+    void leavePrice(int index);
+    void leaveLabor();
+    void leaveTax();
+    // The editor's price check; false when it refused the text.
+    bool leaveVentEditorPrice();
+    // Re-prices the current panel after an accepted price, or solves it first when it is
+    // not solved yet; `changed` tells whether the text differs from the one on entry.
+    void repriceAfterEntry(calc::PriceMode mode, bool changed);
+    // A value the data file refused to store: the message, the stored value back, the
+    // focus back in the field.
+    void storeFailure(ControlId field, const store::DbError& error,
+                      const std::function<void(const std::string&)>& setText, const std::string& stored);
     void selectVentClassOfPanel();
     void toggleVentEntry(int index);
     void selectAllVents();
