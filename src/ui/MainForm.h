@@ -104,6 +104,7 @@ public:
     calc::Calculator& calculator() { return m_calc; }
     const calc::PanelState& state() const { return m_calc.state(); }
     PricesPane& pricesPane() { return m_prices; }
+    pricing::PanelPrice& pricer() { return m_pricer; }
 
 private:
     // WindowServices
