@@ -649,6 +649,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // got-focus steps.
         if (!m_syncingFocus && !m_refreshing) {
             if (const auto id = controlOf(w)) {
+                // A real mouse press gives the focus before the press arrives; the press
+                // then must not move it a second time.
+                const bool byMouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+                m_focusedByPress = byMouse ? w : nullptr;
                 m_form.setFocus(*id);
                 afterEvent();
             }
@@ -712,7 +716,9 @@ bool MainWindow::pressTakesFocus(QAbstractButton* button)
         return false;
     // A press takes the focus before the click, as it does with the real mouse (which
     // moved the focus already); leaving a price field checks its value.
-    if (m_form.focus() != *id && (button->focusPolicy() & Qt::ClickFocus) && button->isEnabled()) {
+    const bool focusGiven = m_focusedByPress == button;
+    m_focusedByPress = nullptr;
+    if (!focusGiven && m_form.focus() != *id && (button->focusPolicy() & Qt::ClickFocus) && button->isEnabled()) {
         m_form.setFocus(*id);
         afterEvent();
     }
