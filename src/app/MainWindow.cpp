@@ -400,6 +400,14 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     }
     if (changed(&ui::Control::tooltip))
         w->setToolTip(QString::fromStdString(c.tooltip));
+    if (changed(&ui::Control::pointingHand)) {
+        if (c.pointingHand)
+            w->setCursor(Qt::PointingHandCursor);
+        else
+            w->unsetCursor();
+    }
+    if (changed(&ui::Control::raised) && c.raised)
+        w->raise();
     if (changed(&ui::Control::enabled))
         w->setEnabled(c.enabled);
     if (changed(&ui::Control::tabStop)) {
@@ -664,6 +672,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -687,7 +696,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         const ui::ControlId name = *id;
         if (event->type() == QEvent::MouseButtonPress) {
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                m_form.mouseDown(name);
                 m_form.click(name);
+                afterEvent();
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                m_form.mouseUp(name);
                 afterEvent();
             }
         } else if (event->type() == QEvent::MouseButtonDblClick) {

@@ -3,6 +3,8 @@
 #include "lifecycle/DataPaths.h"
 #include "lifecycle/SettingsKeys.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -18,6 +20,16 @@
 #include <unistd.h>
 
 namespace lumenar::app {
+
+int QtScreen::textWidth(std::string_view text, std::string_view fontName, double points, bool bold) const
+{
+    QFont font(QString::fromUtf8(fontName.data(), static_cast<int>(fontName.size())));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    const QFontMetrics metrics(font);
+    constexpr int twipsPerPixel = 15;
+    return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))) * twipsPerPixel;
+}
 
 namespace {
 

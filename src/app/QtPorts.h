@@ -30,6 +30,7 @@ private:
 class QtScreen : public ports::Screen {
 public:
     ports::ScreenSize size() const override;
+    int textWidth(std::string_view text, std::string_view fontName, double points, bool bold) const override;
 };
 
 // Per-user settings under the organisation "Orvane", application "quarvex" (on Linux

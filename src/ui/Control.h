@@ -44,6 +44,8 @@ struct Control {
     bool borderOnly = false;        // shapes: an outline, not a filled box
     bool transparent = false;       // labels drawn over what lies behind them
     bool tabStop = true;            // reached by the Tab key
+    bool raised = false;            // drawn above the controls around it
+    bool pointingHand = false;      // the pointer over it says it can be pressed
     bool locked = false;            // entry fields: shows its text, takes no typing
     int maxLength = 0;              // entry fields: the most characters it takes; 0 = no limit
 

@@ -8,6 +8,7 @@ namespace lumenar::ui {
 
 MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
     : m_dialogs(dialogs)
+    , m_screen(screen)
     , m_layout(m_controls, screen)
 {
     for (Pane* pane : m_panes) {
@@ -79,6 +80,12 @@ void MainForm::mouseDown(ControlId id)
         pane->mouseDown(id);
 }
 
+void MainForm::mouseUp(ControlId id)
+{
+    if (Pane* pane = owner(id))
+        pane->mouseUp(id);
+}
+
 void MainForm::doubleClick(ControlId id)
 {
     if (Pane* pane = owner(id))
@@ -132,6 +139,12 @@ void MainForm::setFocus(ControlId id)
     m_focus = target;
     if (Pane* pane = owner(target))
         pane->gotFocus(target);
+}
+
+int MainForm::textWidth(ControlId control, std::string_view text) const
+{
+    const Control& c = m_controls.at(control);
+    return m_screen.textWidth(text, c.fontName, c.fontPoints, c.bold);
 }
 
 bool MainForm::keyPress(char ch)

@@ -49,6 +49,7 @@ public:
     // ---- events ----
     void click(ControlId id);
     void mouseDown(ControlId id);
+    void mouseUp(ControlId id);
     void doubleClick(ControlId id);
     void mouseMove(ControlId id);
     void comboSelect(ControlId id, int index);
@@ -118,6 +119,7 @@ private:
     void openDropDown(ControlId combo) override { m_dropDown = combo; }
     void runPaneCommand(PaneCommand command) override;
     bool groupShown(PaneGroup group) const override { return m_layout.groupShown(group); }
+    int textWidth(ControlId control, std::string_view text) const override;
     void endProgram() override { m_endRequested = true; }
 
     Pane* owner(ControlId id) const { return m_owner[slot(id)]; }
@@ -125,6 +127,7 @@ private:
     void present();
 
     ports::Dialogs& m_dialogs;
+    ports::Screen& m_screen;
     bool m_visible = false;
     ControlId m_focus = ControlId::CmdSum_1;
     std::optional<MenuRequest> m_menuRequest;

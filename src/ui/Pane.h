@@ -25,6 +25,7 @@ public:
     // Events of the pane's own controls.
     virtual void click(ControlId) {}
     virtual void mouseDown(ControlId) {}
+    virtual void mouseUp(ControlId) {}
     virtual void doubleClick(ControlId) {}
     virtual void mouseMove(ControlId) {}
     virtual void comboSelect(ControlId, int) {}

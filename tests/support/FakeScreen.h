@@ -9,6 +9,11 @@ class FakeScreen : public ports::Screen {
 public:
     ports::ScreenSize screen;
     ports::ScreenSize size() const override { return screen; }
+    // Every character as wide as half its font size (20 twips to the point).
+    int textWidth(std::string_view text, std::string_view, double points, bool) const override
+    {
+        return static_cast<int>(text.size() * points * 10);
+    }
 };
 
 } // namespace lumenar::test

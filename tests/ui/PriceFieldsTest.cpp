@@ -207,6 +207,37 @@ TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
     EXPECT_EQ(form.control(ControlId::LblCalc_5).text, "Total");
 }
 
+TEST_F(PriceFieldsTest, longAmountsShowWholeWhilePressed)
+{
+    enter(ControlId::TxtTax, "7");
+    solve("48", "64");
+    form.calculator().setLblQty("99");
+    enter(ControlId::TxtPanel, "1600000"); // $158,400,000 before tax
+    ASSERT_EQ(s().LblTotal, "$169,488,000");
+    const auto place = form.control(ControlId::LblTotal);
+    EXPECT_EQ(place.align, ui::Align::Left);
+    EXPECT_EQ(place.tooltip, " $169,488,000 ");
+    EXPECT_TRUE(place.pointingHand);
+
+    form.mouseDown(ControlId::LblTotal);
+    auto opened = form.control(ControlId::LblTotal);
+    EXPECT_TRUE(opened.raised);
+    EXPECT_EQ(opened.align, ui::Align::Right);
+    EXPECT_EQ(opened.backColor, ui::kButtonColor);
+    EXPECT_GT(opened.width, place.width);
+    EXPECT_EQ(opened.left + opened.width, place.left + place.width) << "the right edge stays";
+    form.mouseUp(ControlId::LblTotal);
+    EXPECT_EQ(form.control(ControlId::LblTotal), place);
+
+    // A short amount stands right-aligned and opens nothing.
+    form.calculator().setLblQty("1");
+    ASSERT_EQ(s().LblTax, "$112,000");
+    form.mouseDown(ControlId::LblTax);
+    EXPECT_FALSE(form.control(ControlId::LblTax).raised);
+    EXPECT_EQ(form.control(ControlId::LblTax).align, ui::Align::Right);
+    EXPECT_EQ(form.control(ControlId::LblTax).tooltip, "");
+}
+
 TEST_F(PriceFieldsTest, enterMovesThroughTheFieldsInOrder)
 {
     const ControlId order[] = {ControlId::TxtPrice_0, ControlId::TxtPrice_1, ControlId::TxtPrice_2,

@@ -12,6 +12,14 @@ namespace {
 using C = ControlId;
 
 constexpr unsigned kFocusFrameColor = 0x000000C0;
+
+// Places of the tax and the total in their frame, in twips.
+struct Place {
+    int left;
+    int width;
+};
+constexpr Place kTaxPlace{2000, 1050};
+constexpr Place kTotalPlace{3110, 1130};
 constexpr unsigned kSavedButtonColor = 0x00E1FFFF;
 
 // Keypad positions: rows of the keypad from the top, left to right.
@@ -101,9 +109,9 @@ void CalculatorPane::build()
     auto& rect1 = put(C::ShpRect_1, ControlKind::Shape, f1, 1340, 320, 620, 420);
     rect1.borderOnly = true, rect1.foreColor = kFocusFrameColor, rect1.visible = false;
     // Tax and total stand right-aligned whenever they show an amount.
-    auto& tax = put(C::LblTax, ControlKind::Label, f1, 2000, 340, 1050, 380, "$0.00");
+    auto& tax = put(C::LblTax, ControlKind::Label, f1, kTaxPlace.left, 340, kTaxPlace.width, 380, "$0.00");
     tax.fontPoints = 11, tax.align = Align::Right;
-    auto& total = put(C::LblTotal, ControlKind::Label, f1, 3110, 340, 1130, 380, "$0.00");
+    auto& total = put(C::LblTotal, ControlKind::Label, f1, kTotalPlace.left, 340, kTotalPlace.width, 380, "$0.00");
     total.fontPoints = 11, total.bold = true, total.align = Align::Right;
     put(C::CmdCalc_8, ControlKind::Button, f1, 4260, 340, 180, 380, ".").tooltip = " Price Breakdown ";
     auto& refresh = put(C::ImgRfresh, ControlKind::Image, f1, 1080, 130, 210, 210, "R");
@@ -196,13 +204,8 @@ void CalculatorPane::present()
     patterns.selected = s.CmbPttnIndex;
 
     ctl(C::TxtPanel).text = s.TxtPanel;
-    // An amount too long to stand right-aligned in its place starts at the left edge.
-    auto& tax = ctl(C::LblTax);
-    tax.text = s.LblTax;
-    tax.align = s.LblTax.size() < 11 ? Align::Right : Align::Left;
-    auto& total = ctl(C::LblTotal);
-    total.text = s.LblTotal;
-    total.align = s.LblTotal.size() < 12 ? Align::Right : Align::Left;
+    presentAmount(C::LblTax, s.LblTax, kTaxPlace.left, kTaxPlace.width);
+    presentAmount(C::LblTotal, s.LblTotal, kTotalPlace.left, kTotalPlace.width);
     ctl(C::ImgRfresh).visible = s.PriceOutOfDate;
     auto& save = ctl(C::CmdList_1);
     save.text = s.InInvoiceList ? "&Delete Pnl" : "Sa&ve Panel";
@@ -257,6 +260,16 @@ void CalculatorPane::mouseDown(ControlId id)
 {
     if (id == C::CmdSum_0)
         m_calc.EqualsMouseDown();
+    // A long tax or total is shown whole while the mouse is pressed on it.
+    if ((id == C::LblTax || id == C::LblTotal) && isLongAmount(id, amountText(id))
+        && !(id == C::LblTotal && m_calc.state().ChkTimeOut == 1))
+        m_opened = id;
+}
+
+void CalculatorPane::mouseUp(ControlId id)
+{
+    if (m_opened == id)
+        m_opened.reset();
 }
 
 void CalculatorPane::doubleClick(ControlId id)
@@ -428,6 +441,42 @@ void CalculatorPane::listCommand(ListCommand c)
         // the invoice list.
         break;
     }
+}
+
+std::string CalculatorPane::amountText(ControlId id) const
+{
+    return id == C::LblTax ? m_calc.state().LblTax : m_calc.state().LblTotal;
+}
+
+bool CalculatorPane::isLongAmount(ControlId id, const std::string& text)
+{
+    // The tax has room for ten characters, the total for eleven.
+    return text.size() >= (id == C::LblTax ? 11u : 12u);
+}
+
+void CalculatorPane::presentAmount(ControlId id, const std::string& text, int left, int width)
+{
+    auto& label = ctl(id);
+    const bool isLong = isLongAmount(id, text);
+    label.text = text;
+    label.tooltip = isLong ? " " + text + " " : "";
+    label.pointingHand = isLong;
+    if (m_opened == id && isLong) {
+        // Whole, over its neighbours, on the light background; the total keeps its right edge.
+        const int whole = std::max(width, window().textWidth(id, text) + 120);
+        label.left = id == C::LblTax ? left : left + width - whole;
+        label.width = whole;
+        label.raised = true;
+        label.backColor = kButtonColor;
+        label.align = id == C::LblTax ? Align::Left : Align::Right;
+        return;
+    }
+    label.left = left;
+    label.width = width;
+    label.raised = false;
+    label.backColor = kWindowColor;
+    // An amount too long to stand right-aligned in its place starts at the left edge.
+    label.align = isLong ? Align::Left : Align::Right;
 }
 
 void CalculatorPane::PriceListMenu()

@@ -36,6 +36,7 @@ public:
 
     void click(ControlId id) override;
     void mouseDown(ControlId id) override;
+    void mouseUp(ControlId id) override;
     void doubleClick(ControlId id) override;
     void mouseMove(ControlId id) override;
     void comboSelect(ControlId id, int index) override;
@@ -62,6 +63,9 @@ private:
     void selectNextVent();
     // Leaving the panel price field: the typed price of one panel, checked and priced.
     void leavePanelPrice();
+    std::string amountText(ControlId id) const;
+    static bool isLongAmount(ControlId id, const std::string& text);
+    void presentAmount(ControlId id, const std::string& text, int left, int width);
 
     calc::Calculator& m_calc;
     const pricing::PriceLists& m_lists;
@@ -70,6 +74,8 @@ private:
     bool m_hoverClear = false;
     unsigned m_resetsSeen = 0;
     // Tax and total lines of the breakdown menu, written just before it opens.
+    // LblTax or LblTotal shown whole over its neighbours while the mouse is pressed on it.
+    std::optional<ControlId> m_opened;
     std::string m_taxLine = "- Tax ........... $0.00";
     std::string m_totalLine = "- Total ......... $0.00";
 };
