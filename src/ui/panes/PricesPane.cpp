@@ -30,41 +30,6 @@ std::string plainDecimal(double value)
     return buf;
 }
 
-// "$25.00", "25", "$1,234.5" -> the amount; nullopt for any other text. The price field's
-// own checks have accepted the text before a save, so this only reads it back.
-std::optional<pricing::Money> readAmount(std::string text)
-{
-    text = calc::trim(text);
-    if (!text.empty() && text.front() == '$')
-        text.erase(0, 1);
-    std::erase(text, ',');
-    std::int64_t whole = 0, fraction = 0;
-    int decimals = 0;
-    bool point = false, digits = false;
-    for (char ch : text) {
-        if (ch == '.' && !point) {
-            point = true;
-        } else if (ch >= '0' && ch <= '9') {
-            digits = true;
-            if (!point) {
-                if (whole > 100'000'000'000LL)
-                    return std::nullopt;
-                whole = whole * 10 + (ch - '0');
-            } else if (decimals < 4) {
-                fraction = fraction * 10 + (ch - '0');
-                ++decimals;
-            }
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    while (decimals++ < 4)
-        fraction *= 10;
-    return pricing::Money{whole * 10000 + fraction};
-}
-
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
@@ -765,7 +730,7 @@ void PricesPane::SaveVentPrices()
     // All the class's new prices are written together or not at all.
     bool stored = false;
     if (!changed.empty()) {
-        const auto amount = readAmount(m_ventPrice);
+        const auto amount = pricing::ParseMoney(m_ventPrice);
         auto r = amount ? m_lists.storePrices(changed, *amount)
                         : store::Result<void>(store::DbError{store::errc::kTypeConversion, "Type mismatch"});
         if (r) {
