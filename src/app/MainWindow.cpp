@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -604,8 +605,16 @@ void MainWindow::afterEvent()
     if (auto request = m_form.takeMenuRequest())
         popUp(*request);
     if (auto select = m_form.takeSelectRequest()) {
-        if (auto* e = qobject_cast<QLineEdit*>(widgetFor(select->field)))
+        if (auto* e = qobject_cast<QLineEdit*>(widgetFor(select->field))) {
             e->setSelection(select->start, select->length);
+            // A click into the field places the cursor after the focus arrived; the
+            // selection is made again once the press is over.
+            if (QApplication::mouseButtons() != Qt::NoButton) {
+                QTimer::singleShot(0, e, [e, start = select->start, length = select->length] {
+                    e->setSelection(start, length);
+                });
+            }
+        }
     }
     if (auto combo = m_form.takeDropDownRequest()) {
         if (auto* box = qobject_cast<QComboBox*>(widgetFor(*combo)))
