@@ -9,11 +9,13 @@ namespace lumenar::test {
 
 class TempDir {
 public:
-    TempDir()
+    // `base`: the folder to make it in; a memory file system where the durability of a write
+    // is not what a test is about.
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
         std::random_device rd;
         for (int attempt = 0;; ++attempt) {
-            auto candidate = std::filesystem::temp_directory_path()
+            auto candidate = base
                 / ("lumenar-store-" + std::to_string(rd()) + std::to_string(attempt));
             if (std::filesystem::create_directory(candidate)) {
                 m_path = candidate;

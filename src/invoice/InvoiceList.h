@@ -1,0 +1,119 @@
+// The invoice list: the saved panels as lines with check marks, kept in step with the Save
+// table. Saving the current panel, the list steps, moving and checking lines and deleting
+// panels. Every step that writes the table does so in one transaction and re-reads the
+// view before it returns. No window: the pane shows lines() and routes the user's actions.
+#pragma once
+
+#include "invoice/PanelRecord.h"
+#include "invoice/SavedPanels.h"
+#include "ports/Dialogs.h"
+#include "store/Database.h"
+
+#include <string>
+#include <vector>
+
+namespace lumenar::invoice {
+
+struct ListLine {
+    std::string text;
+    bool checked = false;
+
+    bool operator==(const ListLine&) const = default;
+};
+
+// The totals step a list step asks for.
+enum class TotalsStep { Sum, SumTyped, ByLaborLine, ByTotalsMode };
+
+// What the list asks of the window and the rest of the invoice.
+class ListWindow {
+public:
+    virtual ~ListWindow() = default;
+    virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
+    virtual bool windowVisible() const = 0;
+    // The key of the current panel (PanelKey).
+    virtual std::string panelKey() const = 0;
+    // The save button shows whether the current panel is saved.
+    virtual void showSaved(bool saved) = 0;
+    // TotalList in the mode the step names.
+    virtual void runTotals(TotalsStep step) = 0;
+    // The invoice's labor, deposit and kept misc amounts back to $0.00.
+    virtual void resetAmounts() = 0;
+};
+
+class InvoiceList {
+public:
+    static constexpr int kMaxPanels = 20;
+
+    enum class SaveMode { SaveNew, UpdateOnly };
+    enum class DeleteKind { One, All, CheckedPanels, Oldest, Invalid, AllSilent };
+    enum class Prompt { NotAsked, Ask, DontAsk };
+
+    InvoiceList(SavedPanels& saved, ListWindow& window)
+        : m_saved(saved)
+        , m_window(window)
+    {
+    }
+
+    void attach(store::Database& db) { m_db = &db; }
+
+    const std::vector<ListLine>& lines() const { return m_lines; }
+    int highlighted() const { return m_highlight; }
+    void setHighlight(int line) { m_highlight = line >= 0 && line < static_cast<int>(m_lines.size()) ? line : -1; }
+    bool guarded() const { return m_guard; }
+    Prompt deletePrompt() const { return m_prompt; }
+
+    // Start-up: every panel checked, the view opened again and the list filled.
+    store::Result<void> startUp();
+
+    // Saves the current panel (`record` built from it) or refreshes its saved record.
+    // `priceOutOfDate`: the shown panel price is not the computed one. Nothing is reported;
+    // a failure leaves the table as the engine left it.
+    void DBSvPnl(SaveMode mode, const RecordFields& record);
+    // The record of a matched panel takes the shown price and tax and the amounts.
+    void refreshMatched(const RecordFields& record);
+
+    // List steps.
+    void AddLine();
+    void Renumber();
+    void Rebuild();
+    void RefreshLine();
+
+    // User actions.
+    void checkLine(int line, bool checked);
+    void clickList();
+    // Moves the highlighted line; true when the focus should be parked on the keypad.
+    bool moveUp();
+    bool moveDown();
+    void selectAll();
+    void unselectAll();
+    // The invoice-list menu's lines, Positions renumbered in record order.
+    std::vector<std::string> BuildMenu();
+
+    // Deletes panels; `key` names the panel for kinds One and Invalid.
+    void DBDlPnl(DeleteKind kind, const std::string& key = {});
+    // The right click on a delete button.
+    void askDeletePrompt();
+
+    // Makes the current panel's record current again (or none).
+    void findCurrent();
+
+private:
+    store::Result<void> writeRecord(const RecordFields& record, bool add);
+    store::Result<void> renumberByLines();
+    store::Result<void> renumberByPosition();
+    std::optional<int> positionOf(const std::string& key);
+    std::optional<int> lineOf(const std::string& key) const;
+    bool confirmDelete(DeleteKind kind, const std::string& key);
+    void deleteAll();
+    std::vector<std::pair<std::string, int>> records(); // (line text, PnlSelect) in Position order
+
+    SavedPanels& m_saved;
+    ListWindow& m_window;
+    store::Database* m_db = nullptr;
+    std::vector<ListLine> m_lines;
+    int m_highlight = -1;
+    bool m_guard = false; // ListEditGuard: the list's reactions wait while lines are rewritten
+    Prompt m_prompt = Prompt::NotAsked;
+};
+
+} // namespace lumenar::invoice

@@ -1,0 +1,101 @@
+#include "invoice/PanelRecord.h"
+
+#include "calc/Text.h"
+
+#include <charconv>
+
+namespace lumenar::invoice {
+
+namespace {
+
+std::int64_t money(const std::string& text)
+{
+    return pricing::ParseMoney(text).value_or(pricing::Money{}).tenThousandths;
+}
+
+std::int64_t count(const std::string& text)
+{
+    const std::string t = calc::trim(text);
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && end == t.data() + t.size() ? v : 0;
+}
+
+} // namespace
+
+int savedQuantity(const std::string& quantityText)
+{
+    const std::string t = calc::trim(quantityText);
+    if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos)
+        return 1;
+    const int n = std::stoi(t);
+    return n > 0 ? n : 1;
+}
+
+std::string ventWithBlanks(const std::string& vent)
+{
+    if (vent.size() < 2)
+        return vent;
+    std::string width = vent.substr(0, 2);
+    if (width.find('x') != std::string::npos)
+        width = vent.substr(0, 1);
+    std::string height = vent.substr(vent.size() - 2);
+    if (height.find('x') != std::string::npos)
+        height = vent.substr(vent.size() - 1);
+    return width + " x " + height;
+}
+
+std::string lineText(long long qty, const std::string& key)
+{
+    return std::to_string(qty) + " - " + key;
+}
+
+std::string lineKey(const std::string& line)
+{
+    return line.size() <= 4 ? std::string() : calc::trim(line.substr(4));
+}
+
+RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& t)
+{
+    const bool vent = s.LblStyle == "Vent";
+    const std::string pattern =
+        s.CmbPttnIndex >= 0 && s.CmbPttnIndex < static_cast<int>(s.CmbPttnItems.size())
+            ? calc::trim(s.CmbPttnItems[s.CmbPttnIndex])
+            : calc::trim(s.TxtPttn);
+    const auto computed = pricing::ParseMoney(s.Label1_18);
+    using store::Value;
+    return {
+        {"SaveID", Value(std::int64_t{0})},
+        {"Size", Value(s.PanelKey)},
+        {"Qty", Value(std::int64_t{savedQuantity(s.LblQty)})},
+        {"PanelPrice", Value(money(s.TxtPanel))},
+        {"TotalTx", Value(money(s.LblTax))},
+        {"TotalNoTax", Value(t.noTax.tenThousandths)},
+        {"TotalPrice", Value(t.price.tenThousandths)},
+        {"TotalLabor", Value(t.labor.tenThousandths)},
+        {"TotalMatLbr", Value(t.matLbr.tenThousandths)},
+        {"CalcPnlPrc", Value(computed ? computed->tenThousandths : 0)},
+        {"Vent", Value(vent ? s.LblVent : std::string())},
+        {"VentIdx", Value(std::int64_t{s.CmbVentIndex < 0 ? 0 : s.CmbVentIndex})},
+        {"VLoc", Value(s.LblVentLoc)},
+        {"Four", Value(s.LblVent4x8)},
+        {"Blk88S", Value(count(s.Lbl8x8))},
+        {"Blk68S", Value(count(s.Lbl6x8))},
+        {"Blk66S", Value(count(s.Lbl6x6))},
+        {"Blk48S", Value(count(s.Lbl4x8))},
+        {"Blk88V", Value(count(s.LblVent8x8))},
+        {"Blk68V", Value(count(s.LblVent6x8))},
+        {"Blk66V", Value(count(s.LblVent6x6))},
+        {"Blk48V", Value(count(s.LblVent4x8))},
+        {"FSize", Value(s.LblSize[0] + " x " + s.LblSize[1])},
+        {"FSize2", Value(s.LblSize[0] + "x" + s.LblSize[1])},
+        {"FFoot", Value(s.LblFoot[0] + " x " + s.LblFoot[1])},
+        {"FFoot2", Value(s.LblFoot[0] + "x" + s.LblFoot[1])},
+        {"FStyle", Value(vent ? std::string("Vent") : std::string("Solid"))},
+        {"FVent", Value(vent ? s.LblVent : std::string("None"))},
+        {"FVent2", Value(vent ? ventWithBlanks(s.LblVent) : std::string("None"))},
+        {"FPattern", Value(pattern)},
+    };
+}
+
+} // namespace lumenar::invoice

@@ -1,0 +1,319 @@
+// The invoice list on a real data file: saving panels, the list lines and their check
+// marks, moving and deleting, and the records' places following the lines.
+#include "invoice/InvoiceList.h"
+#include "support/DataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+
+namespace lumenar::invoice {
+namespace {
+
+class FakeListWindow : public ListWindow {
+public:
+    std::string key;
+    bool saved = false;
+    std::vector<TotalsStep> totals;
+    int resets = 0;
+    std::deque<ports::MsgAnswer> answers;
+    std::vector<std::string> questions;
+
+    ports::MsgAnswer ask(const ports::Message& q) override
+    {
+        questions.push_back(q.text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unscripted question: " << q.text;
+            return ports::MsgAnswer::No;
+        }
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    bool windowVisible() const override { return true; }
+    std::string panelKey() const override { return key; }
+    void showSaved(bool value) override { saved = value; }
+    void runTotals(TotalsStep step) override { totals.push_back(step); }
+    void resetAmounts() override { ++resets; }
+};
+
+class InvoiceListTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    store::Database db = test::newDataFile(dir);
+    SavedPanels saved;
+    FakeListWindow window;
+    InvoiceList list{saved, window};
+
+    void SetUp() override
+    {
+        list.attach(db);
+        ASSERT_TRUE(list.startUp().ok());
+    }
+
+    static RecordFields record(const std::string& key, const std::string& qty = "1")
+    {
+        calc::PanelState s;
+        s.PanelKey = key;
+        s.LblQty = qty;
+        s.LblSize = {"48", "36"};
+        s.LblFoot = {"4.0", "3.0"};
+        return panelRecord(s, {});
+    }
+
+    void save(const std::string& key, const std::string& qty = "1")
+    {
+        window.key = key;
+        list.DBSvPnl(InvoiceList::SaveMode::SaveNew, record(key, qty));
+    }
+
+    // The lines as they stand, and the table's records in Position order as lines, with
+    // their positions and check marks.
+    std::vector<ListLine> tableLines()
+    {
+        std::vector<ListLine> out;
+        auto rows = db.query("SELECT Qty, Size, PnlSelect, Position FROM Save ORDER BY Position");
+        EXPECT_TRUE(rows.ok());
+        int expected = 0;
+        for (const auto& r : *rows) {
+            EXPECT_EQ(store::toInt(r.at(3)), expected++) << "positions 0..n-1 without gaps";
+            out.push_back({lineText(store::toInt(r.at(0)), store::toText(r.at(1))), store::toInt(r.at(2)) == 1});
+        }
+        return out;
+    }
+
+    std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        for (const auto& l : list.lines())
+            out.push_back(l.text);
+        return out;
+    }
+};
+
+TEST_F(InvoiceListTest, savedPanelGoesOnTopCheckedAndTheTotalsFollow)
+{
+    save("48 x 36 Solid / Clear", "2");
+    save("24 x 24 Solid / Wave", "12");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"12 - 24 x 24 Solid / Wave", "2 - 48 x 36 Solid / Clear"}));
+    EXPECT_EQ(tableLines(), list.lines());
+    EXPECT_TRUE(list.lines()[0].checked);
+    EXPECT_TRUE(window.saved);
+    EXPECT_EQ(window.totals.back(), TotalsStep::ByLaborLine);
+    // A two-digit quantity still gives the key back.
+    EXPECT_EQ(lineKey(list.lines()[0].text), "24 x 24 Solid / Wave");
+
+    // Saving a saved panel again refreshes its record and adds no line.
+    save("48 x 36 Solid / Clear", "3");
+    EXPECT_EQ(list.lines().size(), 2u);
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT Qty FROM Save WHERE Size = '48 x 36 Solid / Clear'")), 3);
+}
+
+TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
+{
+    calc::PanelState s;
+    s.PanelKey = "48 x 36 Vent (16x8) / Clear";
+    s.LblQty = "0";
+    s.LblSize = {"48", "36"};
+    s.LblFoot = {"4.0", "3.0"};
+    s.LblStyle = "Vent";
+    s.LblVent = "16x8";
+    s.TxtPanel = "$1,000";
+    s.Label1_18 = "$99.75";
+    s.LblTax = "$70";
+    const auto fields = panelRecord(s, {});
+    auto get = [&](const std::string& name) {
+        for (const auto& [n, v] : fields)
+            if (n == name)
+                return store::toText(v);
+        return std::string("<none>");
+    };
+    EXPECT_EQ(get("Qty"), "1");
+    EXPECT_EQ(get("PanelPrice"), "10000000");
+    EXPECT_EQ(get("CalcPnlPrc"), "997500");
+    EXPECT_EQ(get("TotalTx"), "700000");
+    EXPECT_EQ(get("FVent2"), "16 x 8");
+    EXPECT_EQ(get("FSize2"), "48x36");
+    EXPECT_EQ(ventWithBlanks("6x12"), "6 x 12");
+
+    s.LblStyle = "Solid";
+    const auto solid = panelRecord(s, {});
+    for (const auto& [n, v] : solid) {
+        if (n == "FVent" || n == "FVent2")
+            EXPECT_EQ(store::toText(v), "None");
+        if (n == "Vent")
+            EXPECT_EQ(store::toText(v), "");
+    }
+}
+
+TEST_F(InvoiceListTest, theTwentyFirstPanelAsksAndReplacesTheBottomOne)
+{
+    for (int i = 0; i < 20; ++i)
+        save("panel " + std::to_string(i));
+    ASSERT_EQ(list.lines().size(), 20u);
+    window.answers = {ports::MsgAnswer::No};
+    save("panel 20");
+    EXPECT_EQ(window.questions.back(),
+              "There is a maximum of 20 panels per invoice.  To add the current panel, the last panel on the list "
+              "will be deleted.  1 - panel 0\n\nDo you want to continue?");
+    EXPECT_EQ(list.lines().size(), 20u);
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT COUNT(*) FROM Save WHERE Size = 'panel 20'")), 0);
+
+    window.answers = {ports::MsgAnswer::Yes};
+    save("panel 20");
+    EXPECT_EQ(list.lines().size(), 20u);
+    EXPECT_EQ(list.lines().front().text, "1 - panel 20");
+    EXPECT_EQ(list.lines().back().text, "1 - panel 1");
+    EXPECT_EQ(tableLines(), list.lines());
+}
+
+TEST_F(InvoiceListTest, movesCarryTheirCheckMarksAndStopAtTheEnds)
+{
+    save("a");
+    save("b");
+    save("c"); // lines: c b a
+    list.checkLine(1, false);
+    list.setHighlight(0);
+    EXPECT_TRUE(list.moveUp()) << "the top line stays";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c", "1 - b", "1 - a"}));
+    EXPECT_FALSE(list.moveDown());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1 - b", "1 - c", "1 - a"}));
+    EXPECT_FALSE(list.lines()[0].checked);
+    EXPECT_TRUE(list.lines()[1].checked);
+    EXPECT_TRUE(list.moveDown());
+    EXPECT_EQ(list.highlighted(), 2);
+    EXPECT_TRUE(list.moveDown()) << "the bottom line stays";
+    EXPECT_EQ(tableLines(), list.lines());
+}
+
+TEST_F(InvoiceListTest, checkingAndSelectingAll)
+{
+    save("a");
+    save("b");
+    window.totals.clear();
+    list.selectAll();
+    EXPECT_TRUE(window.totals.empty()) << "every line is checked already";
+    list.checkLine(0, false);
+    list.checkLine(1, false);
+    EXPECT_EQ(window.resets, 1) << "the last checked line unchecked";
+    list.selectAll();
+    EXPECT_EQ(tableLines(), list.lines());
+    EXPECT_TRUE(list.lines()[0].checked && list.lines()[1].checked);
+    list.unselectAll();
+    EXPECT_EQ(window.resets, 2);
+    EXPECT_EQ(window.totals.back(), TotalsStep::Sum);
+    EXPECT_EQ(tableLines(), list.lines());
+}
+
+TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
+{
+    save("a");
+    save("b");
+    save("c");
+    window.answers = {ports::MsgAnswer::Yes, ports::MsgAnswer::No};
+    list.DBDlPnl(InvoiceList::DeleteKind::One, "b");
+    EXPECT_EQ(window.questions.size(), 2u);
+    EXPECT_EQ(window.questions[1], "b\n\nDelete this panel?");
+    EXPECT_EQ(list.lines().size(), 3u) << "No deletes nothing";
+
+    window.answers = {ports::MsgAnswer::Yes};
+    window.key = "b";
+    list.DBDlPnl(InvoiceList::DeleteKind::One, "b");
+    EXPECT_FALSE(window.saved) << "the current panel was deleted";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c", "1 - a"}));
+    EXPECT_EQ(tableLines(), list.lines());
+
+    // The right click changes the choice: no more questions.
+    window.answers = {ports::MsgAnswer::No};
+    list.askDeletePrompt();
+    list.checkLine(0, false);
+    list.DBDlPnl(InvoiceList::DeleteKind::CheckedPanels);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c"}));
+    EXPECT_EQ(tableLines(), list.lines());
+    // The only panel left goes without a question, as the whole list.
+    list.DBDlPnl(InvoiceList::DeleteKind::One, "c");
+    EXPECT_TRUE(list.lines().empty());
+    EXPECT_EQ(window.totals.back(), TotalsStep::Sum);
+    EXPECT_EQ(list.BuildMenu(), (std::vector<std::string>{"Invoice List Empty"}));
+}
+
+// Positions stay 0..n-1 in line order, and the lines match the records, whatever the user
+// does: random sequences of saves, moves, deletions and checks against a plain list of keys.
+// The file lies in memory: the sequences test the list's logic, not the disk.
+TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
+{
+    std::error_code ec;
+    test::TempDir dir(std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path());
+    store::Database db = test::newDataFile(dir);
+    SavedPanels saved;
+    FakeListWindow window;
+    InvoiceList list{saved, window};
+    list.attach(db);
+    ASSERT_TRUE(list.startUp().ok());
+    window.answers = {ports::MsgAnswer::No};
+    list.askDeletePrompt(); // deletions go without a question
+
+    auto save = [&](const std::string& key) {
+        window.key = key;
+        calc::PanelState s;
+        s.PanelKey = key;
+        s.LblQty = "1";
+        list.DBSvPnl(InvoiceList::SaveMode::SaveNew, panelRecord(s, {}));
+    };
+    std::mt19937 rng(20261215);
+    for (int sequence = 0; sequence < 100; ++sequence) {
+        list.DBDlPnl(InvoiceList::DeleteKind::AllSilent);
+        std::vector<std::string> model;
+        for (int step = 0; step < 30; ++step) {
+            const int n = static_cast<int>(model.size());
+            const int action = n == 0 ? 0 : static_cast<int>(rng() % 5);
+            const int line = n == 0 ? 0 : static_cast<int>(rng() % n);
+            if (action == 0) {
+                const std::string key = "p" + std::to_string(rng() % 30);
+                const bool known = std::find(model.begin(), model.end(), key) != model.end();
+                if (n == InvoiceList::kMaxPanels && !known)
+                    window.answers.push_back(ports::MsgAnswer::Yes);
+                save(key);
+                if (!known) {
+                    if (n == InvoiceList::kMaxPanels)
+                        model.pop_back();
+                    model.insert(model.begin(), key);
+                }
+            } else if (action == 1) {
+                list.setHighlight(line);
+                list.moveUp();
+                if (line > 0)
+                    std::swap(model[line], model[line - 1]);
+            } else if (action == 2) {
+                list.setHighlight(line);
+                list.moveDown();
+                if (line < n - 1)
+                    std::swap(model[line], model[line + 1]);
+            } else if (action == 3) {
+                list.DBDlPnl(InvoiceList::DeleteKind::One, model[line]);
+                model.erase(model.begin() + line);
+            } else {
+                list.checkLine(line, rng() % 2 == 0);
+            }
+
+            std::vector<std::string> keys;
+            for (const auto& l : list.lines())
+                keys.push_back(lineKey(l.text));
+            ASSERT_EQ(keys, model) << "sequence " << sequence << " step " << step;
+            auto rows = db.query("SELECT Size, PnlSelect, Position FROM Save ORDER BY Position");
+            ASSERT_TRUE(rows.ok());
+            ASSERT_EQ(rows->size(), model.size());
+            for (std::size_t i = 0; i < rows->size(); ++i) {
+                const auto& r = (*rows)[i];
+                ASSERT_EQ(store::toInt(r.at(2)), static_cast<std::int64_t>(i)) << "sequence " << sequence;
+                ASSERT_EQ(store::toText(r.at(0)), model[i]);
+                ASSERT_EQ(store::toInt(r.at(1)) == 1, list.lines()[i].checked);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace lumenar::invoice
