@@ -49,6 +49,8 @@ public:
     void applyPrice(const PriceDisplays& displays);
     // The panel price as the user typed it and the field accepted it.
     void setTxtPanel(const std::string& text) { m_s.TxtPanel = text; }
+    // The save button shows whether the current panel is in the invoice list.
+    void setInInvoiceList(bool saved) { m_s.InInvoiceList = saved; }
     void setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor);
     // The panel price field was typed over: the refresh image offers the computed price.
     void setPriceOutOfDate(bool value) { m_s.PriceOutOfDate = value; }

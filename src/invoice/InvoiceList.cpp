@@ -377,6 +377,36 @@ std::vector<std::string> InvoiceList::BuildMenu()
     return menu;
 }
 
+std::vector<std::string> InvoiceList::breakdown()
+{
+    std::vector<std::string> none{"- None Chosen",          "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00",
+                                  "- Tax ........... $0.00", "- Material ..... $0.00", "-", "- Labor ........ $0.00",
+                                  "- Total ......... $0.00"};
+    if (!m_db || m_lines.empty())
+        return none;
+    if (m_highlight < 0)
+        m_highlight = 0;
+    auto rows = m_db->query("SELECT FSize, FVent, Qty, PanelPrice, TotalNoTax, TotalTx, TotalPrice, TotalLabor, "
+                            "TotalMatLbr FROM Save WHERE Size = ?1 COLLATE NOCASE",
+                            {lineKey(m_lines[m_highlight].text)});
+    if (!rows || rows->empty())
+        return none;
+    const auto& r = rows->front();
+    auto amount = [&](int i) { return pricing::FormatMoney(pricing::Money{store::toInt(r.at(i))}, pricing::MoneyPattern::Dollars); };
+    const std::string size = store::toText(r.at(0));
+    const std::string vent = store::toText(r.at(1));
+    return {"- " + size + (vent.find('x') != std::string::npos ? " / " + vent : std::string(" / Solid")),
+            "-",
+            "- " + std::to_string(store::toInt(r.at(2))) + " @ " + amount(3) + "/ea",
+            "-",
+            "- Panels ...... " + amount(4),
+            "- Tax ........... " + amount(5),
+            "- Material ..... " + amount(6),
+            "-",
+            "- Labor ........ " + amount(7),
+            "- Total ......... " + amount(8)};
+}
+
 // ---- deleting -------------------------------------------------------------------------
 
 void InvoiceList::askDeletePrompt()

@@ -89,6 +89,10 @@ public:
     // The invoice-list menu's lines, Positions renumbered in record order.
     std::vector<std::string> BuildMenu();
 
+    // The saved panel's price breakdown: the highlighted line's panel (the top line when
+    // none is highlighted); the "None Chosen" lines when it has no record.
+    std::vector<std::string> breakdown();
+
     // Deletes panels; `key` names the panel for kinds One and Invalid.
     void DBDlPnl(DeleteKind kind, const std::string& key = {});
     // The right click on a delete button.

@@ -41,6 +41,9 @@ struct Control {
     bool multiSelect = false;
     std::vector<bool> marked;
     bool checked = false;           // check boxes and option buttons
+    // List boxes with a check box on every line: `marked` holds the check marks and
+    // `selected` the highlighted line; a check box click is reported on its own.
+    bool checkable = false;
     bool borderOnly = false;        // shapes: an outline, not a filled box
     bool transparent = false;       // labels drawn over what lies behind them
     bool tabStop = true;            // reached by the Tab key

@@ -1,5 +1,7 @@
 #include "ui/ControlSet.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 
@@ -23,10 +25,13 @@ Control& ControlSet::add(const void* owner, Control c)
 
 Menu& ControlSet::addMenu(const void* owner, Menu m)
 {
-    m_menuSlot[slot(m.id)] = static_cast<int>(m_menus.size());
+    // Kept in the order of their numbers, whichever pane builds them first.
     m_menuOwner[slot(m.id)] = owner;
-    m_menus.push_back(std::move(m));
-    return m_menus.back();
+    auto at = std::find_if(m_menus.begin(), m_menus.end(), [&](const Menu& other) { return other.id > m.id; });
+    at = m_menus.insert(at, std::move(m));
+    for (std::size_t i = 0; i < m_menus.size(); ++i)
+        m_menuSlot[slot(m_menus[i].id)] = static_cast<int>(i);
+    return *at;
 }
 
 const Control& ControlSet::at(ControlId id) const

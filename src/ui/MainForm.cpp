@@ -22,6 +22,7 @@ MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
         }
     }
     m_pricer.connect(m_calc, m_saved);
+    m_pricer.connectInvoice(this);
     m_layout.centre();
 }
 
@@ -43,10 +44,10 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
         return patterns.error();
     m_calc.setPatternList(*patterns);
 
-    // The saved panels; none of them is the current panel.
-    if (auto r = m_saved.open(db); !r)
+    // The saved panels, every one checked; none of them is the current panel.
+    m_invoiceList.attach(db);
+    if (auto r = m_invoiceList.startUp(); !r)
         return r;
-    m_saved.find("");
     return {};
 }
 
@@ -108,6 +109,12 @@ void MainForm::comboSelect(ControlId id, int index)
         pane->comboSelect(id, index);
 }
 
+void MainForm::itemChecked(ControlId id, int index, bool checked)
+{
+    if (Pane* pane = owner(id))
+        pane->itemChecked(id, index, checked);
+}
+
 void MainForm::menuClick(MenuItemId item)
 {
     const MenuItem* line = m_controls.findItem(item);
@@ -147,6 +154,31 @@ int MainForm::textWidth(ControlId control, std::string_view text) const
     return m_screen.textWidth(text, c.fontName, c.fontPoints, c.bold);
 }
 
+// ---- the invoice list and the current panel ---------------------------------------------
+
+void MainForm::runTotals(invoice::TotalsStep)
+{
+    // The invoice totals arrive with the totals pane.
+}
+
+void MainForm::resetAmounts()
+{
+}
+
+void MainForm::updateOnly(const pricing::EntryTotals& totals)
+{
+    m_invoiceList.DBSvPnl(invoice::InvoiceList::SaveMode::UpdateOnly, invoice::panelRecord(m_calc.state(), totals));
+}
+
+void MainForm::refreshMatched(const std::string&, const std::string&, const pricing::EntryTotals& totals)
+{
+    m_invoiceList.refreshMatched(invoice::panelRecord(m_calc.state(), totals));
+}
+
+void MainForm::priceDiffers()
+{
+}
+
 bool MainForm::keyPress(char ch)
 {
     const auto& routing = m_calc.state().LblFocus;
@@ -168,9 +200,14 @@ void MainForm::editText(ControlId id, const std::string& text)
 
 void MainForm::showMessage(const ports::Message& msg)
 {
+    ask(msg);
+}
+
+ports::MsgAnswer MainForm::ask(const ports::Message& question)
+{
     if (m_beforeModal)
         m_beforeModal();
-    m_dialogs.message(msg);
+    return m_dialogs.message(question);
 }
 
 bool MainForm::keyDown(const KeyEvent& k)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/Calculator.h"
+#include "invoice/InvoiceList.h"
 #include "invoice/SavedPanels.h"
 #include "invoice/Totals.h"
 #include "ports/Dialogs.h"
@@ -28,7 +29,7 @@
 
 namespace lumenar::ui {
 
-class MainForm : private WindowServices {
+class MainForm : private WindowServices, private invoice::ListWindow, private pricing::SavedPanelRefresh {
 public:
     // Builds every pane with its controls and menus; the window is not visible yet.
     MainForm(ports::Dialogs& dialogs, ports::Screen& screen);
@@ -53,6 +54,7 @@ public:
     void doubleClick(ControlId id);
     void mouseMove(ControlId id);
     void comboSelect(ControlId id, int index);
+    void itemChecked(ControlId id, int index, bool checked);
     // A key reaching the window before its controls. True when the window or the focused
     // control used it, so the toolkit should not pass it on.
     bool keyDown(const KeyEvent& key);
@@ -110,6 +112,7 @@ public:
 private:
     // WindowServices
     void showMessage(const ports::Message& msg) override;
+    ports::MsgAnswer ask(const ports::Message& question) override;
     void selectText(ControlId field, int start, int length) override { m_select = TextSelection{field, start, length}; }
     const std::string& preEditText() const override { return m_preEditText; }
     void setPreEditText(const std::string& text) override { m_preEditText = text; }
@@ -121,6 +124,18 @@ private:
     bool groupShown(PaneGroup group) const override { return m_layout.groupShown(group); }
     int textWidth(ControlId control, std::string_view text) const override;
     void endProgram() override { m_endRequested = true; }
+
+    // invoice::ListWindow
+    std::string panelKey() const override { return m_calc.state().PanelKey; }
+    void showSaved(bool saved) override { m_calc.setInInvoiceList(saved); }
+    void runTotals(invoice::TotalsStep step) override;
+    void resetAmounts() override;
+
+    // pricing::SavedPanelRefresh
+    void updateOnly(const pricing::EntryTotals& totals) override;
+    void refreshMatched(const std::string& panelPrice, const std::string& tax,
+                        const pricing::EntryTotals& totals) override;
+    void priceDiffers() override;
 
     Pane* owner(ControlId id) const { return m_owner[slot(id)]; }
     bool isFrame(ControlId id) const;
@@ -153,8 +168,9 @@ private:
     WindowLayout m_layout;
     ToolsPane m_tools{m_controls, *this, m_calc};
     PricesPane m_prices{m_controls, *this, m_calc, m_lists, m_pricer, m_totals};
-    CalculatorPane m_calcPane{m_controls, *this, m_calc, m_lists};
-    InvoicePane m_invoice{m_controls, *this};
+    invoice::InvoiceList m_invoiceList{m_saved, *this};
+    CalculatorPane m_calcPane{m_controls, *this, m_calc, m_lists, m_invoiceList, m_pricer};
+    InvoicePane m_invoice{m_controls, *this, m_calc, m_invoiceList, m_totals};
     AboutPane m_about{m_controls, *this};
     std::array<Pane*, 5> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_about};
 

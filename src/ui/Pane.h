@@ -26,9 +26,13 @@ public:
     virtual void click(ControlId) {}
     virtual void mouseDown(ControlId) {}
     virtual void mouseUp(ControlId) {}
+    // The right mouse button clicked on a control.
+    virtual void rightClick(ControlId) {}
     virtual void doubleClick(ControlId) {}
     virtual void mouseMove(ControlId) {}
     virtual void comboSelect(ControlId, int) {}
+    // The user checked or unchecked line `index` of a list with check boxes.
+    virtual void itemChecked(ControlId, int /*index*/, bool /*checked*/) {}
     virtual void gotFocus(ControlId) {}
     virtual void lostFocus(ControlId) {}
     // The user changed an entry field's text (typing, deleting, pasting).

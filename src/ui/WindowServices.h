@@ -23,6 +23,8 @@ public:
     virtual ControlId focus() const = 0;
     // Selects `length` characters of an entry field from `start` (0, 0: the cursor at the
     // start).
+    // A question box; the button the user pressed.
+    virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
     virtual void selectText(ControlId field, int start, int length) = 0;
     // The text the focused entry field held when it received the focus: put back after a
     // refused entry, and compared with to tell a changed value.

@@ -44,10 +44,13 @@ bool isKeypadButton(ControlId id)
 } // namespace
 
 CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                               const pricing::PriceLists& lists)
+                               const pricing::PriceLists& lists, invoice::InvoiceList& list,
+                               const pricing::PanelPrice& pricer)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
+    , m_list(list)
+    , m_pricer(pricer)
 {
     build();
     // The generic style list, with "Solid" chosen.
@@ -143,6 +146,8 @@ void CalculatorPane::build()
         put(indexed(C::CmdList_0, i), ControlKind::Button, f2, 3180, 90 + i * 370, 1240, 330, listCaptions[i]);
 
     addMenu(makeMenu(MenuId::MnuCalc_3, {m_calc.state().MnuTotal.begin(), m_calc.state().MnuTotal.end()}));
+    // The invoice list rebuilds this menu before it opens; its first line always exists.
+    addMenu(makeMenu(MenuId::MnuCalc_5, {"Invoice List Empty"}));
 }
 
 void CalculatorPane::present()
@@ -435,12 +440,71 @@ void CalculatorPane::listCommand(ListCommand c)
         window().runPaneCommand(PaneCommand::ToolBar);
         break;
     case ListCommand::SavePanel:
+        SavePanel();
+        window().parkFocus();
+        break;
     case ListCommand::InvoiceListMenu:
+        window().parkFocus();
+        InvoiceListMenu();
+        break;
     case ListCommand::NewList:
-        // Saving or deleting the panel, the invoice-list menu and a new list arrive with
-        // the invoice list.
+        if (!m_list.lines().empty())
+            m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
+        window().parkFocus();
         break;
     }
+}
+
+void CalculatorPane::SavePanel()
+{
+    const auto& s = m_calc.state();
+    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && calc::numericValue(s.LblSize[0]) > 5
+        && calc::numericValue(s.LblSize[1]) > 5;
+    if (!sized)
+        return;
+    if (s.genericVentList()) {
+        m_calc.setChkFocus(2); // solves first; the next click saves
+        return;
+    }
+    if (s.InInvoiceList) {
+        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, s.PanelKey);
+        return;
+    }
+    m_list.DBSvPnl(invoice::InvoiceList::SaveMode::SaveNew, invoice::panelRecord(s, m_pricer.entryTotals()));
+}
+
+void CalculatorPane::InvoiceListMenu()
+{
+    const auto lines = m_list.BuildMenu();
+    auto& menu = mnu(MenuId::MnuCalc_5);
+    menu.items.clear();
+    const std::string& key = m_calc.state().PanelKey;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        MenuItem item;
+        item.id = MenuItemId{MenuId::MnuCalc_5, static_cast<int>(i)};
+        item.caption = lines[i];
+        // The current panel's line carries the check mark.
+        item.checked = m_calc.state().InInvoiceList && !key.empty() && invoice::lineKey(lines[i]) == key;
+        menu.items.push_back(item);
+    }
+    const auto& keypad = controls().at(C::FrmTool_2);
+    const auto& button = controls().at(C::CmdList_2);
+    window().popUpMenu(MenuId::MnuCalc_5, keypad.left + button.left + button.width, keypad.top + button.top);
+}
+
+void CalculatorPane::menuClick(MenuItemId item)
+{
+    if (item.menu != MenuId::MnuCalc_5)
+        return;
+    const auto& items = controls().menu(MenuId::MnuCalc_5).items;
+    if (item.index < 0 || item.index >= static_cast<int>(items.size()) || items.front().caption == "Invoice List Empty")
+        return;
+    const std::string& caption = items[item.index].caption;
+    if (caption == "      &New List      X") {
+        if (!m_list.lines().empty())
+            m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
+    }
+    // Opening a saved panel from its line arrives with the opening of saved panels.
 }
 
 std::string CalculatorPane::amountText(ControlId id) const

@@ -6,6 +6,8 @@
 
 #include "calc/Calculator.h"
 #include "pricing/PriceLists.h"
+#include "invoice/InvoiceList.h"
+#include "pricing/PanelPrice.h"
 #include "ui/Pane.h"
 
 namespace lumenar::ui {
@@ -32,7 +34,7 @@ enum class ListCommand { Invoice, SavePanel, InvoiceListMenu, NewList, ToolBar }
 class CalculatorPane : public Pane {
 public:
     CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                   const pricing::PriceLists& lists);
+                   const pricing::PriceLists& lists, invoice::InvoiceList& list, const pricing::PanelPrice& pricer);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id) override;
@@ -40,6 +42,7 @@ public:
     void doubleClick(ControlId id) override;
     void mouseMove(ControlId id) override;
     void comboSelect(ControlId id, int index) override;
+    void menuClick(MenuItemId item) override;
     void gotFocus(ControlId id) override;
     void lostFocus(ControlId id) override;
     void textEdited(ControlId id, const std::string& text) override;
@@ -67,8 +70,13 @@ private:
     static bool isLongAmount(ControlId id, const std::string& text);
     void presentAmount(ControlId id, const std::string& text, int left, int width);
 
+    void SavePanel();
+    void InvoiceListMenu();
+
     calc::Calculator& m_calc;
     const pricing::PriceLists& m_lists;
+    invoice::InvoiceList& m_list;
+    const pricing::PanelPrice& m_pricer;
     // The hover clear button CmdCalc(7): shown while the mouse is near the size fields,
     // gone with the next full reset.
     bool m_hoverClear = false;

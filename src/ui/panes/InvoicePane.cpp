@@ -1,21 +1,227 @@
 #include "ui/panes/InvoicePane.h"
 
+#include <algorithm>
+
 namespace lumenar::ui {
 
-InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window)
+namespace {
+
+using C = ControlId;
+
+constexpr int kListLeft = 120;
+constexpr int kListNarrow = 2310;
+constexpr int kListWide = 3200;
+constexpr const char* kNoAmount = "$0.00 ";
+
+} // namespace
+
+InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
+                         invoice::InvoiceList& list, invoice::Totals& totals)
     : Pane(controls, window)
+    , m_calc(calc)
+    , m_list(list)
+    , m_totals(totals)
 {
+    const C f8 = C::FrmTool_8;
+    // The tool-bar row of the list and totals buttons, under the invoice header.
+    struct Tool {
+        int index;
+        const char* hint;
+    };
+    const Tool tools[] = {{1, " Delete Panel "}, {2, " Clear List "},   {3, " Move Up "},
+                          {4, " Move Down "},    {5, " Select All "},   {6, " Unselect All "},
+                          {14, " Expand "},      {15, " Price Breakdown "}, {12, " Update Totals "}};
+    int left = kListLeft;
+    for (const Tool& t : tools) {
+        auto& b = add(makeControl(indexed(C::CmdInv_1, t.index), ControlKind::Button, f8, left, 1500, 285, 285));
+        b.tooltip = t.hint;
+        left += 300;
+    }
+    ctl(C::CmdInv_12).enabled = false;
+
+    auto& summary = add(makeControl(C::LblInv_12, ControlKind::Label, f8, kListLeft, 1830, kListNarrow, 225,
+                                    "Invoice List Empty"));
+    summary.bold = true;
+    auto& slist = add(makeControl(C::SList, ControlKind::ListBox, f8, kListLeft, 2070, kListNarrow, 2010));
+    slist.checkable = true;
+    slist.backColor = kButtonColor;
+
+    // The totals beside the list: caption, then amount, one row each.
+    const char* captions[] = {"Material", "Tax", "Total", "Labor", "Deposit", "Amt Due"};
+    for (int i = 0; i < 6; ++i) {
+        const int top = 2070 + i * 330;
+        add(makeControl(indexed(C::LblInv_6, 6 + i), ControlKind::Label, f8, 2760, top + 30, 780, 255, captions[i]))
+            .bold = i == 5;
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto& amount = add(makeControl(indexed(C::LblAmt_0, i), ControlKind::Label, f8, 3540, 2070 + i * 330, 1080,
+                                       285, kNoAmount));
+        amount.align = Align::Right;
+    }
+    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, 3540, 2070, 1080, 285, "$0.00")).visible = false;
+    auto& labor = add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, 3540, 2070 + 3 * 330, 1080, 285, "$0.00"));
+    labor.align = Align::Right;
+    auto& deposit = add(makeControl(C::TxtDeposit, ControlKind::TextBox, f8, 3540, 2070 + 4 * 330, 1080, 285, "$0.00"));
+    deposit.align = Align::Right;
+    auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, 3540, 2070 + 5 * 330, 1080, 285, kNoAmount));
+    due.align = Align::Right, due.bold = true;
+    // The tax switch lies just right of the narrow list; the wide list covers it.
+    add(makeControl(C::CmdInv_13, ControlKind::Button, f8, 2460, 2070 + 330, 255, 255)).tooltip = " Deduct Taxes ";
+
     addMenu(makeMenu(MenuId::MnuCalc_4, {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00",
                                          "- Tax ........... $0.00", "- Material ..... $0.00", "-",
                                          "- Labor ........ $0.00", "- Total ......... $0.00"}));
-    // The invoice list rebuilds this menu; its first line always exists.
-    addMenu(makeMenu(MenuId::MnuCalc_5, {"Invoice List Empty"}));
     // Captions are set where the menu is used; these are its print-options form.
     auto& messages = addMenu(makeMenu(MenuId::MnuCalc_6, {"Print - Blank", "- No Prices", "- Totals Only",
                                                           "- Amount Due Only", "-", "Prompt for Copies"}));
     messages.items[5].checked = true;
     addMenu(makeMenu(MenuId::MnuCalc_7, {"New Invoice", "-", "Print", "Print Font", "Print Options", "-",
                                          "Text Files...", "Comments...", "-", "Update Totals"}));
+}
+
+void InvoicePane::present()
+{
+    auto& slist = ctl(C::SList);
+    slist.items.clear();
+    slist.marked.clear();
+    for (const auto& line : m_list.lines()) {
+        slist.items.push_back(line.text);
+        slist.marked.push_back(line.checked);
+    }
+    slist.selected = m_list.highlighted();
+    const auto count = m_list.lines().size();
+    slist.tooltip = count == 0 ? "" : " " + std::to_string(count) + (count == 1 ? " panel saved " : " panels saved ");
+    slist.width = m_wide ? kListWide : kListNarrow;
+    ctl(C::LblInv_12).width = slist.width;
+    // The wide list covers the tax switch, which Tab then passes by.
+    ctl(C::CmdInv_13).tabStop = !m_wide;
+    ctl(C::CmdInv_13).visible = !m_wide;
+}
+
+bool InvoicePane::guard()
+{
+    if (!m_calc.guard())
+        return false;
+    return true;
+}
+
+void InvoicePane::click(ControlId id)
+{
+    if (id == C::SList) {
+        m_list.clickList();
+        return;
+    }
+    if (indexOf(id) < 0 || id < C::CmdInv_1 || id > C::CmdInv_15 || !guard())
+        return;
+    // Moving a line keeps the focus in the list's neighbourhood; the others park it.
+    if (id != C::CmdInv_3 && id != C::CmdInv_4)
+        window().parkFocus();
+    switch (indexOf(id)) {
+    case 1:
+        deleteHighlighted();
+        break;
+    case 2:
+        clearList();
+        break;
+    case 3:
+        if (m_list.moveUp())
+            window().parkFocus();
+        break;
+    case 4:
+        if (m_list.moveDown())
+            window().parkFocus();
+        break;
+    case 5:
+        m_list.selectAll();
+        break;
+    case 6:
+        m_list.unselectAll();
+        break;
+    case 14:
+        toggleWidth();
+        break;
+    case 15:
+        PriceBreakdown();
+        break;
+    default:
+        break;
+    }
+}
+
+void InvoicePane::rightClick(ControlId id)
+{
+    if (id == C::CmdInv_1 || id == C::CmdInv_2)
+        m_list.askDeletePrompt();
+}
+
+void InvoicePane::doubleClick(ControlId)
+{
+}
+
+void InvoicePane::comboSelect(ControlId id, int index)
+{
+    // A click on a line highlights it.
+    if (id == C::SList)
+        m_list.setHighlight(index);
+}
+
+void InvoicePane::itemChecked(ControlId id, int index, bool checked)
+{
+    if (id == C::SList)
+        m_list.checkLine(index, checked);
+}
+
+void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup)
+{
+    if (command == PaneCommand::Invoice)
+        m_list.setHighlight(-1);
+}
+
+void InvoicePane::deleteHighlighted()
+{
+    const auto& lines = m_list.lines();
+    if (lines.empty())
+        return;
+    if (m_list.highlighted() < 0) {
+        m_list.setHighlight(0);
+        return;
+    }
+    m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, invoice::lineKey(lines[m_list.highlighted()].text));
+}
+
+void InvoicePane::clearList()
+{
+    if (m_list.lines().empty())
+        return;
+    const bool anyChecked = std::any_of(m_list.lines().begin(), m_list.lines().end(),
+                                        [](const invoice::ListLine& l) { return l.checked; });
+    m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels : invoice::InvoiceList::DeleteKind::All);
+}
+
+void InvoicePane::toggleWidth()
+{
+    m_wide = !m_wide;
+}
+
+void InvoicePane::PriceBreakdown()
+{
+    const auto& slist = controls().at(C::SList);
+    const auto& frame = controls().at(C::FrmTool_8);
+    const int x = frame.left + slist.left + 30, y = frame.top + slist.top + 30;
+    if (m_list.lines().empty()) {
+        // The message menu says why there is nothing to break down.
+        auto& messages = mnu(MenuId::MnuCalc_6);
+        messages.items[0].caption = "  Invoice List Empty   ";
+        for (std::size_t i = 1; i < messages.items.size(); ++i)
+            messages.items[i].visible = false;
+        window().popUpMenu(MenuId::MnuCalc_6, x, y);
+        return;
+    }
+    const auto lines = m_list.breakdown();
+    auto& menu = mnu(MenuId::MnuCalc_4);
+    for (std::size_t i = 0; i < menu.items.size() && i < lines.size(); ++i)
+        menu.items[i].caption = lines[i];
+    window().popUpMenu(MenuId::MnuCalc_4, x, y);
 }
 
 } // namespace lumenar::ui

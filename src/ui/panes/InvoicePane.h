@@ -1,15 +1,41 @@
-// The invoice pane (FrmTool(8)): so far only its pop-up menus; the header, the invoice
-// list, the totals and the invoice commands arrive with it, and so do its shortcuts
-// (D and E with a modifier, X).
+// The invoice pane (FrmTool(8)): the invoice list with its check marks and buttons, the
+// totals of the checked panels and the saved panel's price breakdown. The invoice header
+// and the document commands arrive with the invoice documents.
 #pragma once
 
+#include "calc/Calculator.h"
+#include "invoice/InvoiceList.h"
+#include "invoice/Totals.h"
 #include "ui/Pane.h"
 
 namespace lumenar::ui {
 
 class InvoicePane : public Pane {
 public:
-    InvoicePane(ControlSet& controls, WindowServices& window);
+    InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,
+                invoice::Totals& totals);
+
+    void click(ControlId id) override;
+    void rightClick(ControlId id) override;
+    void doubleClick(ControlId id) override;
+    void comboSelect(ControlId id, int index) override;
+    void itemChecked(ControlId id, int index, bool checked) override;
+    void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
+    void present() override;
+
+private:
+    // The common guard of the pane's buttons: false when the click must be ignored.
+    bool guard();
+    void openHighlighted();
+    void deleteHighlighted();
+    void clearList();
+    void toggleWidth();
+    void PriceBreakdown();
+
+    calc::Calculator& m_calc;
+    invoice::InvoiceList& m_list;
+    invoice::Totals& m_totals;
+    bool m_wide = false;
 };
 
 } // namespace lumenar::ui
