@@ -1,0 +1,215 @@
+// Speed of pricing the current panel, and of a price typed into the prices pane up to the
+// refreshed window, with the write to the encrypted data file that keeps it. Each
+// benchmark runs on a new data file in a temporary folder on the real disk.
+#include "support/AppFixture.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeScreen.h"
+#include "support/TempDir.h"
+#include "store/MiscRecord.h"
+#include "store/Schema.h"
+#include "ui/MainForm.h"
+
+#include <QApplication>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lumenar;
+using ui::ControlId;
+
+[[noreturn]] void stop(const std::string& why)
+{
+    std::fprintf(stderr, "PricingBench: %s\n", why.c_str());
+    std::abort();
+}
+
+// 48 x 64 typed on the keypad, with the W/H/Q key where the entry does not move on by itself.
+void solvePanel(ui::MainForm& form)
+{
+    form.click(ControlId::CmdNum_4);
+    form.click(ControlId::CmdNum_8);
+    if (form.state().ChkFocus == 0)
+        form.click(ControlId::CmdNum_11);
+    form.click(ControlId::CmdNum_6);
+    form.click(ControlId::CmdNum_4);
+    if (form.state().ChkFocus != 2)
+        form.click(ControlId::CmdNum_11);
+    if (form.state().genericVentList())
+        stop("the panel did not solve");
+}
+
+// A price that could not be taken would ask or warn, and the figures would time the
+// message instead: the run stops.
+void expectNoMessage(const test::FakeDialogs& dialogs)
+{
+    if (!dialogs.messages.empty())
+        stop("a message popped: \"" + dialogs.messages.front().text + "\"");
+}
+
+// The window model on a new data file, shown, with a solved panel.
+struct PricedForm {
+    test::TempDir dir;
+    store::Database db;
+    test::FakeDialogs dialogs;
+    test::FakeScreen screen;
+    ui::MainForm form{dialogs, screen};
+
+    PricedForm()
+    {
+        if (auto created = store::CreateDataFile(dir.path(), "pw", "1.0.1", "/"); !created)
+            stop("no data file: " + created.error().message);
+        auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
+        if (!opened)
+            stop("the data file did not open: " + opened.error().message);
+        db = std::move(*opened);
+        if (auto attached = form.attachDataFile(db); !attached)
+            stop("the data file did not attach: " + attached.error().message);
+        form.show();
+        solvePanel(form);
+        // A first price in the list, so that the panel's totals are not all zero.
+        editPrice(form, "24");
+        expectNoMessage(dialogs);
+    }
+
+    // The first block price typed over and the field left, as the user does it.
+    static void editPrice(ui::MainForm& form, const char* text)
+    {
+        form.setFocus(ControlId::TxtPrice_0);
+        form.editText(ControlId::TxtPrice_0, text);
+        form.setFocus(ControlId::CmdSum_1);
+    }
+};
+
+// Pricing again with nothing changed: the computation and the calculator's displays; the
+// entry's totals are unchanged, so the data file is not written.
+void BM_PricePnl(benchmark::State& state, calc::PriceMode mode)
+{
+    PricedForm f;
+    auto& pricer = f.form.pricer();
+    for (auto _ : state) {
+        pricer.PricePnl(mode);
+        benchmark::DoNotOptimize(f.form.state().LblTotal.data());
+    }
+    expectNoMessage(f.dialogs);
+}
+BENCHMARK_CAPTURE(BM_PricePnl, Recompute, calc::PriceMode::Recompute)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PricePnl, Keep, calc::PriceMode::Keep)->Unit(benchmark::kMicrosecond);
+
+// The quantity alternating between 2 and 3: the calculator re-prices (PricePnl Keep) and
+// the entry's four new totals are written to the data file in one transaction.
+void BM_QuantityChangeWithTotalsWrite(benchmark::State& state)
+{
+    PricedForm f;
+    auto& calc = f.form.calculator();
+    bool odd = false;
+    for (auto _ : state) {
+        calc.setLblQty((odd = !odd) ? "2" : "3");
+        benchmark::DoNotOptimize(f.form.state().LblTotal.data());
+    }
+    if (f.form.state().LblQty != (odd ? "2" : "3"))
+        stop("the quantity did not change");
+    expectNoMessage(f.dialogs);
+}
+BENCHMARK(BM_QuantityChangeWithTotalsWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The first block price alternating between $25.00 and $26.00: the field entered, typed
+// over and left (checked, stored in the data file in one transaction, the panel re-priced),
+// then the window model's refresh.
+void BM_PriceEditStored(benchmark::State& state)
+{
+    PricedForm f;
+    bool odd = false;
+    for (auto _ : state) {
+        PricedForm::editPrice(f.form, (odd = !odd) ? "25" : "26");
+        benchmark::DoNotOptimize(f.form.view().data());
+    }
+    if (f.form.state().TxtPrice[0] != (odd ? "$25.00" : "$26.00"))
+        stop("the price was not taken: " + f.form.state().TxtPrice[0]);
+    expectNoMessage(f.dialogs);
+}
+BENCHMARK(BM_PriceEditStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same edit in the program as main() builds it, up to the refresh of the real window
+// (offscreen) instead of the model's alone.
+void BM_PriceEditStoredRealWindow(benchmark::State& state)
+{
+    test::AppFixture program;
+    if (program.start() != app::Application::Start::WindowShown)
+        stop("the program did not start");
+    auto& window = *program.window();
+    auto& form = *program.form();
+    QApplication::processEvents();
+    solvePanel(form);
+    PricedForm::editPrice(form, "24");
+    window.refresh();
+    bool odd = false;
+    for (auto _ : state) {
+        PricedForm::editPrice(form, (odd = !odd) ? "25" : "26");
+        window.refresh();
+    }
+    if (form.state().TxtPrice[0] != (odd ? "$25.00" : "$26.00"))
+        stop("the price was not taken: " + form.state().TxtPrice[0]);
+    expectNoMessage(program.dialogs);
+}
+BENCHMARK(BM_PriceEditStoredRealWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Breakdown of the writes above: one transaction on the data file setting the entry's four
+// totals, as the re-pricing does when they change, without the pricing around it.
+void BM_TotalsCommitOnly(benchmark::State& state)
+{
+    PricedForm f;
+    store::MiscRecord misc(f.db, LUMENAR_VERSION, std::string{});
+    using store::MiscField;
+    std::int64_t amount = 10000;
+    for (auto _ : state) {
+        amount = amount == 10000 ? 20000 : 10000;
+        auto r = misc.set({{MiscField::CTotalNoTax, store::Value(amount)},
+                           {MiscField::CTotalPrice, store::Value(amount)},
+                           {MiscField::CTotalLabor, store::Value(amount)},
+                           {MiscField::CTotalMatLbr, store::Value(amount)}});
+        if (!r)
+            stop("the totals were not written: " + r.error().message);
+    }
+}
+BENCHMARK(BM_TotalsCommitOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor the disk sets, not the program: one 4 KiB page written and flushed in the folder
+// the data file lives in. A commit of the data file flushes twice (journal, then file).
+void BM_DiskFlushFloor(benchmark::State& state)
+{
+    test::TempDir dir;
+    const std::string path = (dir / "flush").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        stop("no file to flush");
+    std::vector<char> page(4096, 'x');
+    for (auto _ : state) {
+        page[0] ^= 1;
+        if (::pwrite(fd, page.data(), page.size(), 0) != static_cast<ssize_t>(page.size()) || ::fdatasync(fd) != 0)
+            stop("the page was not flushed");
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_DiskFlushFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
