@@ -50,14 +50,29 @@ private:
         QCOMPARE(form().focus(), id);
     }
 
-    // Another price list and back: the fields are read again from the data file.
-    void reloadPriceList()
+    // A 48" x 64" panel typed on the keypad.
+    void solvePanel()
     {
-        auto* chooser = control<QComboBox>("CmbPrice");
-        const int index = chooser->currentIndex();
-        emit chooser->activated(index == 0 ? 1 : 0);
-        emit chooser->activated(index);
-        QCOMPARE(chooser->currentIndex(), index);
+        auto key = [&](const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); };
+        key("CmdNum(4)");
+        key("CmdNum(8)");
+        if (form().state().ChkFocus == 0)
+            key("CmdNum(11)");
+        key("CmdNum(6)");
+        key("CmdNum(4)");
+        if (form().state().ChkFocus != 2)
+            key("CmdNum(11)");
+        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("48"));
+        QCOMPARE(control<QLabel>("LblSize(1)")->text(), QString("64"));
+    }
+
+    void chooseVent(const QString& size)
+    {
+        auto* vents = control<QComboBox>("CmbVent");
+        const int index = vents->findText(size, Qt::MatchEndsWith);
+        QVERIFY(index > 0);
+        emit vents->activated(index);
+        QCOMPARE(vents->currentIndex(), index);
     }
 
 private slots:
@@ -152,21 +167,36 @@ private slots:
         }
     }
 
-    // Enter walks the fields of a panel without a vent and ends on the focus button; each
-    // field arrives with its whole text selected, ready to be typed over.
+    // Enter walks the price fields, the vent's only for a panel with a vent, and ends on
+    // the focus button; each field arrives with its whole text selected, ready to be typed
+    // over.
+    void enterWalksThroughThePriceFields_data()
+    {
+        QTest::addColumn<QString>("vent");
+        QTest::newRow("no vent") << QString();
+        QTest::newRow("vented") << QString("24x16");
+    }
+
     void enterWalksThroughThePriceFields()
     {
+        QFETCH(QString, vent);
+        if (!vent.isEmpty()) {
+            solvePanel();
+            chooseVent(vent);
+        }
         typeInto(field("TxtPrice(1)"), "3.5");
         QTest::keyClick(field("TxtPrice(1)"), Qt::Key_Tab);
 
         auto* first = field("TxtPrice(0)");
         QTest::mouseClick(first, Qt::LeftButton);
         verifyFocus(first, ControlId::TxtPrice_0);
-        const QList<std::pair<const char*, ControlId>> order{
+        QList<std::pair<const char*, ControlId>> order{
             {"TxtPrice(1)", ControlId::TxtPrice_1}, {"TxtPrice(2)", ControlId::TxtPrice_2},
             {"TxtPrice(3)", ControlId::TxtPrice_3}, {"TxtLabor", ControlId::TxtLabor},
             {"TxtTax", ControlId::TxtTax},
         };
+        if (!vent.isEmpty())
+            order.insert(3, {"TxtPrice(4)", ControlId::TxtPrice_4});
         for (const auto& [name, id] : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             auto* edit = field(name);
@@ -177,6 +207,22 @@ private slots:
         QCOMPARE(field("TxtPrice(1)")->text(), QString("$3.50"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         verifyFocus(control<QPushButton>("CmdSum(1)"), ControlId::CmdSum_1);
+    }
+
+    // The calculator's panel price: filtered like the other price fields, and a price typed
+    // over the computed one is taxed into the panel's total once Enter leaves it.
+    void panelPriceTypedOverTheComputedOne()
+    {
+        typeInto(field("TxtTax"), "10");
+        QTest::keyClick(field("TxtTax"), Qt::Key_Tab);
+        solvePanel();
+        auto* panel = field("TxtPanel");
+        typeInto(panel, "$1,50");
+        QCOMPARE(panel->text(), QString("150"));
+        QTest::keyClick(panel, Qt::Key_Return);
+        verifyFocus(control<QPushButton>("CmdSum(1)"), ControlId::CmdSum_1);
+        QCOMPARE(panel->text(), QString("$150"));
+        QCOMPARE(control<QLabel>("LblTotal")->text(), QString("$165"));
     }
 };
 
