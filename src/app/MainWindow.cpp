@@ -663,7 +663,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusIn:
         // Tab, Shift+Tab or a click moved the focus: the model runs its lost- and
-        // got-focus steps.
+        // got-focus steps. A button given the focus by a press is left to that press
+        // (pressTakesFocus): moving the model's focus twice would let a refused price
+        // field accept its restored text on the second try and let the click through.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(w))
+            break;
         if (!m_syncingFocus && !m_refreshing) {
             if (const auto id = controlOf(w)) {
                 // A real mouse press gives the focus before the press arrives; the press
