@@ -249,6 +249,11 @@ QWidget* MainWindow::create(const ui::Control& c)
             m_form.click(n);
             afterEvent();
         });
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QPushButton::customContextMenuRequested, this, [this, n = c.id] {
+            m_form.rightClick(n);
+            afterEvent();
+        });
         w = b;
         break;
     }
@@ -277,9 +282,34 @@ QWidget* MainWindow::create(const ui::Control& c)
             m_applied[ui::slot(n)].reset();
             afterEvent();
         };
-        // Every click toggles an entry, the second of a double click too.
-        connect(list, &QListWidget::clicked, this, toggled);
-        connect(list, &QListWidget::doubleClicked, this, toggled);
+        if (c.checkable) {
+            // A line's check box reports its new mark; a click elsewhere on a line
+            // highlights it, a double click opens it.
+            connect(list, &QListWidget::itemChanged, this, [this, list, n = c.id](QListWidgetItem* item) {
+                if (m_refreshing)
+                    return;
+                m_form.itemChecked(n, list->row(item), item->checkState() == Qt::Checked);
+                m_applied[ui::slot(n)].reset();
+                afterEvent();
+            });
+            connect(list, &QListWidget::clicked, this, [this, n = c.id](const QModelIndex& index) {
+                if (m_refreshing || !index.isValid())
+                    return;
+                m_form.comboSelect(n, index.row());
+                m_form.click(n);
+                afterEvent();
+            });
+            connect(list, &QListWidget::doubleClicked, this, [this, n = c.id](const QModelIndex& index) {
+                if (m_refreshing || !index.isValid())
+                    return;
+                m_form.doubleClick(n);
+                afterEvent();
+            });
+        } else {
+            // Every click toggles an entry, the second of a double click too.
+            connect(list, &QListWidget::clicked, this, toggled);
+            connect(list, &QListWidget::doubleClicked, this, toggled);
+        }
         w = list;
         break;
     }
@@ -471,6 +501,8 @@ void MainWindow::applyList(QListWidget* list, const ui::Control& c, const ui::Co
         for (const auto& entry : c.items) {
             auto* item = new QListWidgetItem(QString::fromStdString(entry), list);
             item->setTextAlignment(alignment(c.align));
+            if (c.checkable)
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         }
     }
     // Whole rows only, the list ending just below its last full row rather than cutting
@@ -480,6 +512,19 @@ void MainWindow::applyList(QListWidget* list, const ui::Control& c, const ui::Co
         const int row = std::max(1, list->sizeHintForRow(0));
         const int rows = std::max(1, (px(c.height) - frame) / row);
         list->resize(px(c.width), std::min(px(c.height), frame + rows * row));
+    }
+    if (c.checkable) {
+        // The check boxes show the marks; the highlight is the one selected line.
+        for (int i = 0; i < list->count(); ++i) {
+            const bool on = i < static_cast<int>(c.marked.size()) && c.marked[i];
+            list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        }
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        if (c.selected >= 0 && c.selected < list->count())
+            list->setCurrentRow(c.selected, QItemSelectionModel::ClearAndSelect);
+        else
+            list->clearSelection();
+        return;
     }
     QItemSelectionModel* marks = list->selectionModel();
     QItemSelection shown;
@@ -670,10 +715,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             break;
         if (!m_syncingFocus && !m_refreshing) {
             if (const auto id = controlOf(w)) {
-                // A real mouse press gives the focus before the press arrives; the press
-                // then must not move it a second time.
-                const bool byMouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-                m_focusedByPress = byMouse ? w : nullptr;
                 m_form.setFocus(*id);
                 afterEvent();
             }
@@ -742,11 +783,9 @@ bool MainWindow::pressTakesFocus(QAbstractButton* button)
     const auto id = controlOf(button);
     if (!id)
         return false;
-    // A press takes the focus before the click, as it does with the real mouse (which
-    // moved the focus already); leaving a price field checks its value.
-    const bool focusGiven = m_focusedByPress == button;
-    m_focusedByPress = nullptr;
-    if (!focusGiven && m_form.focus() != *id && (button->focusPolicy() & Qt::ClickFocus) && button->isEnabled()) {
+    // A press takes the focus before the click (the focus a real press gave the button is
+    // left to this step); leaving a price field checks its value.
+    if (m_form.focus() != *id && (button->focusPolicy() & Qt::ClickFocus) && button->isEnabled()) {
         m_form.setFocus(*id);
         afterEvent();
     }

@@ -69,8 +69,6 @@ private:
     std::deque<QPoint> m_pendingMoves; // positions set here whose move events are still due
     bool m_refreshing = false;
     bool m_syncingFocus = false;
-    // The widget a real mouse press has just given the focus to, until the press arrives.
-    const QWidget* m_focusedByPress = nullptr;
 };
 
 } // namespace lumenar::app

@@ -81,6 +81,12 @@ void MainForm::mouseDown(ControlId id)
         pane->mouseDown(id);
 }
 
+void MainForm::rightClick(ControlId id)
+{
+    if (Pane* pane = owner(id))
+        pane->rightClick(id);
+}
+
 void MainForm::mouseUp(ControlId id)
 {
     if (Pane* pane = owner(id))

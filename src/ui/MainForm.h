@@ -51,6 +51,7 @@ public:
     void click(ControlId id);
     void mouseDown(ControlId id);
     void mouseUp(ControlId id);
+    void rightClick(ControlId id);
     void doubleClick(ControlId id);
     void mouseMove(ControlId id);
     void comboSelect(ControlId id, int index);
