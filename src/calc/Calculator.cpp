@@ -3,6 +3,7 @@
 #include "calc/LayoutSolver.h"
 #include "calc/Text.h"
 #include "calc/Vents.h"
+#include "store/Text.h"
 
 #include <cstdlib>
 
@@ -866,6 +867,53 @@ void Calculator::setBreakdownLines(const std::string& panels, const std::string&
     m_s.MnuTotal[0] = panels;
     m_s.MnuTotal[2] = material;
     m_s.MnuTotal[4] = labor;
+}
+
+void Calculator::openSavedPanel(const SavedPanelData& p)
+{
+    m_s.ChkList = 2;
+    // "48 x 36": the width is its first three characters, the height its last three, each
+    // only two when three are not a number ("100 x 8").
+    auto part = [](const std::string& text, bool first) {
+        const std::string three = trim(first ? text.substr(0, 3) : text.substr(text.size() < 3 ? 0 : text.size() - 3));
+        if (isNumeric(three))
+            return three;
+        return trim(first ? text.substr(0, 2) : text.substr(text.size() < 2 ? 0 : text.size() - 2));
+    };
+    m_s.LblSize = {part(p.size, true), part(p.size, false)};
+    m_s.LblStyle = p.ventSize.find('x') != std::string::npos ? "Vent" : "Solid";
+    m_s.LblVent = p.vent;
+    m_s.LblVentLoc = p.ventLocation;
+    for (std::size_t i = 0; i < m_s.CmbPttnItems.size(); ++i) {
+        if (store::equalsNoCase(trim(m_s.CmbPttnItems[i]), p.pattern)) {
+            selectCmbPttn(static_cast<int>(i));
+            break;
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        m_s.LblSz[i] = layoutSize(m_s.LblSize[i]);
+    SyncSizes(true);
+    if (m_s.ChkFocus != 2) {
+        // The quantity becomes active without the focus-change step solving the panel.
+        m_s.WhqKey = "O";
+        setChkFocus(2);
+        m_s.WhqKey = "Q";
+    }
+}
+
+void Calculator::finishOpening()
+{
+    SolveLayout();
+    m_s.ChkList = 2;
+    m_pricer.PricePnl(PriceMode::Recompute);
+    m_s.ChkList = 0;
+    m_s.LblWH = {"", "", ""};
+}
+
+void Calculator::addPattern(const std::string& name)
+{
+    m_s.CmbPttnItems.push_back(" " + name);
+    selectCmbPttn(static_cast<int>(m_s.CmbPttnItems.size()) - 1);
 }
 
 void Calculator::setSizes(const std::string& width, const std::string& height)

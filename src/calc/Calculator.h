@@ -54,6 +54,20 @@ public:
     void setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor);
     // The panel price field was typed over: the refresh image offers the computed price.
     void setPriceOutOfDate(bool value) { m_s.PriceOutOfDate = value; }
+    // A saved panel back in the calculator: its sizes ("48 x 36"), style from its vent size
+    // ("16x8", or "None"), vent text and placement, and its pattern. The quantity becomes the
+    // active field; solving and pricing follow with finishOpening().
+    struct SavedPanelData {
+        std::string size, ventSize, vent, ventLocation, pattern;
+    };
+    void openSavedPanel(const SavedPanelData& panel);
+    // After openSavedPanel: solve, show the saved price and quantity, and let the next digit
+    // typed start a field afresh.
+    void finishOpening();
+    // The key of the panel to look up (PanelKey), set before its record is read.
+    void setPanelKey(const std::string& key) { m_s.PanelKey = key; }
+    // Adds a pattern name at the end of the pattern list and chooses it.
+    void addPattern(const std::string& name);
     // Sizes set by code (a saved panel being opened), in whole inches; no entry reaction runs.
     void setSizes(const std::string& width, const std::string& height);
 

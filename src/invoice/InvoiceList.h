@@ -58,6 +58,12 @@ public:
 
     const std::vector<ListLine>& lines() const { return m_lines; }
     int highlighted() const { return m_highlight; }
+    // Highlights the line of the panel `key`, when it has one.
+    void highlightKey(const std::string& key)
+    {
+        if (auto line = lineOf(key))
+            m_highlight = *line;
+    }
     void setHighlight(int line) { m_highlight = line >= 0 && line < static_cast<int>(m_lines.size()) ? line : -1; }
     bool guarded() const { return m_guard; }
     Prompt deletePrompt() const { return m_prompt; }

@@ -26,7 +26,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.chkList = s.ChkList;
     if (s.ChkList == 2 && m_saved && m_saved->hasCurrent()) {
         in.savedQuantity = m_saved->rows().text("Qty");
-        in.savedPanelPrice = m_saved->rows().text("PanelPrice");
+        in.savedPanelPrice = MoneyText(Money{m_saved->rows().integer("PanelPrice")});
     } else if (s.ChkList == 2) {
         // No record to read: the panel keeps what it shows.
         in.savedQuantity = s.LblQty;

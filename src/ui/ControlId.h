@@ -35,7 +35,7 @@ namespace lumenar::ui {
     I(OptVent, 0) I(OptVent, 1) I(OptVent, 2) I(OptVent, 3) I(OptVent, 4) I(OptVent, 5) I(OptVent, 6)               \
     I(OptVent, 7) I(OptVent, 8) C(List1) C(TxtVPrice) C(LblVentP)                                                    \
     I(ImgLogo, 1) I(LblAbout, 7) I(LblAbout, 8)                                                                    \
-    I(CmdInv, 1) I(CmdInv, 2) I(CmdInv, 3) I(CmdInv, 4) I(CmdInv, 5) I(CmdInv, 6)                                 \
+    I(CmdInv, 0) I(CmdInv, 1) I(CmdInv, 2) I(CmdInv, 3) I(CmdInv, 4) I(CmdInv, 5) I(CmdInv, 6)                                 \
     I(CmdInv, 12) I(CmdInv, 13) I(CmdInv, 14) I(CmdInv, 15)                                                          \
     I(LblInv, 6) I(LblInv, 7) I(LblInv, 8) I(LblInv, 9) I(LblInv, 10) I(LblInv, 11) I(LblInv, 12)                   \
     I(LblAmt, 0) I(LblAmt, 1) I(LblAmt, 2) I(LblAmt, 3) C(LblAmtx) C(TxtLbr) C(TxtDeposit) C(SList)

@@ -46,6 +46,7 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
 
     // The saved panels, every one checked; none of them is the current panel.
     m_invoiceList.attach(db);
+    m_opener.attach(db);
     if (auto r = m_invoiceList.startUp(); !r)
         return r;
     return {};

@@ -170,8 +170,9 @@ private:
     ToolsPane m_tools{m_controls, *this, m_calc};
     PricesPane m_prices{m_controls, *this, m_calc, m_lists, m_pricer, m_totals};
     invoice::InvoiceList m_invoiceList{m_saved, *this};
-    CalculatorPane m_calcPane{m_controls, *this, m_calc, m_lists, m_invoiceList, m_pricer};
-    InvoicePane m_invoice{m_controls, *this, m_calc, m_invoiceList, m_totals};
+    SavedPanelOpener m_opener{*this, m_calc, m_invoiceList, m_saved};
+    CalculatorPane m_calcPane{m_controls, *this, m_calc, m_lists, m_invoiceList, m_pricer, m_opener};
+    InvoicePane m_invoice{m_controls, *this, m_calc, m_invoiceList, m_totals, m_opener};
     AboutPane m_about{m_controls, *this};
     std::array<Pane*, 5> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_about};
 

@@ -13,4 +13,10 @@ store::Result<std::vector<std::string>> PatternTable::names() const
     return out;
 }
 
+store::Result<void> PatternTable::add(const std::string& name, int position)
+{
+    return m_db.execute("INSERT INTO Patterns (PName, Position) VALUES (?1, ?2)",
+                        {name, static_cast<std::int64_t>(position)});
+}
+
 } // namespace lumenar::ui

@@ -17,6 +17,8 @@ public:
 
     // Every pattern name in list order (by Position).
     store::Result<std::vector<std::string>> names() const;
+    // Adds a name at `position` (the end of the list).
+    store::Result<void> add(const std::string& name, int position);
 
 private:
     store::Database& m_db;

@@ -45,12 +45,13 @@ bool isKeypadButton(ControlId id)
 
 CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
                                const pricing::PriceLists& lists, invoice::InvoiceList& list,
-                               const pricing::PanelPrice& pricer)
+                               const pricing::PanelPrice& pricer, SavedPanelOpener& opener)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
     , m_list(list)
     , m_pricer(pricer)
+    , m_opener(opener)
 {
     build();
     // The generic style list, with "Solid" chosen.
@@ -503,8 +504,11 @@ void CalculatorPane::menuClick(MenuItemId item)
     if (caption == "      &New List      X") {
         if (!m_list.lines().empty())
             m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
+        return;
     }
-    // Opening a saved panel from its line arrives with the opening of saved panels.
+    const std::string key = invoice::lineKey(caption);
+    if (m_opener.open(key))
+        m_list.highlightKey(key);
 }
 
 std::string CalculatorPane::amountText(ControlId id) const

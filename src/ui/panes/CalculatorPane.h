@@ -9,6 +9,7 @@
 #include "invoice/InvoiceList.h"
 #include "pricing/PanelPrice.h"
 #include "ui/Pane.h"
+#include "ui/SavedPanelOpener.h"
 
 namespace lumenar::ui {
 
@@ -34,7 +35,8 @@ enum class ListCommand { Invoice, SavePanel, InvoiceListMenu, NewList, ToolBar }
 class CalculatorPane : public Pane {
 public:
     CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                   const pricing::PriceLists& lists, invoice::InvoiceList& list, const pricing::PanelPrice& pricer);
+                   const pricing::PriceLists& lists, invoice::InvoiceList& list, const pricing::PanelPrice& pricer,
+                   SavedPanelOpener& opener);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id) override;
@@ -77,6 +79,7 @@ private:
     const pricing::PriceLists& m_lists;
     invoice::InvoiceList& m_list;
     const pricing::PanelPrice& m_pricer;
+    SavedPanelOpener& m_opener;
     // The hover clear button CmdCalc(7): shown while the mouse is near the size fields,
     // gone with the next full reset.
     bool m_hoverClear = false;

@@ -16,11 +16,12 @@ constexpr const char* kNoAmount = "$0.00 ";
 } // namespace
 
 InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                         invoice::InvoiceList& list, invoice::Totals& totals)
+                         invoice::InvoiceList& list, invoice::Totals& totals, SavedPanelOpener& opener)
     : Pane(controls, window)
     , m_calc(calc)
     , m_list(list)
     , m_totals(totals)
+    , m_opener(opener)
 {
     const C f8 = C::FrmTool_8;
     // The tool-bar row of the list and totals buttons, under the invoice header.
@@ -28,12 +29,12 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
         int index;
         const char* hint;
     };
-    const Tool tools[] = {{1, " Delete Panel "}, {2, " Clear List "},   {3, " Move Up "},
+    const Tool tools[] = {{0, " Open Panel "},     {1, " Delete Panel "}, {2, " Clear List "},   {3, " Move Up "},
                           {4, " Move Down "},    {5, " Select All "},   {6, " Unselect All "},
                           {14, " Expand "},      {15, " Price Breakdown "}, {12, " Update Totals "}};
     int left = kListLeft;
     for (const Tool& t : tools) {
-        auto& b = add(makeControl(indexed(C::CmdInv_1, t.index), ControlKind::Button, f8, left, 1500, 285, 285));
+        auto& b = add(makeControl(indexed(C::CmdInv_0, t.index), ControlKind::Button, f8, left, 1500, 285, 285));
         b.tooltip = t.hint;
         left += 300;
     }
@@ -111,12 +112,15 @@ void InvoicePane::click(ControlId id)
         m_list.clickList();
         return;
     }
-    if (indexOf(id) < 0 || id < C::CmdInv_1 || id > C::CmdInv_15 || !guard())
+    if (indexOf(id) < 0 || id < C::CmdInv_0 || id > C::CmdInv_15 || !guard())
         return;
     // Moving a line keeps the focus in the list's neighbourhood; the others park it.
     if (id != C::CmdInv_3 && id != C::CmdInv_4)
         window().parkFocus();
     switch (indexOf(id)) {
+    case 0:
+        openHighlighted();
+        break;
     case 1:
         deleteHighlighted();
         break;
@@ -154,8 +158,22 @@ void InvoicePane::rightClick(ControlId id)
         m_list.askDeletePrompt();
 }
 
-void InvoicePane::doubleClick(ControlId)
+void InvoicePane::doubleClick(ControlId id)
 {
+    if (id == C::SList && guard())
+        openHighlighted();
+}
+
+void InvoicePane::openHighlighted()
+{
+    const auto& lines = m_list.lines();
+    if (lines.empty())
+        return;
+    if (m_list.highlighted() < 0) {
+        m_list.setHighlight(0);
+        return;
+    }
+    m_opener.open(invoice::lineKey(lines[m_list.highlighted()].text));
 }
 
 void InvoicePane::comboSelect(ControlId id, int index)

@@ -7,13 +7,14 @@
 #include "invoice/InvoiceList.h"
 #include "invoice/Totals.h"
 #include "ui/Pane.h"
+#include "ui/SavedPanelOpener.h"
 
 namespace lumenar::ui {
 
 class InvoicePane : public Pane {
 public:
     InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,
-                invoice::Totals& totals);
+                invoice::Totals& totals, SavedPanelOpener& opener);
 
     void click(ControlId id) override;
     void rightClick(ControlId id) override;
@@ -35,6 +36,7 @@ private:
     calc::Calculator& m_calc;
     invoice::InvoiceList& m_list;
     invoice::Totals& m_totals;
+    SavedPanelOpener& m_opener;
     bool m_wide = false;
 };
 

@@ -1,0 +1,97 @@
+#include "ui/SavedPanelOpener.h"
+
+#include "store/Text.h"
+#include "ui/PatternTable.h"
+
+#include <algorithm>
+
+namespace lumenar::ui {
+
+namespace {
+
+bool invalidPatternName(const std::string& v)
+{
+    return v.find('/') != std::string::npos || v.find('\\') != std::string::npos
+        || v.find("(Custom)") != std::string::npos || v.find(" Vent (") != std::string::npos
+        || store::equalsNoCase(v, "Vent") || store::equalsNoCase(v, "Solid");
+}
+
+} // namespace
+
+bool SavedPanelOpener::open(const std::string& key)
+{
+    if (!m_window.windowVisible() || key.empty() || key == m_calc.state().PanelKey)
+        return false;
+    m_calc.setPanelKey(key);
+    m_saved.find(key);
+    if (!m_saved.hasCurrent()) {
+        m_calc.LookUpPanel();
+        return false;
+    }
+    const auto& r = m_saved.rows();
+    const std::string size = r.text("Size");
+    const std::string pattern = r.text("FPattern");
+    calc::Calculator::SavedPanelData data{r.text("FSize"), r.text("FVent"), r.text("Vent"), r.text("VLoc"), pattern};
+    if (!patternUsable(pattern, size))
+        return false;
+    m_calc.openSavedPanel(data);
+    if (m_calc.state().PanelKey != key)
+        return false;
+    m_calc.finishOpening();
+    return true;
+}
+
+bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& title)
+{
+    if (invalidPatternName(v)) {
+        ports::Message msg;
+        msg.title = title;
+        msg.icon = ports::MsgIcon::Warning;
+        msg.text = "The pattern '" + v + "' that this panel was saved with is not a valid pattern name.\n\n"
+                   "This panel cannot be opened.\n";
+        m_window.showMessage(msg);
+        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::Invalid, title);
+        m_calc.LookUpPanel();
+        return false;
+    }
+    if (!m_db)
+        return true;
+    PatternTable table(*m_db);
+    auto names = table.names();
+    if (!names)
+        return false;
+    const bool listed = std::any_of(names->begin(), names->end(),
+                                    [&](const std::string& n) { return store::equalsNoCase(n, v); });
+    if (listed)
+        return true;
+    const std::string missing = "The pattern '" + v + "' that this panel was saved with is no longer on the pattern list.\n";
+    if (names->size() > 50) {
+        ports::Message msg;
+        msg.text = missing
+            + "There are 50 patterns names already on the list.  To open this panel, open the block pattern file and "
+              "delete some of the pattern names.";
+        m_window.showMessage(msg);
+        m_calc.LookUpPanel();
+        return false;
+    }
+    ports::Message q;
+    q.title = title;
+    q.icon = ports::MsgIcon::Information;
+    q.buttons = ports::MsgButtons::YesNo;
+    q.text = missing
+        + "Do you want to add it to the list to open this panel?\n\nNote: Choosing yes will add it to the database "
+          "file only, not the block pattern file.\nWhen you update the pattern list, only the names in the pattern "
+          "file are added to the database file.  Before updating the list, add this name to the pattern file.";
+    if (m_window.ask(q) != ports::MsgAnswer::Yes) {
+        m_calc.LookUpPanel();
+        return false;
+    }
+    if (!table.add(v, static_cast<int>(names->size()))) {
+        m_calc.LookUpPanel();
+        return false;
+    }
+    m_calc.addPattern(v);
+    return true;
+}
+
+} // namespace lumenar::ui

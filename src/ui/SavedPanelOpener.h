@@ -1,0 +1,43 @@
+// Brings a saved panel back into the calculator: the checks on its pattern name, then its
+// sizes, style, vent and pattern, its saved price and quantity. Used by the invoice list's
+// open button, a double click on a line and the invoice-list menu.
+#pragma once
+
+#include "calc/Calculator.h"
+#include "invoice/InvoiceList.h"
+#include "invoice/SavedPanels.h"
+#include "store/Database.h"
+#include "ui/WindowServices.h"
+
+#include <string>
+
+namespace lumenar::ui {
+
+class SavedPanelOpener {
+public:
+    SavedPanelOpener(WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,
+                     invoice::SavedPanels& saved)
+        : m_window(window)
+        , m_calc(calc)
+        , m_list(list)
+        , m_saved(saved)
+    {
+    }
+
+    void attach(store::Database& db) { m_db = &db; }
+
+    // Opens the saved panel whose key is `key`; true when it is now the current panel.
+    bool open(const std::string& key);
+
+private:
+    // The pattern check; false when the panel cannot be opened.
+    bool patternUsable(const std::string& pattern, const std::string& title);
+
+    WindowServices& m_window;
+    calc::Calculator& m_calc;
+    invoice::InvoiceList& m_list;
+    invoice::SavedPanels& m_saved;
+    store::Database* m_db = nullptr;
+};
+
+} // namespace lumenar::ui

@@ -1,0 +1,132 @@
+// The invoice pane and the save button on a real data file: saving the current panel,
+// the list's lines, opening a saved panel again and deleting it.
+#include "support/FormFixture.h"
+
+namespace lumenar::test {
+namespace {
+
+using ui::ControlId;
+
+class InvoicePaneTest : public DataFileFormFixture {
+protected:
+    void SetUp() override
+    {
+        DataFileFormFixture::SetUp();
+        dialogs.answers.clear();
+    }
+
+    void click(ControlId id)
+    {
+        form.setFocus(id);
+        form.click(id);
+    }
+
+    void typePrice(ControlId field, const std::string& text)
+    {
+        form.setFocus(field);
+        form.editText(field, text);
+        form.setFocus(ControlId::CmdSum_1);
+    }
+
+    std::vector<std::string> lines() { return form.control(ControlId::SList).items; }
+};
+
+TEST_F(InvoicePaneTest, savePanelThenOpenItAgainWithItsPriceAndQuantity)
+{
+    form.click(ControlId::CmdCalc_3);
+    typePrice(ControlId::TxtPrice_0, "2.5");
+    solve("48", "64");
+    keypad("3");
+    typePrice(ControlId::TxtPanel, "500");
+    const std::string key = s().PanelKey;
+    click(ControlId::CmdList_1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"3 - " + key}));
+    EXPECT_EQ(form.control(ControlId::SList).marked, (std::vector<bool>{true}));
+    EXPECT_EQ(form.control(ControlId::CmdList_1).text, "&Delete Pnl");
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT PanelPrice FROM Save")), 5'000'000);
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT CalcPnlPrc FROM Save")), 1'200'000);
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT TotalNoTax FROM Save")), 15'000'000);
+
+    // Another panel, then the saved one again from the invoice-list menu.
+    form.click(ControlId::CmdCalc_1); // clear
+    solve("32", "32");
+    EXPECT_EQ(form.control(ControlId::CmdList_1).text, "Sa&ve Panel");
+    click(ControlId::CmdList_2);
+    const auto& menu = form.menu(ui::MenuId::MnuCalc_5);
+    ASSERT_EQ(menu.items.size(), 3u);
+    EXPECT_EQ(menu.items[2].caption, "      &New List      X");
+    form.menuClick({ui::MenuId::MnuCalc_5, 0});
+    EXPECT_EQ(s().PanelKey, key);
+    EXPECT_EQ(s().LblSize[0], "48");
+    EXPECT_EQ(s().LblSize[1], "64");
+    EXPECT_EQ(s().LblQty, "3");
+    EXPECT_EQ(s().TxtPanel, "$500");
+    EXPECT_TRUE(form.control(ControlId::ImgRfresh).visible) << "the list would price it $120";
+    EXPECT_EQ(form.control(ControlId::CmdList_1).text, "&Delete Pnl");
+
+    // Re-pricing the saved current panel refreshes its record.
+    keypad("W"); // width
+    form.calculator().setLblQty("4");
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT Qty FROM Save")), 4);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"4 - " + key}));
+
+    // The save button now deletes it; the first deletion asks whether to ask.
+    dialogs.answers = {ports::MsgAnswer::No};
+    click(ControlId::CmdList_1);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(form.control(ControlId::CmdList_1).text, "Sa&ve Panel");
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT COUNT(*) FROM Save")), 0);
+}
+
+TEST_F(InvoicePaneTest, aSavedPanelWithABadPatternNameIsDeletedWhenOpened)
+{
+    solve("48", "64");
+    click(ControlId::CmdList_1);
+    form.click(ControlId::CmdCalc_1);
+    solve("32", "32");
+    click(ControlId::CmdList_1);
+    ASSERT_EQ(lines().size(), 2u);
+    ASSERT_TRUE(db.execute("UPDATE Save SET FPattern = 'Clear/Wave' WHERE FSize = '48 x 64'").ok());
+    form.click(ControlId::CmdCalc_1);
+    click(ControlId::CmdList_0); // the invoice pane
+    form.comboSelect(ControlId::SList, 1);
+    form.doubleClick(ControlId::SList);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text, "The pattern 'Clear/Wave' that this panel was saved with is not a valid "
+                                            "pattern name.\n\nThis panel cannot be opened.\n");
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT Position FROM Save")), 0);
+}
+
+TEST_F(InvoicePaneTest, listButtonsMoveCheckAndBreakDown)
+{
+    solve("48", "64");
+    click(ControlId::CmdList_1);
+    form.click(ControlId::CmdCalc_1);
+    solve("32", "32");
+    click(ControlId::CmdList_1);
+    click(ControlId::CmdList_0);
+    const auto before = lines();
+    form.itemChecked(ControlId::SList, 1, false);
+    EXPECT_EQ(form.control(ControlId::SList).marked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(form.control(ControlId::SList).selected, 1);
+    click(ControlId::CmdInv_3); // move up
+    EXPECT_EQ(lines(), (std::vector<std::string>{before[1], before[0]}));
+    EXPECT_EQ(form.control(ControlId::SList).marked, (std::vector<bool>{false, true}));
+    click(ControlId::CmdInv_5); // select all
+    EXPECT_EQ(form.control(ControlId::SList).marked, (std::vector<bool>{true, true}));
+
+    form.comboSelect(ControlId::SList, 0);
+    click(ControlId::CmdInv_15);
+    const auto& breakdown = form.menu(ui::MenuId::MnuCalc_4);
+    EXPECT_EQ(breakdown.items[0].caption, "- 48 x 64 / Solid");
+    EXPECT_EQ(breakdown.items[2].caption, "- 1 @ $0.00/ea");
+    EXPECT_EQ(form.takeMenuRequest()->menu, ui::MenuId::MnuCalc_4);
+
+    click(ControlId::CmdInv_14); // expand
+    EXPECT_EQ(form.control(ControlId::SList).width, 3200);
+    EXPECT_FALSE(form.control(ControlId::CmdInv_13).tabStop);
+}
+
+} // namespace
+} // namespace lumenar::test
