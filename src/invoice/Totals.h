@@ -1,25 +1,177 @@
-// The invoice totals. For now only the mode that names which totals step runs after the
-// current panel's saved record is refreshed, and the caption of the labor line that
-// decides between summing and keeping a typed labor amount; the sums arrive with the
-// invoice list.
+// The invoice totals: material, tax, total, the labor (or misc. or delivery) line, the
+// deposit (or discount) and the amount due of the checked saved panels, the quantity
+// summary above the list, the " Update Totals " button's enabled state and the tax
+// switch. The texts live here as plain data that the invoice pane presents; the amounts
+// come from the Save table of the data file. What the totals need of the prices and the
+// current panel comes through TotalsContext. No Qt.
 #pragma once
 
+#include "pricing/InvoiceRepricing.h"
+#include "pricing/Money.h"
+#include "store/Database.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lumenar::invoice {
 
+// Which totals step the saving step runs after it refreshed the current panel's saved
+// record. KeepLabor is set just before a Sum or SumTyped step and read only there: the
+// "Labor" line then keeps the typed amount, and " Update Totals " is not disabled.
 enum class TotalsMode { Sum = 0, SumTyped = 1, Retax = 3, Idle = 4, KeepLabor = 9 };
 
-class Totals {
+// The argument of TotalList.
+enum class ListMode {
+    Sum,      // the "Labor" line takes the checked panels' summed labor
+    SumTyped, // the labor line keeps the amount in TxtLbr
+    Reprice,  // every saved panel priced again from the chosen list first
+    Retax,    // every saved panel taxed again at the chosen rate first
+    Idle,     // nothing
+};
+
+// The amount labels of the invoice pane.
+enum class AmountLabel { Material, Tax, Total, Due };
+
+// What the totals read from the prices pane and the calculator, and the two things they
+// ask of them. Implemented by the main window.
+class TotalsContext {
 public:
+    virtual ~TotalsContext() = default;
+    virtual std::string taxText() const = 0;   // TxtTax, "7.5%"
+    virtual std::string laborText() const = 0; // TxtLabor, labor per panel, "$40.00"
+    // TxtPrice(0..3): the 8x8, 6x8, 6x6 and 4x8 block prices, "$2.50".
+    virtual std::array<std::string, 4> blockPrices() const = 0;
+    virtual int ventIncluded() const = 0; // ChkVentInc: 1 charges a vented panel its solid blocks
+    // The chosen list's price of an item such as "16x8V"; nullopt when it has no such row.
+    virtual std::optional<pricing::Money> ventPrice(const std::string& item) const = 0;
+    // False during start-up, before the main window is shown.
+    virtual bool windowVisible() const = 0;
+    // ImgRfresh shown: the current panel's shown price is not the computed one.
+    virtual bool priceOutOfDate() const = 0;
+    virtual bool currentPanelSaved() const = 0;
+    // The current panel's saved line is checked (PnlSelect = 1).
+    virtual bool currentPanelChecked() const = 0;
+    // TxtPanel differs from the computed price Label1(18).
+    virtual bool panelPriceDiffers() const = 0;
+    // PricePnl with recomputation, so the current panel shows the price its record holds.
+    virtual void repriceCurrentPanel() = 0;
+    // Re-reads SavedPanels; the current record is the current panel's again.
+    virtual void reopenSavedPanels() = 0;
+    // A failure of a totals step started by an event without a caller to return it to.
+    virtual void reportFailure(const store::DbError& error) = 0;
+};
+
+class Totals : public pricing::InvoiceRepricing {
+public:
+    static constexpr std::uint32_t kDueNegativeColor = 0x000000C0; // dark red
+    static constexpr std::uint32_t kDueColor = 0x00000000;         // black
+
+    void attach(store::Database& db) { m_db = &db; }
+    void connect(TotalsContext& context) { m_context = &context; }
+
     TotalsMode mode() const { return m_mode; }
     void setMode(TotalsMode mode) { m_mode = mode; }
-    // Caption of the invoice labor line LblInv(9): "Labor" unless a labor amount was typed.
+
+    // ---- what the invoice pane shows ----
+    // LblAmt(0..3): material, tax, total with one trailing blank ("$350.55 "); 3 is the
+    // hidden kept amount of a "Misc." or "Delivery" line ("$0.00").
+    const std::string& amountText(int index) const { return m_amount.at(static_cast<std::size_t>(index)); }
+    const std::string& amountDueText() const { return m_due; }        // LblAmtx
+    bool amountDueNegative() const { return m_dueNegative; }
+    std::uint32_t amountDueColor() const { return m_dueNegative ? kDueNegativeColor : kDueColor; }
+    // Right-aligned when the text was shorter than 16 characters at the last totals step.
+    bool rightAligned(AmountLabel label) const { return m_rightAligned.at(static_cast<std::size_t>(label)); }
+    const std::string& quantitySummary() const { return m_summary;  } // LblInv(12)
+
+    const std::string& laborAmountText() const { return m_laborAmount; } // TxtLbr
+    void setLaborAmountText(std::string text) { m_laborAmount = std::move(text); }
+    const std::string& depositText() const { return m_deposit; }         // TxtDeposit
+    void setDepositText(std::string text) { m_deposit = std::move(text); }
+    void setKeptAmountText(std::string text) { m_amount[3] = std::move(text); } // LblAmt(3)
+
+    // Caption of the labor line LblInv(9): "Labor", "Misc." or "Delivery". Changing it does
+    // not recompute the totals.
     const std::string& laborCaption() const { return m_laborCaption; }
+    void setLaborCaption(std::string caption) { m_laborCaption = std::move(caption); }
+    bool laborLineIsLabor() const;
+    // The name in the labor amount's limit message: "Miscellaneous" for "Misc.".
+    std::string laborLineName() const;
+    // Caption of the deposit line LblInv(10): "Deposit" or "Discount"; also its limit
+    // message's name.
+    const std::string& depositCaption() const { return m_depositCaption; }
+    void setDepositCaption(std::string caption) { m_depositCaption = std::move(caption); }
+
+    // Hints: " 7.5% Tax Rate " over LblInv(7) and a short LblAmt(1); " $40.00 Labor per
+    // panel " over LblInv(9) while it reads "Labor", else "".
+    std::string taxRateHint() const;
+    std::string laborLineHint() const;
+
+    // The tax switch: included at start and after a new invoice. While deducted, LblInv(7)
+    // and LblAmt(1) are greyed and the tax counts 0 in the total.
+    bool taxesIncluded() const { return m_taxesIncluded; }
+    void setTaxesIncluded(bool included) { m_taxesIncluded = included; }
+    // " Deduct Taxes " while included, " Include Taxes " while deducted.
+    std::string taxButtonHint() const;
+
+    // " Update Totals " (CmdInv(12)); the invoice menu shows "Update Totals" only while on.
+    bool updateTotalsEnabled() const { return m_updateEnabled; }
+    void setUpdateTotalsEnabled(bool enabled) { m_updateEnabled = enabled; }
+
+    // TxtLbr, TxtDeposit and LblAmt(3) back to "$0.00" (unselect all, a new invoice).
+    void resetAmounts();
+
+    // ---- operations ----
+    // Computes the totals (Sum, SumTyped), re-prices or re-taxes every saved panel first
+    // (Reprice, Retax; all records in one transaction, none written on failure). A failure
+    // leaves the shown totals as they were and is returned.
+    store::Result<void> TotalList(ListMode mode);
+    // TotalList in the step the totals mode names (the saving step's refresh); KeepLabor
+    // runs SumTyped.
+    store::Result<void> runModeStep();
+    // " Update Totals " and the invoice menu's "Update Totals" (after the common guard).
+    store::Result<void> updateTotals() { return TotalList(ListMode::Reprice); }
+    // The tax switch CmdInv(13) (after the common guard): toggles, then recomputes when
+    // panels are saved, keeping a typed labor amount.
+    store::Result<void> switchTaxes();
+    // Leaving TxtLbr or TxtDeposit after the caller's entry check accepted `accepted`
+    // (already formatted); `preEditText` is what the field held on entry.
+    store::Result<void> laborAmountLeft(const std::string& accepted, const std::string& preEditText);
+    store::Result<void> depositLeft(const std::string& accepted, const std::string& preEditText);
+
+    // Enables " Update Totals " when a saved panel other than the current one exists, or
+    // when the current panel is saved and its line is not checked.
+    void applyStaleTotalsRule() override;
+    // Re-prices every saved panel from the chosen list (a new list); failures go to the
+    // context's reportFailure.
+    void TotalListReprice() override;
+    // The chosen list's tax rate changed: re-taxes when panels are saved and the current
+    // panel is not among them (its own refresh re-taxes it otherwise).
+    void taxChanged() override;
 
 private:
+    store::Result<void> sumTotals(ListMode mode);
+    store::Result<void> rewriteSaved(ListMode mode);
+    store::Result<std::int64_t> savedCount();
+    store::Result<void> report(store::Result<void> r);
+    void finalDisplayStep();
+
+    store::Database* m_db = nullptr;
+    TotalsContext* m_context = nullptr;
     TotalsMode m_mode = TotalsMode::Idle;
+
+    std::array<std::string, 4> m_amount{"$0.00", "$0.00", "$0.00", "$0.00"};
+    std::string m_due = "$0.00";
+    bool m_dueNegative = false;
+    std::array<bool, 4> m_rightAligned{true, true, true, true};
+    std::string m_summary = "Invoice List Empty";
+    std::string m_laborAmount = "$0.00";
+    std::string m_deposit = "$0.00";
     std::string m_laborCaption = "Labor";
+    std::string m_depositCaption = "Deposit";
+    bool m_taxesIncluded = true;
+    bool m_updateEnabled = false;
 };
 
 } // namespace lumenar::invoice

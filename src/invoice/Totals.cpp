@@ -1,0 +1,454 @@
+#include "invoice/Totals.h"
+
+#include "calc/Text.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace lumenar::invoice {
+
+using pricing::FormatMoney;
+using pricing::Money;
+using pricing::MoneyPattern;
+using pricing::ParseMoney;
+using pricing::RoundCents;
+using pricing::ScaleMoney;
+using store::DbError;
+using store::Value;
+
+namespace {
+
+const std::string kZero = "$0.00";
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// An amount label of the pane: the amount with one trailing blank.
+std::string amountLabel(Money m) { return FormatMoney(m, MoneyPattern::Dollars) + ' '; }
+
+// An amount read from a field's text, rounded to cents; nullopt when it is not a number.
+std::optional<Money> textAmount(std::string_view text)
+{
+    auto m = ParseMoney(text);
+    if (!m)
+        return std::nullopt;
+    return RoundCents(*m);
+}
+
+// A real read back from the engine (a sum over a value written behind the program's back
+// turns the sum into a real), rounded to the nearest whole, ties to even.
+std::optional<std::int64_t> wholeOf(double d)
+{
+    if (!std::isfinite(d))
+        return std::nullopt;
+    const double r = std::nearbyint(d);
+    if (r < -9.2e18 || r > 9.2e18)
+        return std::nullopt;
+    return static_cast<std::int64_t>(r);
+}
+
+// A currency cell or sum as Money; nullopt for Null and for anything that is not a number.
+std::optional<Money> moneyOf(const Value& v)
+{
+    if (auto i = std::get_if<std::int64_t>(&v))
+        return Money{*i};
+    if (auto d = std::get_if<double>(&v)) {
+        if (auto w = wholeOf(*d))
+            return Money{*w};
+    }
+    return std::nullopt;
+}
+
+// A whole number cell or sum; nullopt for Null and for a text that is not a number.
+std::optional<std::int64_t> wholeNumberOf(const Value& v)
+{
+    if (auto i = std::get_if<std::int64_t>(&v))
+        return *i;
+    if (auto d = std::get_if<double>(&v))
+        return wholeOf(*d);
+    if (auto s = std::get_if<std::string>(&v)) {
+        if (auto m = ParseMoney(*s))
+            return wholeOf(static_cast<double>(m->tenThousandths) / Money::kPerDollar);
+    }
+    return std::nullopt;
+}
+
+// A saved panel's quantity for re-pricing: a value that is not a number counts 1, and so
+// does 0.
+std::int64_t quantityOf(const Value& v)
+{
+    const auto n = wholeNumberOf(v);
+    return !n || *n == 0 ? 1 : *n;
+}
+
+double taxFactor(const std::string& taxText)
+{
+    return pricing::PercentRate(calc::trim(taxText).empty() ? std::string("0%") : taxText);
+}
+
+DbError notReady() { return {store::errc::kObjectClosed, "the invoice totals have no data file"}; }
+
+DbError overflow() { return {store::errc::kTypeConversion, "an invoice amount is out of range"}; }
+
+// The checked panels' sums; the statements are fixed texts, the mark is bound.
+store::Result<Value> checkedSum(store::Database& db, std::string_view sql)
+{
+    return db.scalar(sql, {std::int64_t{1}});
+}
+
+} // namespace
+
+bool Totals::laborLineIsLabor() const { return sameText(calc::trim(m_laborCaption), "Labor"); }
+
+std::string Totals::laborLineName() const
+{
+    return sameText(calc::trim(m_laborCaption), "Misc.") ? std::string("Miscellaneous") : calc::trim(m_laborCaption);
+}
+
+std::string Totals::taxRateHint() const { return " " + (m_context ? m_context->taxText() : "0%") + " Tax Rate "; }
+
+std::string Totals::laborLineHint() const
+{
+    if (!laborLineIsLabor())
+        return {};
+    return " " + (m_context ? m_context->laborText() : kZero) + " Labor per panel ";
+}
+
+std::string Totals::taxButtonHint() const { return m_taxesIncluded ? " Deduct Taxes " : " Include Taxes "; }
+
+void Totals::resetAmounts()
+{
+    m_laborAmount = kZero;
+    m_deposit = kZero;
+    m_amount[3] = kZero;
+}
+
+store::Result<std::int64_t> Totals::savedCount()
+{
+    if (!m_db)
+        return notReady();
+    auto n = m_db->scalar("SELECT COUNT(*) FROM Save");
+    if (!n)
+        return n.error();
+    return store::toInt(*n);
+}
+
+store::Result<void> Totals::report(store::Result<void> r)
+{
+    if (!r && m_context)
+        m_context->reportFailure(r.error());
+    return r;
+}
+
+store::Result<void> Totals::runModeStep()
+{
+    switch (m_mode) {
+    case TotalsMode::Sum:
+        return TotalList(ListMode::Sum);
+    case TotalsMode::SumTyped:
+    case TotalsMode::KeepLabor:
+        return TotalList(ListMode::SumTyped);
+    case TotalsMode::Retax:
+        return TotalList(ListMode::Retax);
+    case TotalsMode::Idle:
+        break;
+    }
+    return {};
+}
+
+store::Result<void> Totals::TotalList(ListMode mode)
+{
+    if (mode == ListMode::Idle)
+        return {};
+    if (!m_db || !m_context)
+        return notReady();
+    store::Result<void> r = mode == ListMode::Sum || mode == ListMode::SumTyped ? sumTotals(mode) : rewriteSaved(mode);
+    // Every step ends idle, a failed one too, so a kept-labor mark cannot outlive its step.
+    if (!r)
+        m_mode = TotalsMode::Idle;
+    return r;
+}
+
+store::Result<void> Totals::sumTotals(ListMode mode)
+{
+    auto count = savedCount();
+    if (!count)
+        return count.error();
+    auto material = checkedSum(*m_db, "SELECT SUM (TotalNoTax) AS [ListTotals] FROM Save WHERE [PnlSelect] = ?1");
+    if (!material)
+        return material.error();
+    auto quantity = checkedSum(*m_db, "SELECT SUM (Qty) AS [ListTotals] FROM Save WHERE [PnlSelect] = ?1");
+    if (!quantity)
+        return quantity.error();
+    const bool keepLabor = mode == ListMode::SumTyped || m_mode == TotalsMode::KeepLabor;
+    std::optional<Money> laborSum;
+    if (laborLineIsLabor() && !keepLabor) {
+        auto labor = checkedSum(*m_db, "SELECT SUM (TotalLabor) AS [ListTotals] FROM Save WHERE [PnlSelect] = ?1");
+        if (!labor)
+            return labor.error();
+        laborSum = moneyOf(*labor);
+    }
+
+    // Everything is worked out first and shown at the end, so that an amount out of range
+    // leaves the pane as it was.
+    std::string laborText = m_laborAmount;
+    std::string deposit = m_deposit;
+    std::string kept = m_amount[3];
+    bool updateEnabled = m_updateEnabled;
+    std::array<std::string, 3> shown;
+    std::string due;
+    std::string summary;
+    try {
+        if (mode == ListMode::Sum && *count == 0)
+            laborText = deposit = kept = kZero;
+        if (*count == 0)
+            updateEnabled = false;
+        else if (*count == 1 && m_mode != TotalsMode::KeepLabor && !m_context->priceOutOfDate())
+            updateEnabled = false;
+
+        Money m{}, t{};
+        if (auto sum = moneyOf(*material)) {
+            m = RoundCents(*sum);
+            shown[0] = amountLabel(m);
+            t = RoundCents(ScaleMoney(m, taxFactor(m_context->taxText())));
+            shown[1] = amountLabel(t);
+            // Deducted taxes still show what they would be.
+            if (!m_taxesIncluded)
+                t = Money{};
+        } else {
+            shown[0] = shown[1] = amountLabel(Money{});
+        }
+
+        Money l{};
+        if (!laborLineIsLabor())
+            l = textAmount(kept).value_or(textAmount(laborText).value_or(Money{}));
+        else if (keepLabor)
+            l = textAmount(laborText).value_or(Money{});
+        else if (laborSum)
+            l = RoundCents(*laborSum);
+        laborText = FormatMoney(l, MoneyPattern::Dollars);
+
+        shown[2] = amountLabel(RoundCents(m + t));
+        const Money d = textAmount(deposit).value_or(Money{});
+        due = amountLabel(RoundCents(m + t + l - d));
+
+        if (auto qty = wholeNumberOf(*quantity)) {
+            summary = "   Qty - " + FormatMoney(Money{*qty} * Money::kPerDollar, MoneyPattern::Quantity)
+                + (*qty > 1 ? "  Windows" : "  Window");
+        } else {
+            summary = *count > 0 ? "None Selected" : "Invoice List Empty";
+        }
+    } catch (const pricing::MoneyOverflow&) {
+        return overflow();
+    }
+
+    m_laborAmount = std::move(laborText);
+    m_deposit = std::move(deposit);
+    m_amount[3] = std::move(kept);
+    m_updateEnabled = updateEnabled;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        m_amount[i] = std::move(shown[i]);
+    m_due = std::move(due);
+    m_summary = std::move(summary);
+    finalDisplayStep();
+    return {};
+}
+
+store::Result<void> Totals::rewriteSaved(ListMode mode)
+{
+    auto count = savedCount();
+    if (!count)
+        return count.error();
+    const bool reprice = mode == ListMode::Reprice;
+    const bool visible = m_context->windowVisible();
+
+    if (*count > 0) {
+        bool differs = false;
+        // All records or none: a failure half-way must not leave some panels at the new
+        // prices and the rest at the old ones.
+        auto txn = m_db->transaction();
+        auto rows = m_db->query("SELECT rowid, Qty, FStyle, Vent, Blk88S, Blk68S, Blk66S, Blk48S, Blk88V, Blk68V, "
+                                "Blk66V, Blk48V, PanelPrice, TotalNoTax, TotalLabor FROM Save ORDER BY Position ASC");
+        if (!rows)
+            return rows.error();
+        const double f = taxFactor(m_context->taxText());
+        std::array<Money, 4> blockPrice{};
+        Money laborPerPanel{};
+        bool ventIncluded = false;
+        if (reprice) {
+            const auto texts = m_context->blockPrices();
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                blockPrice[i] = ParseMoney(texts[i]).value_or(Money{});
+            laborPerPanel = ParseMoney(m_context->laborText()).value_or(Money{});
+            ventIncluded = m_context->ventIncluded() == 1;
+        }
+        try {
+            for (const auto& row : *rows) {
+                const Value& rowid = row[0];
+                const std::int64_t n = quantityOf(row[1]);
+                Money p{};
+                if (reprice) {
+                    const Money vp = m_context->ventPrice(store::toText(row[3]) + "V").value_or(Money{});
+                    const bool solid = ventIncluded || sameText(calc::trim(store::toText(row[2])), "Solid");
+                    const std::size_t first = solid ? 4 : 8;
+                    for (std::size_t i = 0; i < 4; ++i)
+                        p += blockPrice[i] * wholeNumberOf(row[first + i]).value_or(0);
+                    p = RoundCents(p) + vp;
+                    if (!visible) {
+                        // At start-up the stored prices stay; a difference only offers the update.
+                        if (auto stored = moneyOf(row[12])) {
+                            if (*stored != RoundCents(p))
+                                differs = true;
+                            p = *stored;
+                        }
+                    }
+                    const Money panelPrice = RoundCents(p);
+                    p = n > 1 ? RoundCents(panelPrice * n) : panelPrice;
+                    const Money tax = RoundCents(ScaleMoney(p, f));
+                    const Money total = RoundCents(p + tax);
+                    const Money labor = RoundCents(laborPerPanel * n);
+                    auto w = m_db->execute("UPDATE Save SET PanelPrice = ?1, TotalNoTax = ?2, TotalTx = ?3, "
+                                           "TotalPrice = ?4, TotalLabor = ?5, TotalMatLbr = ?6 WHERE rowid = ?7",
+                                           {panelPrice.tenThousandths, p.tenThousandths, tax.tenThousandths,
+                                            total.tenThousandths, labor.tenThousandths,
+                                            (total + labor).tenThousandths, rowid});
+                    if (!w)
+                        return w; // rolled back
+                } else {
+                    p = moneyOf(row[13]).value_or(Money{});
+                    const Money tax = RoundCents(ScaleMoney(p, f));
+                    const Money total = RoundCents(p + tax);
+                    // TotalMatLbr is TotalPrice + TotalLabor; it follows the new tax too.
+                    const Money labor = moneyOf(row[14]).value_or(Money{});
+                    auto w = m_db->execute(
+                        "UPDATE Save SET TotalTx = ?1, TotalPrice = ?2, TotalMatLbr = ?3 WHERE rowid = ?4",
+                        {tax.tenThousandths, total.tenThousandths, (total + labor).tenThousandths, rowid});
+                    if (!w)
+                        return w;
+                }
+            }
+        } catch (const pricing::MoneyOverflow&) {
+            return overflow();
+        }
+        if (auto c = txn.commit(); !c)
+            return c;
+
+        if (reprice)
+            resetAmounts();
+        if (!visible)
+            m_updateEnabled = differs;
+    }
+
+    m_context->reopenSavedPanels();
+    if (reprice && m_context->panelPriceDiffers() && m_context->currentPanelSaved()) {
+        m_mode = TotalsMode::Idle;
+        m_context->repriceCurrentPanel();
+    }
+    if (!sameText(calc::trim(m_summary), "None Selected")) {
+        if (!reprice)
+            m_mode = TotalsMode::KeepLabor;
+        auto r = sumTotals(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
+        if (reprice && visible)
+            m_updateEnabled = false;
+        return r;
+    }
+    m_due = amountLabel(Money{});
+    if (reprice && visible)
+        m_updateEnabled = false;
+    finalDisplayStep();
+    return {};
+}
+
+void Totals::finalDisplayStep()
+{
+    const auto due = ParseMoney(m_due);
+    m_dueNegative = due && *due < Money{};
+    for (std::size_t i = 0; i < 3; ++i)
+        m_rightAligned[i] = m_amount[i].size() < 16;
+    m_rightAligned[static_cast<std::size_t>(AmountLabel::Due)] = m_due.size() < 16;
+    m_mode = TotalsMode::Idle;
+}
+
+store::Result<void> Totals::switchTaxes()
+{
+    m_taxesIncluded = !m_taxesIncluded;
+    auto count = savedCount();
+    if (!count)
+        return count.error();
+    if (*count == 0)
+        return {};
+    if (laborLineIsLabor())
+        m_mode = TotalsMode::KeepLabor;
+    return TotalList(ListMode::SumTyped);
+}
+
+store::Result<void> Totals::laborAmountLeft(const std::string& accepted, const std::string& preEditText)
+{
+    m_laborAmount = accepted;
+    if (!laborLineIsLabor())
+        m_amount[3] = accepted;
+    if (sameText(accepted, preEditText))
+        return {};
+    if (auto r = TotalList(ListMode::SumTyped); !r)
+        return r;
+    if (laborLineIsLabor()) {
+        // A hand-typed labor amount no longer matches the panels' labor: offer the update.
+        auto count = savedCount();
+        if (!count)
+            return count.error();
+        if (*count > 0)
+            m_updateEnabled = true;
+    }
+    return {};
+}
+
+store::Result<void> Totals::depositLeft(const std::string& accepted, const std::string& preEditText)
+{
+    m_deposit = accepted;
+    if (sameText(accepted, preEditText))
+        return {};
+    m_mode = TotalsMode::KeepLabor;
+    return TotalList(ListMode::SumTyped);
+}
+
+void Totals::applyStaleTotalsRule()
+{
+    if (!m_context)
+        return;
+    auto count = savedCount();
+    if (!count) {
+        (void)report(count.error());
+        return;
+    }
+    const bool currentSaved = m_context->currentPanelSaved();
+    if (*count > (currentSaved ? 1 : 0) || (currentSaved && !m_context->currentPanelChecked()))
+        m_updateEnabled = true;
+}
+
+void Totals::TotalListReprice() { (void)report(TotalList(ListMode::Reprice)); }
+
+void Totals::taxChanged()
+{
+    if (!m_context)
+        return;
+    auto count = savedCount();
+    if (!count) {
+        (void)report(count.error());
+        return;
+    }
+    if (*count > 0 && !m_context->currentPanelSaved())
+        (void)report(TotalList(ListMode::Retax));
+}
+
+} // namespace lumenar::invoice

@@ -1,0 +1,459 @@
+// The invoice totals on a real data file: the sums of the checked panels, the labor and
+// deposit lines, the tax switch, re-pricing and re-taxing every saved panel, and the
+// " Update Totals " button.
+#include "invoice/Totals.h"
+#include "support/DataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace lumenar::test {
+namespace {
+
+using invoice::AmountLabel;
+using invoice::ListMode;
+using invoice::TotalsMode;
+using pricing::Money;
+using store::Value;
+
+std::int64_t dollars(const char* text) { return pricing::ParseMoney(text)->tenThousandths; }
+
+struct Context : invoice::TotalsContext {
+    std::string tax = "6%";
+    std::string labor = "$40.00";
+    std::array<std::string, 4> blocks{"$2.50", "$3.00", "$2.00", "$1.25"};
+    int ventInc = 0;
+    std::map<std::string, Money> ventPrices{{"16x8V", Money{dollars("30")}}};
+    bool visible = true;
+    bool outOfDate = false;
+    bool saved = false;
+    bool checked = true;
+    bool priceDiffers = false;
+    int repriced = 0;
+    int reopened = 0;
+    TotalsMode modeWhenRepriced = TotalsMode::Sum;
+    invoice::Totals* totals = nullptr;
+    std::vector<store::DbError> failures;
+
+    std::string taxText() const override { return tax; }
+    std::string laborText() const override { return labor; }
+    std::array<std::string, 4> blockPrices() const override { return blocks; }
+    int ventIncluded() const override { return ventInc; }
+    std::optional<Money> ventPrice(const std::string& item) const override
+    {
+        auto it = ventPrices.find(item);
+        return it == ventPrices.end() ? std::nullopt : std::optional<Money>(it->second);
+    }
+    bool windowVisible() const override { return visible; }
+    bool priceOutOfDate() const override { return outOfDate; }
+    bool currentPanelSaved() const override { return saved; }
+    bool currentPanelChecked() const override { return checked; }
+    bool panelPriceDiffers() const override { return priceDiffers; }
+    void repriceCurrentPanel() override
+    {
+        ++repriced;
+        modeWhenRepriced = totals->mode();
+    }
+    void reopenSavedPanels() override { ++reopened; }
+    void reportFailure(const store::DbError& error) override { failures.push_back(error); }
+};
+
+struct Panel {
+    std::string size;
+    Value qty = std::int64_t{1};
+    std::int64_t select = 1;
+    Value panelPrice;
+    Value noTax;
+    Value labor;
+    std::string style = "Solid";
+    std::string vent;
+    std::array<std::int64_t, 8> blocks{}; // Blk88S..Blk48S, Blk88V..Blk48V
+};
+
+class TotalsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    store::Database db;
+    Context ctx;
+    invoice::Totals totals;
+    int position = 0;
+
+    void SetUp() override
+    {
+        db = newDataFile(dir);
+        ASSERT_TRUE(db.isOpen());
+        totals.attach(db);
+        totals.connect(ctx);
+        ctx.totals = &totals;
+    }
+
+    void add(const Panel& p)
+    {
+        auto r = db.execute("INSERT INTO Save (Size, Qty, Position, PnlSelect, PanelPrice, TotalNoTax, TotalLabor, "
+                            "FStyle, Vent, Blk88S, Blk68S, Blk66S, Blk48S, Blk88V, Blk68V, Blk66V, Blk48V) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
+                            {p.size, p.qty, std::int64_t{position++}, p.select, p.panelPrice, p.noTax, p.labor,
+                             p.style, p.vent, p.blocks[0], p.blocks[1], p.blocks[2], p.blocks[3], p.blocks[4],
+                             p.blocks[5], p.blocks[6], p.blocks[7]});
+        ASSERT_TRUE(r.ok()) << r.error().message;
+    }
+
+    // The two checked panels of the invoice example: material 100 + 250.55, labor 40 + 60.
+    void addExample()
+    {
+        add({.size = "a", .qty = std::int64_t{1}, .noTax = dollars("100"), .labor = dollars("40")});
+        add({.size = "b", .qty = std::int64_t{2}, .noTax = dollars("250.55"), .labor = dollars("60")});
+    }
+
+    std::string cell(const std::string& size, const std::string& column)
+    {
+        auto v = db.scalar("SELECT " + column + " FROM Save WHERE Size = ?1", {size});
+        EXPECT_TRUE(v.ok());
+        return v.ok() && !store::isNull(*v) ? pricing::MoneyText(Money{store::toInt(*v)}) : "null";
+    }
+
+    std::string amounts()
+    {
+        return totals.amountText(0) + "|" + totals.amountText(1) + "|" + totals.amountText(2) + "|" +
+               totals.laborAmountText() + "|" + totals.depositText() + "|" + totals.amountDueText();
+    }
+
+    void run(ListMode mode)
+    {
+        auto r = totals.TotalList(mode);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+    }
+};
+
+TEST_F(TotalsTest, checkedPanelsSumWithTaxLaborAndDepositAndTheTaxSwitchDeductsTheTax)
+{
+    addExample();
+    add({.size = "unchecked", .select = 0, .noTax = dollars("999"), .labor = dollars("999")});
+    totals.setDepositText("$50.00");
+    run(ListMode::Sum);
+    EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$100.00|$50.00|$421.58 ");
+    EXPECT_EQ(totals.quantitySummary(), "   Qty - 3  Windows");
+    EXPECT_FALSE(totals.amountDueNegative());
+    EXPECT_EQ(totals.mode(), TotalsMode::Idle);
+
+    // A hand-typed labor amount must survive the switch's recomputation.
+    ASSERT_TRUE(totals.laborAmountLeft("$120.00", "$100.00").ok());
+    ASSERT_TRUE(totals.switchTaxes().ok());
+    EXPECT_FALSE(totals.taxesIncluded());
+    EXPECT_EQ(totals.taxButtonHint(), " Include Taxes ");
+    EXPECT_EQ(amounts(), "$350.55 |$21.03 |$350.55 |$120.00|$50.00|$420.55 ")
+        << "the tax label still shows the tax it does not count";
+
+    ASSERT_TRUE(totals.switchTaxes().ok());
+    EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$120.00|$50.00|$441.58 ");
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.laborAmountText(), "$100.00") << "a sum step takes the panels' labor again";
+}
+
+TEST_F(TotalsTest, depositOverTheTotalShowsTheAmountDueNegativeInDarkRed)
+{
+    addExample();
+    run(ListMode::Sum);
+    ASSERT_TRUE(totals.depositLeft("$491.58", "$0.00").ok());
+    EXPECT_EQ(totals.amountDueText(), "-$20.00 ");
+    EXPECT_TRUE(totals.amountDueNegative());
+    EXPECT_EQ(totals.amountDueColor(), 0x000000C0u);
+    ASSERT_TRUE(totals.depositLeft("$471.58", "$491.58").ok());
+    EXPECT_EQ(totals.amountDueText(), "$0.00 ");
+    EXPECT_EQ(totals.amountDueColor(), 0x00000000u);
+}
+
+TEST_F(TotalsTest, laborLineTakesTheSumTheTypedAmountOrTheKeptMiscAmount)
+{
+    struct Case {
+        const char* caption;
+        ListMode mode;
+        TotalsMode before;
+        const char* typed;
+        const char* kept;
+        const char* labor;
+    };
+    const Case cases[] = {
+        {"Labor", ListMode::Sum, TotalsMode::Idle, "$250.00", "$0.00", "$100.00"},
+        {"Labor", ListMode::SumTyped, TotalsMode::Idle, "$250.00", "$0.00", "$250.00"},
+        {"Labor", ListMode::Sum, TotalsMode::KeepLabor, "$250.00", "$0.00", "$250.00"},
+        {"Labor", ListMode::SumTyped, TotalsMode::Idle, "abc", "$0.00", "$0.00"},
+        {"Misc.", ListMode::Sum, TotalsMode::Idle, "$250.00", "$75.00", "$75.00"},
+        {"Delivery", ListMode::Sum, TotalsMode::Idle, "$250.00", "none", "$250.00"},
+        {"Delivery", ListMode::Sum, TotalsMode::Idle, "none", "none", "$0.00"},
+    };
+    addExample();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " typed " + c.typed + " kept " + c.kept);
+        totals.setLaborCaption(c.caption);
+        totals.setLaborAmountText(c.typed);
+        totals.setKeptAmountText(c.kept);
+        totals.setMode(c.before);
+        run(c.mode);
+        EXPECT_EQ(totals.laborAmountText(), c.labor);
+        EXPECT_EQ(totals.mode(), TotalsMode::Idle);
+    }
+}
+
+TEST_F(TotalsTest, leavingTheLaborFieldRecomputesOnlyAfterAChange)
+{
+    addExample();
+    totals.setLaborCaption("Misc.");
+    run(ListMode::Sum);
+    ASSERT_TRUE(totals.laborAmountLeft("$30.00", "$30.00").ok());
+    EXPECT_EQ(totals.amountText(3), "$30.00") << "a misc. amount is kept even unchanged";
+    EXPECT_EQ(totals.amountDueText(), "$371.58 ") << "no recomputation without a change";
+    EXPECT_EQ(totals.laborLineName(), "Miscellaneous");
+
+    ASSERT_TRUE(totals.laborAmountLeft("$35.00", "$30.00").ok());
+    EXPECT_EQ(totals.amountDueText(), "$406.58 ");
+    EXPECT_FALSE(totals.updateTotalsEnabled()) << "only a typed labor amount offers the update";
+
+    totals.setLaborCaption("Labor");
+    ASSERT_TRUE(totals.laborAmountLeft("$10.00", "$35.00").ok());
+    EXPECT_EQ(totals.amountDueText(), "$381.58 ");
+    EXPECT_EQ(totals.amountText(3), "$35.00") << "the labor line keeps no misc. amount";
+    EXPECT_TRUE(totals.updateTotalsEnabled());
+}
+
+TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
+{
+    // Solid counts 10, 4, 0, 2 -> $39.50; vented counts 6, 4, 0, 4 -> $32.00; 16x8 vent $30.
+    const std::array<std::int64_t, 8> blocks{10, 4, 0, 2, 6, 4, 0, 4};
+    struct Case {
+        const char* size;
+        const char* style;
+        const char* vent;
+        Value qty;
+        // PanelPrice, TotalNoTax, TotalTx, TotalPrice, TotalLabor, TotalMatLbr
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"solid x2", "Solid", "", std::int64_t{2}, "39.5 79 5.93 84.93 80 164.93"},
+        {"vent", "Vent", "16x8", std::int64_t{1}, "62 62 4.65 66.65 40 106.65"},
+        {"vent qty 0", "Vent", "16x8", std::int64_t{0}, "62 62 4.65 66.65 40 106.65"},
+        {"vent qty text", "Vent", "16x8", std::string("abc"), "62 62 4.65 66.65 40 106.65"},
+        {"vent no price x3", "vent", "24x16", std::int64_t{3}, "32 96 7.2 103.2 120 223.2"},
+    };
+    // A quantity that is not a number can only come from outside the program.
+    ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = ON").ok());
+    for (const auto& c : cases)
+        add({.size = c.size, .qty = c.qty, .panelPrice = dollars("999"), .noTax = dollars("999"),
+             .style = c.style, .vent = c.vent, .blocks = blocks});
+    ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
+    ctx.tax = "7.5%";
+    totals.setLaborAmountText("$500.00");
+    totals.setDepositText("$50.00");
+    totals.setUpdateTotalsEnabled(true);
+
+    run(ListMode::Reprice);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string got;
+        for (const char* col : {"PanelPrice", "TotalNoTax", "TotalTx", "TotalPrice", "TotalLabor", "TotalMatLbr"})
+            got += (got.empty() ? "" : " ") + cell(c.size, col);
+        EXPECT_EQ(got, c.expected);
+    }
+    EXPECT_EQ(totals.laborAmountText(), "$320.00") << "typed amounts are dropped; the labor is summed";
+    EXPECT_EQ(totals.depositText(), "$0.00");
+    EXPECT_EQ(totals.amountText(0), "$361.00 ");
+    EXPECT_FALSE(totals.updateTotalsEnabled());
+    EXPECT_EQ(ctx.reopened, 1);
+    EXPECT_EQ(ctx.repriced, 0);
+
+    // With ChkVentInc a vented panel is charged its solid blocks (and still its vent).
+    ctx.ventInc = 1;
+    ctx.saved = ctx.priceDiffers = true;
+    run(ListMode::Reprice);
+    EXPECT_EQ(cell("vent", "PanelPrice"), "69.5");
+    EXPECT_EQ(ctx.repriced, 1) << "the current panel is shown its record's new price";
+    EXPECT_EQ(ctx.modeWhenRepriced, TotalsMode::Idle);
+}
+
+TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
+{
+    addExample();
+    add({.size = "c", .noTax = dollars("5"), .labor = dollars("7")});
+    totals.setDepositText("$50.00");
+    run(ListMode::Sum);
+    const std::string before = amounts();
+    ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON Save WHEN NEW.Size = 'b' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .ok());
+
+    totals.setMode(TotalsMode::KeepLabor);
+    auto r = totals.TotalList(ListMode::Reprice);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("refused"), std::string::npos);
+    EXPECT_EQ(cell("a", "TotalNoTax"), "100") << "the record before the failure is rolled back";
+    EXPECT_EQ(cell("a", "TotalLabor"), "40");
+    EXPECT_EQ(amounts(), before);
+    EXPECT_EQ(totals.mode(), TotalsMode::Idle);
+
+    // The same failure from an event without a caller reaches the context.
+    totals.TotalListReprice();
+    ASSERT_EQ(ctx.failures.size(), 1u);
+    EXPECT_EQ(cell("a", "TotalNoTax"), "100");
+}
+
+TEST_F(TotalsTest, atStartUpStoredPricesStayAndADifferenceOffersTheUpdate)
+{
+    // Solid blocks 10 x $2.50 = $25.00 per panel from the list.
+    struct Case {
+        const char* name;
+        Value storedB;
+        bool enabled;
+        const char* noTaxB;
+    };
+    const Case cases[] = {
+        {"all match", dollars("25"), false, "50"},
+        {"one typed", dollars("27.5"), true, "55"},
+        {"no stored price", Value{}, false, "50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
+        add({.size = "a", .panelPrice = dollars("25"), .noTax = dollars("1"), .blocks = {10}});
+        add({.size = "b", .qty = std::int64_t{2}, .panelPrice = c.storedB, .noTax = dollars("1"), .blocks = {10}});
+        ctx.visible = false;
+        totals.setUpdateTotalsEnabled(!c.enabled);
+        run(ListMode::Reprice);
+        EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
+        EXPECT_EQ(cell("b", "TotalNoTax"), c.noTaxB);
+        EXPECT_EQ(cell("b", "TotalTx"), pricing::MoneyText(pricing::RoundCents(
+                                             pricing::ScaleMoney(Money{dollars(c.noTaxB)}, 0.06))));
+    }
+}
+
+TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
+{
+    addExample();
+    run(ListMode::Sum);
+    ASSERT_TRUE(totals.laborAmountLeft("$150.00", "$100.00").ok());
+    ctx.tax = "10%";
+    ASSERT_TRUE(db.execute("UPDATE Save SET PanelPrice = ?1 WHERE Size = 'b'", {dollars("125.275")}).ok());
+    ctx.saved = false;
+    totals.taxChanged();
+    ASSERT_TRUE(ctx.failures.empty());
+    EXPECT_EQ(cell("b", "PanelPrice"), "125.275");
+    EXPECT_EQ(cell("b", "TotalNoTax"), "250.55");
+    EXPECT_EQ(cell("b", "TotalTx"), "25.06");
+    EXPECT_EQ(cell("b", "TotalPrice"), "275.61");
+    EXPECT_EQ(cell("b", "TotalMatLbr"), "335.61") << "material and labor follow the new tax";
+    EXPECT_EQ(amounts(), "$350.55 |$35.06 |$385.61 |$150.00|$0.00|$535.61 ");
+    EXPECT_EQ(totals.mode(), TotalsMode::Idle);
+}
+
+TEST_F(TotalsTest, noCheckedPanelAndAnEmptyListShowZeros)
+{
+    addExample();
+    totals.setDepositText("$50.00");
+    run(ListMode::Sum);
+    // Unchecking the last line: the list step resets the amounts, then sums.
+    ASSERT_TRUE(db.execute("UPDATE Save SET PnlSelect = 0").ok());
+    totals.resetAmounts();
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.quantitySummary(), "None Selected");
+    EXPECT_EQ(amounts(), "$0.00 |$0.00 |$0.00 |$0.00|$0.00|$0.00 ");
+
+    totals.setDepositText("$50.00");
+    run(ListMode::Reprice);
+    EXPECT_EQ(totals.quantitySummary(), "None Selected");
+    EXPECT_EQ(totals.depositText(), "$0.00");
+    EXPECT_EQ(totals.amountDueText(), "$0.00 ");
+
+    ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
+    totals.setLaborAmountText("$9.00");
+    totals.setUpdateTotalsEnabled(true);
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.quantitySummary(), "Invoice List Empty");
+    EXPECT_EQ(totals.laborAmountText(), "$0.00");
+    EXPECT_FALSE(totals.updateTotalsEnabled());
+}
+
+TEST_F(TotalsTest, damagedRowsCountAsZeroInTheSums)
+{
+    ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = ON").ok());
+    add({.size = "a", .qty = std::string("abc")});
+    add({.size = "b", .qty = std::int64_t{1}, .noTax = dollars("10")});
+    ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
+    run(ListMode::Sum);
+    EXPECT_EQ(amounts(), "$10.00 |$0.60 |$10.60 |$0.00|$0.00|$10.60 ");
+    EXPECT_EQ(totals.quantitySummary(), "   Qty - 1  Window");
+
+    run(ListMode::Retax);
+    EXPECT_EQ(cell("a", "TotalPrice"), "0");
+}
+
+TEST_F(TotalsTest, oneSavedPanelDisablesUpdateTotalsUnlessItsPriceIsOutOfDate)
+{
+    struct Case {
+        int panels;
+        bool outOfDate;
+        TotalsMode before;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {1, false, TotalsMode::Idle, false},
+        {1, true, TotalsMode::Idle, true},
+        {1, false, TotalsMode::KeepLabor, true},
+        {2, false, TotalsMode::Idle, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panels);
+        ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
+        for (int i = 0; i < c.panels; ++i)
+            add({.size = std::to_string(i)});
+        ctx.outOfDate = c.outOfDate;
+        totals.setUpdateTotalsEnabled(true);
+        totals.setMode(c.before);
+        run(ListMode::Sum);
+        EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
+    }
+}
+
+TEST_F(TotalsTest, staleTotalsRuleEnablesTheUpdateWhenAnotherOrAnUncheckedPanelIsSaved)
+{
+    struct Case {
+        int panels;
+        bool currentSaved;
+        bool currentChecked;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {0, false, false, false}, {1, true, true, false}, {1, true, false, true},
+        {1, false, false, true},  {2, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.panels) + (c.currentSaved ? " saved" : "") + (c.currentChecked ? " checked" : ""));
+        ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
+        for (int i = 0; i < c.panels; ++i)
+            add({.size = std::to_string(i)});
+        ctx.saved = c.currentSaved;
+        ctx.checked = c.currentChecked;
+        totals.setUpdateTotalsEnabled(false);
+        totals.applyStaleTotalsRule();
+        EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
+    }
+}
+
+TEST_F(TotalsTest, longAmountsAreLeftAligned)
+{
+    add({.noTax = dollars("12345678.9"), .labor = Value{}});
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.amountText(0), "$12,345,678.90 ");
+    EXPECT_TRUE(totals.rightAligned(AmountLabel::Material));
+    EXPECT_EQ(totals.amountText(2), "$13,086,419.63 ");
+    ctx.tax = "50%";
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.amountText(2), "$18,518,518.35 ");
+    totals.setDepositText("-$100,000,000.00");
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.amountDueText(), "$118,518,518.35 ");
+    EXPECT_FALSE(totals.rightAligned(AmountLabel::Due));
+    EXPECT_TRUE(totals.rightAligned(AmountLabel::Total));
+}
+
+} // namespace
+} // namespace lumenar::test
