@@ -140,6 +140,7 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
             DBDlPnl(DeleteKind::Oldest, store::toText(bottom.at(1)));
         }
     }
+    m_window.savingWhilePriceDiffers();
     if (!writeRecord(record, !saved)) {
         findCurrent();
         return;

@@ -38,6 +38,9 @@ public:
     virtual void runTotals(TotalsStep step) = 0;
     // The invoice's labor, deposit and kept misc amounts back to $0.00.
     virtual void resetAmounts() = 0;
+    // A panel is being saved: when its shown price is not the computed one, the invoice
+    // offers to update its totals.
+    virtual void savingWhilePriceDiffers() = 0;
 };
 
 class InvoiceList {

@@ -28,6 +28,7 @@ public:
     std::size_t count() const { return m_rows ? m_rows->recordCount() : 0; }
     // Only while open.
     store::RecordSet& rows() { return *m_rows; }
+    const store::RecordSet& rows() const { return *m_rows; }
 
 private:
     std::optional<store::RecordSet> m_rows;

@@ -23,6 +23,8 @@ MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
     }
     m_pricer.connect(m_calc, m_saved);
     m_pricer.connectInvoice(this);
+    m_totals.connect(*this);
+    m_prices.connectInvoice(&m_totals);
     m_layout.centre();
 }
 
@@ -47,8 +49,16 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
     // The saved panels, every one checked; none of them is the current panel.
     m_invoiceList.attach(db);
     m_opener.attach(db);
+    m_totals.attach(db);
     if (auto r = m_invoiceList.startUp(); !r)
         return r;
+    // The totals of the saved panels, priced from the chosen list; the stored prices stay
+    // and " Update Totals " tells when the list would price them otherwise.
+    if (m_saved.count() > 0) {
+        if (auto r = m_totals.TotalList(invoice::ListMode::Reprice); !r)
+            return r;
+    }
+    m_saved.find("");
     return {};
 }
 
@@ -163,13 +173,53 @@ int MainForm::textWidth(ControlId control, std::string_view text) const
 
 // ---- the invoice list and the current panel ---------------------------------------------
 
-void MainForm::runTotals(invoice::TotalsStep)
+void MainForm::runTotals(invoice::TotalsStep step)
 {
-    // The invoice totals arrive with the totals pane.
+    using invoice::ListMode;
+    switch (step) {
+    case invoice::TotalsStep::Sum:
+        (void)m_totals.TotalList(ListMode::Sum);
+        break;
+    case invoice::TotalsStep::SumTyped:
+        (void)m_totals.TotalList(ListMode::SumTyped);
+        break;
+    case invoice::TotalsStep::ByLaborLine:
+        (void)m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
+        break;
+    case invoice::TotalsStep::ByTotalsMode:
+        (void)m_totals.runModeStep();
+        break;
+    }
 }
 
 void MainForm::resetAmounts()
 {
+    m_totals.resetAmounts();
+}
+
+void MainForm::savingWhilePriceDiffers()
+{
+    if (m_calc.state().PriceOutOfDate)
+        m_totals.setUpdateTotalsEnabled(true);
+}
+
+std::array<std::string, 4> MainForm::blockPrices() const
+{
+    const auto& p = m_calc.state().TxtPrice;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool MainForm::currentPanelChecked() const
+{
+    return m_saved.hasCurrent() && m_saved.rows().integer("PnlSelect") == 1;
+}
+
+void MainForm::reportFailure(const store::DbError& error)
+{
+    ports::Message msg;
+    msg.icon = ports::MsgIcon::Warning;
+    msg.text = std::to_string(error.number) + " " + error.message;
+    showMessage(msg);
 }
 
 void MainForm::updateOnly(const pricing::EntryTotals& totals)
@@ -184,6 +234,8 @@ void MainForm::refreshMatched(const std::string&, const std::string&, const pric
 
 void MainForm::priceDiffers()
 {
+    if (m_saved.hasCurrent())
+        m_totals.setUpdateTotalsEnabled(true);
 }
 
 bool MainForm::keyPress(char ch)

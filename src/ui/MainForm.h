@@ -29,7 +29,10 @@
 
 namespace lumenar::ui {
 
-class MainForm : private WindowServices, private invoice::ListWindow, private pricing::SavedPanelRefresh {
+class MainForm : private WindowServices,
+                 private invoice::ListWindow,
+                 private pricing::SavedPanelRefresh,
+                 private invoice::TotalsContext {
 public:
     // Builds every pane with its controls and menus; the window is not visible yet.
     MainForm(ports::Dialogs& dialogs, ports::Screen& screen);
@@ -137,6 +140,21 @@ private:
     void refreshMatched(const std::string& panelPrice, const std::string& tax,
                         const pricing::EntryTotals& totals) override;
     void priceDiffers() override;
+    void savingWhilePriceDiffers() override;
+
+    // invoice::TotalsContext
+    std::string taxText() const override { return m_pricer.listTexts().tax; }
+    std::string laborText() const override { return m_pricer.listTexts().labor; }
+    std::array<std::string, 4> blockPrices() const override;
+    int ventIncluded() const override { return m_pricer.listTexts().ventIncluded; }
+    std::optional<pricing::Money> ventPrice(const std::string& item) const override { return m_lists.price(item); }
+    bool priceOutOfDate() const override { return m_calc.state().PriceOutOfDate; }
+    bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
+    bool currentPanelChecked() const override;
+    bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
+    void repriceCurrentPanel() override { m_pricer.PricePnl(calc::PriceMode::Recompute); }
+    void reopenSavedPanels() override { m_saved.find(m_calc.state().PanelKey); }
+    void reportFailure(const store::DbError& error) override;
 
     Pane* owner(ControlId id) const { return m_owner[slot(id)]; }
     bool isFrame(ControlId id) const;

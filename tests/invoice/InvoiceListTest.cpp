@@ -36,6 +36,7 @@ public:
     void showSaved(bool value) override { saved = value; }
     void runTotals(TotalsStep step) override { totals.push_back(step); }
     void resetAmounts() override { ++resets; }
+    void savingWhilePriceDiffers() override {}
 };
 
 class InvoiceListTest : public ::testing::Test {

@@ -128,5 +128,43 @@ TEST_F(InvoicePaneTest, listButtonsMoveCheckAndBreakDown)
     EXPECT_FALSE(form.control(ControlId::CmdInv_13).tabStop);
 }
 
+TEST_F(InvoicePaneTest, totalsOfTheCheckedPanelsWithLaborAndDeposit)
+{
+    form.click(ControlId::CmdCalc_3);
+    typePrice(ControlId::TxtPrice_0, "2.5");
+    typePrice(ControlId::TxtTax, "6");
+    typePrice(ControlId::TxtLabor, "40");
+    solve("48", "64"); // 48 blocks: $120
+    click(ControlId::CmdList_1);
+    form.click(ControlId::CmdCalc_1);
+    solve("32", "32"); // 16 blocks: $40
+    click(ControlId::CmdList_1);
+    click(ControlId::CmdList_0);
+    auto text = [&](ControlId id) { return form.control(id).text; };
+    EXPECT_EQ(text(ControlId::LblAmt_0), "$160.00 ");
+    EXPECT_EQ(text(ControlId::LblAmt_1), "$9.60 ");
+    EXPECT_EQ(text(ControlId::LblAmt_2), "$169.60 ");
+    EXPECT_EQ(text(ControlId::TxtLbr), "$80.00");
+    EXPECT_EQ(text(ControlId::LblAmtx), "$249.60 ");
+    EXPECT_EQ(text(ControlId::LblInv_12), "   Qty - 2  Windows");
+
+    typePrice(ControlId::TxtDeposit, "300");
+    EXPECT_EQ(text(ControlId::TxtDeposit), "$300.00");
+    EXPECT_EQ(text(ControlId::LblAmtx), "-$50.40 ");
+    EXPECT_EQ(form.control(ControlId::LblAmtx).foreColor, 0x000000C0u);
+
+    // Over the limit: the line's name in the message, the amount before it comes back.
+    typePrice(ControlId::TxtDeposit, "20000000");
+    EXPECT_EQ(dialogs.lastText(), "Deposit price cannot be over $19,999,999.99");
+    EXPECT_EQ(text(ControlId::TxtDeposit), "$300.00");
+
+    form.itemChecked(ControlId::SList, 0, false);
+    EXPECT_EQ(text(ControlId::LblAmt_0), "$120.00 ");
+    click(ControlId::CmdInv_6); // unselect all
+    EXPECT_EQ(text(ControlId::LblInv_12), "None Selected");
+    EXPECT_EQ(text(ControlId::TxtDeposit), "$0.00");
+    EXPECT_EQ(text(ControlId::LblAmtx), "$0.00 ");
+}
+
 } // namespace
 } // namespace lumenar::test

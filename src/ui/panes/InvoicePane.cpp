@@ -1,5 +1,8 @@
 #include "ui/panes/InvoicePane.h"
 
+#include "pricing/PriceEntry.h"
+#include "ui/panes/PriceFields.h"
+
 #include <algorithm>
 
 namespace lumenar::ui {
@@ -62,8 +65,10 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
     add(makeControl(C::LblAmt_3, ControlKind::Label, f8, 3540, 2070, 1080, 285, "$0.00")).visible = false;
     auto& labor = add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, 3540, 2070 + 3 * 330, 1080, 285, "$0.00"));
     labor.align = Align::Right;
+    labor.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::InvoiceAmount);
     auto& deposit = add(makeControl(C::TxtDeposit, ControlKind::TextBox, f8, 3540, 2070 + 4 * 330, 1080, 285, "$0.00"));
     deposit.align = Align::Right;
+    deposit.maxLength = labor.maxLength;
     auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, 3540, 2070 + 5 * 330, 1080, 285, kNoAmount));
     due.align = Align::Right, due.bold = true;
     // The tax switch lies just right of the narrow list; the wide list covers it.
@@ -97,6 +102,37 @@ void InvoicePane::present()
     // The wide list covers the tax switch, which Tab then passes by.
     ctl(C::CmdInv_13).tabStop = !m_wide;
     ctl(C::CmdInv_13).visible = !m_wide;
+    presentTotals();
+}
+
+void InvoicePane::presentTotals()
+{
+    for (int i = 0; i < 4; ++i)
+        ctl(indexed(C::LblAmt_0, i)).text = m_totals.amountText(i);
+    const invoice::AmountLabel labels[] = {invoice::AmountLabel::Material, invoice::AmountLabel::Tax,
+                                           invoice::AmountLabel::Total};
+    for (int i = 0; i < 3; ++i)
+        ctl(indexed(C::LblAmt_0, i)).align = m_totals.rightAligned(labels[i]) ? Align::Right : Align::Left;
+    auto& due = ctl(C::LblAmtx);
+    due.text = m_totals.amountDueText();
+    due.foreColor = m_totals.amountDueColor();
+    due.align = m_totals.rightAligned(invoice::AmountLabel::Due) ? Align::Right : Align::Left;
+    ctl(C::LblInv_12).text = m_totals.quantitySummary();
+    ctl(C::TxtLbr).text = m_totals.laborAmountText();
+    ctl(C::TxtDeposit).text = m_totals.depositText();
+    auto& laborLine = ctl(C::LblInv_9);
+    laborLine.text = m_totals.laborCaption();
+    laborLine.tooltip = m_totals.laborLineHint();
+    ctl(C::LblInv_10).text = m_totals.depositCaption();
+    // Deducted taxes grey the tax line out; it still shows what the tax would be.
+    auto& taxCaption = ctl(C::LblInv_7);
+    taxCaption.enabled = m_totals.taxesIncluded();
+    taxCaption.tooltip = m_totals.taxRateHint();
+    auto& tax = ctl(C::LblAmt_1);
+    tax.enabled = m_totals.taxesIncluded();
+    tax.tooltip = m_totals.amountText(1).size() < 16 ? m_totals.taxRateHint() : " " + m_totals.amountText(1) + " ";
+    ctl(C::CmdInv_13).tooltip = m_totals.taxButtonHint();
+    ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
 bool InvoicePane::guard()
@@ -147,9 +183,95 @@ void InvoicePane::click(ControlId id)
     case 15:
         PriceBreakdown();
         break;
+    case 12:
+        (void)m_totals.updateTotals();
+        break;
+    case 13:
+        (void)m_totals.switchTaxes();
+        break;
     default:
         break;
     }
+}
+
+// ---- the labor line's amount and the deposit ---------------------------------------------
+
+std::string InvoicePane::amountField(ControlId id) const
+{
+    return id == C::TxtLbr ? m_totals.laborAmountText() : m_totals.depositText();
+}
+
+void InvoicePane::setAmountField(ControlId id, const std::string& text)
+{
+    if (id == C::TxtLbr)
+        m_totals.setLaborAmountText(text);
+    else
+        m_totals.setDepositText(text);
+}
+
+void InvoicePane::gotFocus(ControlId id)
+{
+    if (id != C::TxtLbr && id != C::TxtDeposit)
+        return;
+    // Back from its own refusal: the flag is cleared and nothing else happens.
+    if (m_calc.clickBlocked()) {
+        m_calc.clearBlockError();
+        return;
+    }
+    enterPriceField(window(), m_calc, id, amountField(id), true);
+}
+
+void InvoicePane::lostFocus(ControlId id)
+{
+    if (id == C::TxtLbr || id == C::TxtDeposit)
+        leaveAmount(id);
+}
+
+void InvoicePane::textEdited(ControlId id, const std::string& text)
+{
+    if (id == C::TxtLbr || id == C::TxtDeposit)
+        setAmountField(id, text);
+}
+
+bool InvoicePane::refusesChar(ControlId id, char ch)
+{
+    return (id == C::TxtLbr || id == C::TxtDeposit) && !pricing::typableInPriceField(ch);
+}
+
+bool InvoicePane::keyOnControl(ControlId id, const KeyEvent& k)
+{
+    if ((id != C::TxtLbr && id != C::TxtDeposit) || k.key != Key::Enter)
+        return false;
+    // The deposit hands on to the invoice header once it exists; until then to the keypad.
+    if (id == C::TxtLbr)
+        window().setFocus(C::TxtDeposit);
+    else
+        window().parkFocus();
+    return true;
+}
+
+void InvoicePane::leaveAmount(ControlId id)
+{
+    const bool labor = id == C::TxtLbr;
+    const std::string name = labor ? m_totals.laborLineName() : m_totals.depositCaption();
+    const std::string typed = amountField(id);
+    pricing::EntryCheck check;
+    if (typed.find_first_not_of(' ') == std::string::npos)
+        check.text = "$0.00";
+    else
+        check = pricing::checkEntry(pricing::PriceEntryField::InvoiceAmount, typed, name);
+    if (!check.accepted()) {
+        refuseEntry(window(), m_calc, id, check, [&](const std::string& t) { setAmountField(id, t); },
+                    window().preEditText());
+        window().selectText(id, 0, static_cast<int>(window().preEditText().size()));
+        return;
+    }
+    setAmountField(id, check.text);
+    acceptEntry(m_calc);
+    if (labor)
+        (void)m_totals.laborAmountLeft(check.text, window().preEditText());
+    else
+        (void)m_totals.depositLeft(check.text, window().preEditText());
 }
 
 void InvoicePane::rightClick(ControlId id)

@@ -21,6 +21,11 @@ public:
     void doubleClick(ControlId id) override;
     void comboSelect(ControlId id, int index) override;
     void itemChecked(ControlId id, int index, bool checked) override;
+    void gotFocus(ControlId id) override;
+    void lostFocus(ControlId id) override;
+    void textEdited(ControlId id, const std::string& text) override;
+    bool refusesChar(ControlId id, char ch) override;
+    bool keyOnControl(ControlId id, const KeyEvent& key) override;
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
     void present() override;
 
@@ -32,6 +37,11 @@ private:
     void clearList();
     void toggleWidth();
     void PriceBreakdown();
+    void presentTotals();
+    // Leaving the labor line's amount (TxtLbr) or the deposit (TxtDeposit).
+    void leaveAmount(ControlId id);
+    std::string amountField(ControlId id) const;
+    void setAmountField(ControlId id, const std::string& text);
 
     calc::Calculator& m_calc;
     invoice::InvoiceList& m_list;
