@@ -123,6 +123,13 @@ TEST_F(InvoicePaneTest, listButtonsMoveCheckAndBreakDown)
     EXPECT_EQ(breakdown.items[2].caption, "- 1 @ $0.00/ea");
     EXPECT_EQ(form.takeMenuRequest()->menu, ui::MenuId::MnuCalc_4);
 
+    // X clears the checked panels, as " Clear List " does.
+    form.itemChecked(ControlId::SList, 1, false);
+    dialogs.answers = {ports::MsgAnswer::No};
+    form.setFocus(ControlId::CmdSum_1);
+    form.keyDown({ui::Key::Letter, 'X'});
+    EXPECT_EQ(lines().size(), 1u);
+
     click(ControlId::CmdInv_14); // expand
     EXPECT_EQ(form.control(ControlId::SList).width, 3200);
     EXPECT_FALSE(form.control(ControlId::CmdInv_13).tabStop);

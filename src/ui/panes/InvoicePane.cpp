@@ -274,6 +274,19 @@ void InvoicePane::leaveAmount(ControlId id)
         (void)m_totals.depositLeft(check.text, window().preEditText());
 }
 
+std::optional<bool> InvoicePane::shortcut(const KeyEvent& k)
+{
+    const auto& routing = m_calc.state().LblFocus;
+    if (routing == "Ent_Text" || routing == "Ent_Prices")
+        return std::nullopt;
+    // X clears the list, as " Clear List " does; the key still reaches the focused control.
+    if (k.key == Key::Letter && k.ch == 'X' && !k.ctrl && !k.alt) {
+        click(C::CmdInv_2);
+        return false;
+    }
+    return std::nullopt;
+}
+
 void InvoicePane::rightClick(ControlId id)
 {
     if (id == C::CmdInv_1 || id == C::CmdInv_2)

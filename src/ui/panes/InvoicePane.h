@@ -26,6 +26,7 @@ public:
     void textEdited(ControlId id, const std::string& text) override;
     bool refusesChar(ControlId id, char ch) override;
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
+    std::optional<bool> shortcut(const KeyEvent& key) override;
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
     void present() override;
 
