@@ -1,5 +1,6 @@
 #include "ui/panes/InvoicePane.h"
 
+#include "calc/Text.h"
 #include "pricing/PriceEntry.h"
 #include "ui/panes/PriceFields.h"
 
@@ -15,6 +16,8 @@ constexpr int kListLeft = 120;
 constexpr int kListNarrow = 2310;
 constexpr int kListWide = 3200;
 constexpr const char* kNoAmount = "$0.00 ";
+constexpr int kAmountLeft = 3540;
+constexpr int kAmountWidth = 1080;
 
 } // namespace
 
@@ -132,6 +135,30 @@ void InvoicePane::presentTotals()
     tax.enabled = m_totals.taxesIncluded();
     tax.tooltip = m_totals.amountText(1).size() < 16 ? m_totals.taxRateHint() : " " + m_totals.amountText(1) + " ";
     ctl(C::CmdInv_13).tooltip = m_totals.taxButtonHint();
+
+    // Long amounts: a hint with the whole text; pressed, the label shows it whole over its
+    // neighbours.
+    for (ControlId id : {C::LblAmt_0, C::LblAmt_1, C::LblAmt_2, C::LblAmtx}) {
+        auto& label = ctl(id);
+        const std::string trimmed = calc::trim(label.text);
+        const bool isLong = trimmed.size() > 15;
+        if (isLong)
+            label.tooltip = " " + trimmed + " ";
+        else if (id != C::LblAmt_1)
+            label.tooltip.clear();
+        label.pointingHand = isLong;
+        const bool opened = isLong && m_opened == id;
+        const int width = opened ? std::max(kAmountWidth, window().textWidth(id, " " + trimmed + " ") + 120) : kAmountWidth;
+        label.left = kAmountLeft + kAmountWidth - width;
+        label.width = width;
+        label.raised = opened;
+        label.backColor = opened ? kButtonColor : kWindowColor;
+        label.bold = opened || id == C::LblAmtx;
+        if (opened) {
+            label.text = " " + trimmed + " ";
+            label.align = Align::Right;
+        }
+    }
     ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
@@ -285,6 +312,24 @@ std::optional<bool> InvoicePane::shortcut(const KeyEvent& k)
         return false;
     }
     return std::nullopt;
+}
+
+void InvoicePane::mouseDown(ControlId id)
+{
+    const bool amount = id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx;
+    if (!amount || m_calc.state().ChkTimeOut == 1)
+        return;
+    if (calc::trim(controls().at(id).text).size() > 15) {
+        // The wide list would cover the amount being read.
+        m_wide = false;
+        m_opened = id;
+    }
+}
+
+void InvoicePane::mouseUp(ControlId id)
+{
+    if (m_opened == id)
+        m_opened.reset();
 }
 
 void InvoicePane::rightClick(ControlId id)

@@ -18,6 +18,8 @@ public:
 
     void click(ControlId id) override;
     void rightClick(ControlId id) override;
+    void mouseDown(ControlId id) override;
+    void mouseUp(ControlId id) override;
     void doubleClick(ControlId id) override;
     void comboSelect(ControlId id, int index) override;
     void itemChecked(ControlId id, int index, bool checked) override;
@@ -49,6 +51,8 @@ private:
     invoice::Totals& m_totals;
     SavedPanelOpener& m_opener;
     bool m_wide = false;
+    // A long amount of the totals shown whole while the mouse is pressed on it.
+    std::optional<ControlId> m_opened;
 };
 
 } // namespace lumenar::ui
