@@ -666,7 +666,7 @@ void Calculator::SolveLayout()
         selectCmbVent(*found);
     } else {
         m_s.ChkList = 2;
-        // The saved panel's invoice line is selected here once the invoice list exists.
+        m_window.selectSavedLine(m_s.PanelKey);
         selectCmbVent(*found);
         m_totals.setMode(TotalsMode::Idle);
         m_s.ChkList = 2;

@@ -44,6 +44,8 @@ public:
     // Parks the keyboard focus on the hidden focus button CmdSum(1).
     virtual void parkFocus() = 0;
     virtual bool windowVisible() const = 0;
+    // The current panel matched a saved panel: its line in the invoice list is highlighted.
+    virtual void selectSavedLine(const std::string& /*key*/) {}
 };
 
 } // namespace lumenar::calc

@@ -122,6 +122,7 @@ private:
     void setPreEditText(const std::string& text) override { m_preEditText = text; }
     void parkFocus() override { setFocus(ControlId::CmdSum_1); }
     bool windowVisible() const override { return m_visible; }
+    void selectSavedLine(const std::string& key) override { m_invoiceList.highlightKey(key); }
     void popUpMenu(MenuId menu, int x, int y) override { m_menuRequest = MenuRequest{menu, x, y}; }
     void openDropDown(ControlId combo) override { m_dropDown = combo; }
     void runPaneCommand(PaneCommand command) override;

@@ -47,6 +47,13 @@ TEST_F(InvoicePaneTest, savePanelThenOpenItAgainWithItsPriceAndQuantity)
     EXPECT_EQ(store::toInt(*db.scalar("SELECT CalcPnlPrc FROM Save")), 1'200'000);
     EXPECT_EQ(store::toInt(*db.scalar("SELECT TotalNoTax FROM Save")), 15'000'000);
 
+    // Typing the same panel again finds it saved and highlights its line.
+    form.click(ControlId::CmdCalc_1);
+    solve("48", "64");
+    EXPECT_EQ(s().PanelKey, key);
+    EXPECT_EQ(form.control(ControlId::SList).selected, 0);
+    EXPECT_EQ(s().LblQty, "3");
+
     // Another panel, then the saved one again from the invoice-list menu.
     form.click(ControlId::CmdCalc_1); // clear
     solve("32", "32");
