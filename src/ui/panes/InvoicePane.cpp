@@ -162,20 +162,13 @@ void InvoicePane::presentTotals()
     ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
-bool InvoicePane::guard()
-{
-    if (!m_calc.guard())
-        return false;
-    return true;
-}
-
 void InvoicePane::click(ControlId id)
 {
     if (id == C::SList) {
         m_list.clickList();
         return;
     }
-    if (indexOf(id) < 0 || id < C::CmdInv_0 || id > C::CmdInv_15 || !guard())
+    if (indexOf(id) < 0 || id < C::CmdInv_0 || id > C::CmdInv_15 || !m_calc.guard())
         return;
     // Moving a line keeps the focus in the list's neighbourhood; the others park it.
     if (id != C::CmdInv_3 && id != C::CmdInv_4)
@@ -340,20 +333,27 @@ void InvoicePane::rightClick(ControlId id)
 
 void InvoicePane::doubleClick(ControlId id)
 {
-    if (id == C::SList && guard())
+    if (id == C::SList && m_calc.guard())
         openHighlighted();
+}
+
+std::optional<std::string> InvoicePane::highlightedKey()
+{
+    const auto& lines = m_list.lines();
+    if (lines.empty())
+        return std::nullopt;
+    // With no line highlighted, the first press only highlights the top line.
+    if (m_list.highlighted() < 0) {
+        m_list.setHighlight(0);
+        return std::nullopt;
+    }
+    return invoice::lineKey(lines[m_list.highlighted()].text);
 }
 
 void InvoicePane::openHighlighted()
 {
-    const auto& lines = m_list.lines();
-    if (lines.empty())
-        return;
-    if (m_list.highlighted() < 0) {
-        m_list.setHighlight(0);
-        return;
-    }
-    m_opener.open(invoice::lineKey(lines[m_list.highlighted()].text));
+    if (auto key = highlightedKey())
+        m_opener.open(*key);
 }
 
 void InvoicePane::comboSelect(ControlId id, int index)
@@ -377,14 +377,8 @@ void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup)
 
 void InvoicePane::deleteHighlighted()
 {
-    const auto& lines = m_list.lines();
-    if (lines.empty())
-        return;
-    if (m_list.highlighted() < 0) {
-        m_list.setHighlight(0);
-        return;
-    }
-    m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, invoice::lineKey(lines[m_list.highlighted()].text));
+    if (auto key = highlightedKey())
+        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, *key);
 }
 
 void InvoicePane::clearList()

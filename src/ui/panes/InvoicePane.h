@@ -33,8 +33,9 @@ public:
     void present() override;
 
 private:
-    // The common guard of the pane's buttons: false when the click must be ignored.
-    bool guard();
+    // The key of the highlighted line; none when the list is empty or nothing was
+    // highlighted (the top line then is).
+    std::optional<std::string> highlightedKey();
     void openHighlighted();
     void deleteHighlighted();
     void clearList();
