@@ -29,6 +29,14 @@ protected:
     }
 
     std::vector<std::string> lines() { return form.control(ControlId::SList).items; }
+
+    // Types a new panel on the keypad and saves it with the save button.
+    void savePanel(std::string_view width, std::string_view height)
+    {
+        form.click(ControlId::CmdCalc_1); // clear
+        solve(width, height);
+        click(ControlId::CmdList_1);
+    }
 };
 
 TEST_F(InvoicePaneTest, savePanelThenOpenItAgainWithItsPriceAndQuantity)
@@ -87,11 +95,8 @@ TEST_F(InvoicePaneTest, savePanelThenOpenItAgainWithItsPriceAndQuantity)
 
 TEST_F(InvoicePaneTest, aSavedPanelWithABadPatternNameIsDeletedWhenOpened)
 {
-    solve("48", "64");
-    click(ControlId::CmdList_1);
-    form.click(ControlId::CmdCalc_1);
-    solve("32", "32");
-    click(ControlId::CmdList_1);
+    savePanel("48", "64");
+    savePanel("32", "32");
     ASSERT_EQ(lines().size(), 2u);
     ASSERT_TRUE(db.execute("UPDATE Save SET FPattern = 'Clear/Wave' WHERE FSize = '48 x 64'").ok());
     form.click(ControlId::CmdCalc_1);
@@ -107,11 +112,8 @@ TEST_F(InvoicePaneTest, aSavedPanelWithABadPatternNameIsDeletedWhenOpened)
 
 TEST_F(InvoicePaneTest, listButtonsMoveCheckAndBreakDown)
 {
-    solve("48", "64");
-    click(ControlId::CmdList_1);
-    form.click(ControlId::CmdCalc_1);
-    solve("32", "32");
-    click(ControlId::CmdList_1);
+    savePanel("48", "64");
+    savePanel("32", "32");
     click(ControlId::CmdList_0);
     const auto before = lines();
     form.itemChecked(ControlId::SList, 1, false);
