@@ -6,6 +6,7 @@
 #include "support/FakeScreen.h"
 #include "support/TempDir.h"
 #include "store/Schema.h"
+#include "store/Value.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>
@@ -155,6 +156,18 @@ void BM_PriceListSwitchReprice20(benchmark::State& state)
     f.saveWidths(24, 62);
     if (f.savedCount() != 20)
         stop("20 panels were not saved");
+    // The two lists must price differently, or the records would be rewritten unchanged.
+    const auto invoiceTotal = [&] {
+        auto sum = f.db.scalar("SELECT SUM(TotalNoTax) FROM Save");
+        if (!sum)
+            stop("the saved panels could not be read: " + sum.error().message);
+        return store::toInt(*sum);
+    };
+    const auto before = invoiceTotal();
+    f.form.comboSelect(ControlId::CmbPrice, 1);
+    if (invoiceTotal() == before || before == 0)
+        stop("the price lists price the saved panels alike");
+    f.form.comboSelect(ControlId::CmbPrice, 0);
     int list = 0;
     for (auto _ : state) {
         list = 1 - list;
