@@ -188,7 +188,9 @@ store::Result<void> InvoiceList::renumberByLines()
 {
     auto txn = m_db->transaction();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE Size = ?2 COLLATE NOCASE",
+        // Rows already in place are not written, so a list in order costs no disk flush.
+        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE Size = ?2 COLLATE NOCASE "
+                                   "AND (Position IS NULL OR Position <> ?1)",
                                    {static_cast<std::int64_t>(i), lineKey(m_lines[i].text)});
             !r)
             return r;
@@ -203,7 +205,10 @@ store::Result<void> InvoiceList::renumberByPosition()
         return ids.error();
     std::int64_t n = 0;
     for (const auto& row : *ids) {
-        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE rowid = ?2", {n++, row.at(0)}); !r)
+        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE rowid = ?2 "
+                                   "AND (Position IS NULL OR Position <> ?1)",
+                                   {n++, row.at(0)});
+            !r)
             return r;
     }
     return {};
@@ -274,7 +279,8 @@ void InvoiceList::checkLine(int line, bool checked)
     m_highlight = line;
     const std::string key = lineKey(m_lines[line].text);
     if (m_db) {
-        (void)m_db->execute("UPDATE Save SET PnlSelect = ?1 WHERE Size = ?2 COLLATE NOCASE",
+        (void)m_db->execute("UPDATE Save SET PnlSelect = ?1 WHERE Size = ?2 COLLATE NOCASE "
+                            "AND (PnlSelect IS NULL OR PnlSelect <> ?1)",
                             {std::int64_t{checked ? 1 : 0}, key});
         auto any = m_db->scalar("SELECT COUNT(*) FROM Save WHERE PnlSelect = 1");
         if (any && store::toInt(*any) == 0)
