@@ -171,9 +171,6 @@ private slots:
             return;
         QCOMPARE(QString::fromUtf8(test::readAll(dialogs)), dialogLog);
         const QStringList shown = QString::fromUtf8(test::readAll(marker)).split('\n');
-        m_folders.expectPrivate(data);
-        if (QTest::currentTestFailed())
-            return;
 
         test::Reopened next(m_folders.paths(data));
         next.expectUncleanEndQuestionOnly();

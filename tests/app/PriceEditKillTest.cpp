@@ -113,9 +113,6 @@ private slots:
             return;
         QVERIFY2(!QFile::exists(dialogLog), test::readAll(dialogLog).constData());
         QCOMPARE(QString::fromUtf8(test::readAll(marker)), shown);
-        m_folders.expectPrivate(data);
-        if (QTest::currentTestFailed())
-            return;
 
         test::Reopened next(m_folders.paths(data));
         next.expectUncleanEndQuestionOnly();

@@ -139,7 +139,8 @@ public:
     }
 
     // Starts the copy on `data` with the test's own values, waits for its marker and kills
-    // it. The copy must have reached the marker and died of the kill.
+    // it. The copy must have reached the marker and died of the kill, leaving only private
+    // files.
     void startAndKill(const QString& data, const QStringList& values, const QString& marker, const QString& dialogLog)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -162,11 +163,8 @@ public:
         }
         QVERIFY2(QFile::exists(marker), qPrintable(QString("the copy ended with %1").arg(child.exitCode())));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    }
 
-    // Every file the killed copy left in `data` is private to the user.
-    void expectPrivate(const QString& data)
-    {
+        // Every file the killed copy left is private to the user.
         const std::filesystem::path folder = fsPath(data);
         QCOMPARE(permissionBits(folder), 0700);
         for (const auto& entry : std::filesystem::directory_iterator(folder))
