@@ -50,14 +50,9 @@ private:
 
     QProcessEnvironment environment(const QString& readyFile)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", path("home"));
-        env.insert("XDG_CONFIG_HOME", path("config"));
-        env.insert("XDG_RUNTIME_DIR", path("run"));
+        QProcessEnvironment env = m_folders.environment(path("dialog.log"));
         env.insert("LUMENAR_READY_FILE", readyFile);
         env.insert("LUMENAR_RAISE_LOG", path("raise.log"));
-        env.insert("LUMENAR_DIALOG_LOG", path("dialog.log"));
         return env;
     }
 

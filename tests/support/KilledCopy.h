@@ -138,10 +138,9 @@ public:
         QVERIFY(lifecycle::ShutDown(startup.database(), paths(data), 0).ok());
     }
 
-    // Starts the copy on `data` with the test's own values, waits for its marker and kills
-    // it. The copy must have reached the marker and died of the kill, leaving only private
-    // files.
-    void startAndKill(const QString& data, const QStringList& values, const QString& marker, const QString& dialogLog)
+    // A started program's environment: offscreen, its home, settings and runtime folders in
+    // here, and the boxes it shows written to `dialogLog`.
+    QProcessEnvironment environment(const QString& dialogLog) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -149,6 +148,15 @@ public:
         env.insert("XDG_CONFIG_HOME", path("config"));
         env.insert("XDG_RUNTIME_DIR", path("run"));
         env.insert("LUMENAR_DIALOG_LOG", dialogLog);
+        return env;
+    }
+
+    // Starts the copy on `data` with the test's own values, waits for its marker and kills
+    // it. The copy must have reached the marker and died of the kill, leaving only private
+    // files.
+    void startAndKill(const QString& data, const QStringList& values, const QString& marker, const QString& dialogLog)
+    {
+        QProcessEnvironment env = environment(dialogLog);
         env.remove("LUMENAR_TEST_FAULT");
         env.insert(kKillChildVariable, (QStringList{path(data), path("program")} + values + QStringList{marker}).join('\n'));
         QProcess child;
