@@ -4,58 +4,24 @@
 // order and without gaps, takes the file as sound after the unclean-end question, and
 // every data file stays private.
 //
-// The copy that is killed is this test program itself, started again with kChildVariable
-// set: it builds the program as main() does and drives the widgets with QTest.
-#include "app/Application.h"
-#include "app/Launch.h"
-#include "app/MainWindow.h"
-#include "lifecycle/SettingsKeys.h"
-#include "lifecycle/Startup.h"
+// The copy that is killed is this test program itself (see support/KilledCopy.h): it clicks
+// through its window with QTest.
+#include "support/KilledCopy.h"
 #include "store/Database.h"
-#include "store/Schema.h"
 #include "store/Value.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeStart.h"
 #include "ui/MainForm.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
-
-#include <csignal>
-#include <filesystem>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace lumenar;
-namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kPassword = lifecycle::settings::kDataFilePasswordDefault;
-
-// Set in the copy to be killed: the data and program folders, what to do (the last word
-// of the case name) and the file written once it is done.
-constexpr const char* kChildVariable = "LUMENAR_KILL_CHILD";
-
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-int permissionBits(const fs::path& p)
-{
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
+// Values: what to do (the last word of the case name); shown: the list's lines.
+constexpr int kValueCount = 1;
 
 // Drives the real window of the copy to be killed. Each step returns false when the window
 // did not do what a user would see it do.
@@ -118,31 +84,10 @@ private:
     ui::MainForm& m_form;
 };
 
-// The copy to be killed. Exit codes above 0 name the step that went wrong; after the
-// marker it never returns.
-int runChild(int argc, char** argv)
+int changeList(app::Application& application, const QStringList& values, QByteArray& shown)
 {
-    app::disableCoreDumps();
-    app::Application::watchTerminationSignals();
-    QApplication qt(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    const QStringList args = qEnvironmentVariable(kChildVariable).split('\n');
-    if (args.size() != 4)
-        return 2;
-    const QString& data = args[0];
-    const QString& program = args[1];
-    const QString& steps = args[2];
-    const QString& marker = args[3];
-
-    // The real ports: Qt message boxes and the settings file under XDG_CONFIG_HOME.
-    app::Application application(
-        lifecycle::DataPaths{QFile::encodeName(data).toStdString(), QFile::encodeName(program).toStdString(), "/"});
-    if (application.start() != app::Application::Start::WindowShown)
-        return 3;
-    app::MainWindow* window = application.window();
-    if (!QTest::qWaitForWindowExposed(window))
-        return 4;
-    ChildWindow w(*window, *application.form());
+    const QString& steps = values[0];
+    ChildWindow w(*application.window(), *application.form());
 
     // The first deletion asks whether to ask before each one; the user says No. Any other
     // box ends the copy, and the parent finds it in the dialog log.
@@ -173,21 +118,11 @@ int runChild(int argc, char** argv)
     }
     answerer.stop();
 
-    // The list as the window shows it, for the parent to compare with the file; renamed
-    // into place, so the parent never reads it half written.
-    QStringList shown;
+    QStringList lines;
     for (const std::string& line : w.lines())
-        shown << QString::fromStdString(line);
-    QFile out(marker + ".part");
-    if (!out.open(QIODevice::WriteOnly) || out.write(shown.join('\n').toUtf8()) <= 0)
-        return 9;
-    out.close();
-    if (!out.rename(marker))
-        return 9;
-    // No event loop from here on: whatever was not written by the clicks is lost with the
-    // kill.
-    for (;;)
-        ::pause();
+        lines << QString::fromStdString(line);
+    shown = lines.join('\n').toUtf8();
+    return 0;
 }
 
 } // namespace
@@ -196,31 +131,7 @@ class InvoiceListKillTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    fs::path fsPath(const QString& name) const { return QFile::encodeName(path(name)).toStdString(); }
-
-    lifecycle::DataPaths paths(const QString& data) const { return {fsPath(data), fsPath("program"), "/"}; }
-
-    void writeSettings(const char* shw)
-    {
-        QFile conf(path("config/Orvane/quarvex.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        conf.write(QByteArray("[Options]\nSHW=") + shw + "\n");
-    }
-
-    // A data file made and ended cleanly, as a previous run leaves it.
-    void makeDataFile(const QString& data)
-    {
-        test::FakeDialogs dialogs;
-        test::FakeSettings settings;
-        settings.values["Options/SHW"] = "100";
-        test::FakeStartScreen screen;
-        lifecycle::Startup startup(paths(data), kPassword, "1.0.1", dialogs, settings, screen);
-        QCOMPARE(startup.run(), lifecycle::StartOutcome::ShowMainWindow);
-        QVERIFY(lifecycle::ShutDown(startup.database(), paths(data), 0).ok());
-    }
+    test::KillFolders m_folders;
 
 private slots:
     void initTestCase()
@@ -228,10 +139,7 @@ private slots:
 #ifndef LUMENAR_TEST_HOOKS
         QSKIP("needs the test hooks: configure with -DLUMENAR_TEST_HOOKS=ON");
 #endif
-        QVERIFY(m_dir.isValid());
-        for (const char* folder : {"program", "home", "config/Orvane", "run"})
-            QVERIFY(QDir().mkpath(path(folder)));
-        QVERIFY(QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_folders.make();
     }
 
     void listSurvivesAKill_data()
@@ -251,54 +159,26 @@ private slots:
         QFETCH(QString, dialogLog);
         const QString steps = QString(QTest::currentDataTag()).section(' ', -1);
         const QString data = "data-" + steps;
-        const fs::path folder = fsPath(data);
-        makeDataFile(data);
-        writeSettings("1"); // a missing data file would now be asked about
+        m_folders.makeDataFile(data);
+        if (QTest::currentTestFailed())
+            return;
+        m_folders.writeSettings("1"); // a missing data file would now be asked about
 
-        const QString marker = path("shown-" + data);
-        const QString dialogs = path("dialogs-" + data);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", path("home"));
-        env.insert("XDG_CONFIG_HOME", path("config"));
-        env.insert("XDG_RUNTIME_DIR", path("run"));
-        env.insert("LUMENAR_DIALOG_LOG", dialogs);
-        env.remove("LUMENAR_TEST_FAULT");
-        env.insert(kChildVariable, QStringList{path(data), path("program"), steps, marker}.join('\n'));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) || child.state() == QProcess::NotRunning, 120000);
-        if (child.state() != QProcess::NotRunning) {
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(10000));
-        }
-        QVERIFY2(QFile::exists(marker), qPrintable(QString("the copy ended with %1").arg(child.exitCode())));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(QString::fromUtf8(readAll(dialogs)), dialogLog);
-        const QStringList shown = QString::fromUtf8(readAll(marker)).split('\n');
+        const QString marker = m_folders.path("shown-" + data);
+        const QString dialogs = m_folders.path("dialogs-" + data);
+        m_folders.startAndKill(data, {steps}, marker, dialogs);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QString::fromUtf8(test::readAll(dialogs)), dialogLog);
+        const QStringList shown = QString::fromUtf8(test::readAll(marker)).split('\n');
 
-        // Every file the killed copy left is private to the user.
-        QCOMPARE(permissionBits(folder), 0700);
-        for (const auto& entry : fs::directory_iterator(folder))
-            QVERIFY2(permissionBits(entry.path()) == 0600, entry.path().filename().c_str());
-
-        // The next start asks about the unclean end only: the file passes the start-up
-        // check, so nothing is restored, kept as damaged or made anew.
-        test::FakeDialogs answers;
-        answers.answers = {ports::MsgAnswer::Retry};
-        test::FakeSettings settings;
-        settings.values["Options/SHW"] = "1";
-        test::FakeStartScreen screen;
-        lifecycle::Startup startup(paths(data), kPassword, "1.0.1", answers, settings, screen);
-        QCOMPARE(startup.run(), lifecycle::StartOutcome::ShowMainWindow);
-        QCOMPARE(int(answers.messages.size()), 1);
-        QCOMPARE(answers.messages[0].buttons, ports::MsgButtons::RetryCancel);
+        test::Reopened next(m_folders.paths(data));
+        next.expectUncleanEndQuestionOnly();
+        if (QTest::currentTestFailed())
+            return;
 
         // The lines as the window showed them, at Positions 0..n-1, all still checked.
-        auto rows = startup.database().query(
+        auto rows = next.database().query(
             "SELECT Qty || ' - ' || Size, FSize, Position, PnlSelect FROM Save ORDER BY Position, rowid");
         QVERIFY(rows.ok());
         QStringList lines, stored;
@@ -312,24 +192,13 @@ private slots:
         QCOMPARE(lines, shown);
         QCOMPARE(stored, sizes);
 
-        QVERIFY(lifecycle::ShutDown(startup.database(), paths(data), 0).ok());
-        for (const fs::path& where : {folder, fsPath("program")})
-            for (const auto& entry : fs::directory_iterator(where))
-                QVERIFY2(entry.path().filename().string().rfind(store::kDamagedCopyName, 0) != 0, entry.path().c_str());
-        QStringList left = QDir(path(data)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        QCOMPARE(left, QStringList({"quarvex.000", "quarvex.010"}));
-        for (const char* file : {"quarvex.000", "quarvex.010"})
-            QCOMPARE(permissionBits(folder / file), 0600);
+        m_folders.expectCleanEnd(data, next.startup());
     }
 };
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet(kChildVariable))
-        return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
-    InvoiceListKillTest test;
-    return QTest::qExec(&test, argc, argv);
+    return test::killTestMain<InvoiceListKillTest>(argc, argv, kValueCount, changeList);
 }
 
 #include "InvoiceListKillTest.moc"

@@ -5,6 +5,7 @@
 #include "lifecycle/Startup.h"
 #include "support/FakeStart.h"
 #include "support/FakeDialogs.h"
+#include "support/KilledCopy.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,11 +28,7 @@ namespace {
 
 const std::string kPassword = "QWPLM-417-ZRD";
 
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 int strErrOf(const fs::path& file)
 {
@@ -45,21 +42,17 @@ class ProcessTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    test::KillFolders m_folders;
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    fs::path fsPath(const char* name) const { return fs::path(m_dir.path().toStdString()) / name; }
+    QString path(const QString& name) const { return m_folders.path(name); }
+    fs::path fsPath(const char* name) const { return m_folders.fsPath(name); }
+    void writeSettings(const char* shw) { m_folders.writeSettings(shw); }
 
     QProcessEnvironment environment(const QString& readyFile)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", path("home"));
-        env.insert("XDG_CONFIG_HOME", path("config"));
-        env.insert("XDG_RUNTIME_DIR", path("run"));
+        QProcessEnvironment env = m_folders.environment(path("dialog.log"));
         env.insert("LUMENAR_READY_FILE", readyFile);
         env.insert("LUMENAR_RAISE_LOG", path("raise.log"));
-        env.insert("LUMENAR_DIALOG_LOG", path("dialog.log"));
         return env;
     }
 
@@ -70,13 +63,6 @@ private:
         p.setArguments({"--data-folder", path(data), "--program-folder", path("program")});
         p.start();
         QVERIFY(p.waitForStarted(10000));
-    }
-
-    void writeSettings(const char* shw)
-    {
-        QFile conf(path("config/Orvane/quarvex.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        conf.write(QByteArray("[Options]\nSHW=") + shw + "\n");
     }
 
     // A data file made and ended cleanly in `folder` (any bytes), as a previous run leaves it.
@@ -98,10 +84,9 @@ private slots:
 #ifndef LUMENAR_TEST_HOOKS
         QSKIP("needs the test hooks: configure with -DLUMENAR_TEST_HOOKS=ON");
 #endif
-        QVERIFY(m_dir.isValid());
-        for (const char* folder : {"program", "home", "config/Orvane", "run"})
-            QVERIFY(QDir().mkpath(path(folder)));
-        QVERIFY(QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_folders.make();
+        if (QTest::currentTestFailed())
+            return;
         // A user who once had the data file deleted: the first start creates it without
         // asking and without the first-start notice, so no dialog waits for an answer.
         writeSettings("100");
