@@ -118,6 +118,10 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
 {
     if (!m_db || !m_saved.isOpen())
         return;
+    // Every step leaves the current panel's record current when it is saved: re-pricing an
+    // unsaved panel reads nothing.
+    if (mode == SaveMode::UpdateOnly && !m_saved.hasCurrent())
+        return;
     const std::string key = m_window.panelKey();
     m_saved.find(key);
     const bool saved = m_saved.hasCurrent();
