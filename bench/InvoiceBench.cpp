@@ -2,12 +2,8 @@
 // re-pricing every saved panel when another price list is chosen, and opening a saved
 // panel again in the calculator. Each benchmark runs on a new data file in a temporary
 // folder on the real disk.
-#include "support/FakeDialogs.h"
-#include "support/FakeScreen.h"
-#include "support/TempDir.h"
-#include "store/Schema.h"
+#include "BenchForm.h"
 #include "store/Value.h"
-#include "ui/MainForm.h"
 
 #include <QApplication>
 
@@ -20,59 +16,16 @@
 namespace {
 
 using namespace lumenar;
+using bench::expectNoMessage;
+using bench::solvePanel;
+using bench::stop;
 using ui::ControlId;
-
-[[noreturn]] void stop(const std::string& why)
-{
-    std::fprintf(stderr, "InvoiceBench: %s\n", why.c_str());
-    std::abort();
-}
-
-// A question or warning would be timed instead of the step: the run stops.
-void expectNoMessage(const test::FakeDialogs& dialogs)
-{
-    if (!dialogs.messages.empty())
-        stop("a message popped: \"" + dialogs.messages.front().text + "\"");
-}
-
-// Two-digit sizes typed on the keypad, with the W/H/Q key where the entry does not move on
-// by itself.
-void solvePanel(ui::MainForm& form, int width, int height)
-{
-    auto type = [&](int inches) {
-        form.click(ui::indexed(ControlId::CmdNum_0, inches / 10));
-        form.click(ui::indexed(ControlId::CmdNum_0, inches % 10));
-    };
-    type(width);
-    if (form.state().ChkFocus == 0)
-        form.click(ControlId::CmdNum_11);
-    type(height);
-    if (form.state().ChkFocus != 2)
-        form.click(ControlId::CmdNum_11);
-    if (form.state().genericVentList())
-        stop("the panel " + std::to_string(width) + " x " + std::to_string(height) + " did not solve");
-}
 
 // The window model on a new data file, shown, with block prices in the first two price
 // lists and a solved 48 x 64 panel.
-struct InvoiceForm {
-    test::TempDir dir;
-    store::Database db;
-    test::FakeDialogs dialogs;
-    test::FakeScreen screen;
-    ui::MainForm form{dialogs, screen};
-
+struct InvoiceForm : bench::DataFileForm {
     InvoiceForm()
     {
-        if (auto created = store::CreateDataFile(dir.path(), "pw", "1.0.1", "/"); !created)
-            stop("no data file: " + created.error().message);
-        auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
-        if (!opened)
-            stop("the data file did not open: " + opened.error().message);
-        db = std::move(*opened);
-        if (auto attached = form.attachDataFile(db); !attached)
-            stop("the data file did not attach: " + attached.error().message);
-        form.show();
         // Different prices in lists 1 and 2, so that switching lists changes every amount.
         editPrice(ControlId::TxtPrice_0, "24");
         editPrice(ControlId::TxtPrice_1, "18");
@@ -84,13 +37,7 @@ struct InvoiceForm {
         expectNoMessage(dialogs);
     }
 
-    // A price typed over and the field left, as the user does it.
-    void editPrice(ControlId field, const char* text)
-    {
-        form.setFocus(field);
-        form.editText(field, text);
-        form.setFocus(ControlId::CmdSum_1);
-    }
+    void editPrice(ControlId field, const char* text) { bench::editPrice(form, field, text); }
 
     // The save button, which deletes once the current panel is saved.
     void pressSaveButton()

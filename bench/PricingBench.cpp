@@ -2,12 +2,8 @@
 // refreshed window, with the write to the encrypted data file that keeps it. Each
 // benchmark runs on a new data file in a temporary folder on the real disk.
 #include "support/AppFixture.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeScreen.h"
-#include "support/TempDir.h"
+#include "BenchForm.h"
 #include "store/MiscRecord.h"
-#include "store/Schema.h"
-#include "ui/MainForm.h"
 
 #include <QApplication>
 
@@ -25,69 +21,23 @@
 namespace {
 
 using namespace lumenar;
+using bench::expectNoMessage;
+using bench::solvePanel;
+using bench::stop;
 using ui::ControlId;
 
-[[noreturn]] void stop(const std::string& why)
-{
-    std::fprintf(stderr, "PricingBench: %s\n", why.c_str());
-    std::abort();
-}
-
-// 48 x 64 typed on the keypad, with the W/H/Q key where the entry does not move on by itself.
-void solvePanel(ui::MainForm& form)
-{
-    form.click(ControlId::CmdNum_4);
-    form.click(ControlId::CmdNum_8);
-    if (form.state().ChkFocus == 0)
-        form.click(ControlId::CmdNum_11);
-    form.click(ControlId::CmdNum_6);
-    form.click(ControlId::CmdNum_4);
-    if (form.state().ChkFocus != 2)
-        form.click(ControlId::CmdNum_11);
-    if (form.state().genericVentList())
-        stop("the panel did not solve");
-}
-
-// A price that could not be taken would ask or warn, and the figures would time the
-// message instead: the run stops.
-void expectNoMessage(const test::FakeDialogs& dialogs)
-{
-    if (!dialogs.messages.empty())
-        stop("a message popped: \"" + dialogs.messages.front().text + "\"");
-}
-
 // The window model on a new data file, shown, with a solved panel.
-struct PricedForm {
-    test::TempDir dir;
-    store::Database db;
-    test::FakeDialogs dialogs;
-    test::FakeScreen screen;
-    ui::MainForm form{dialogs, screen};
-
+struct PricedForm : bench::DataFileForm {
     PricedForm()
     {
-        if (auto created = store::CreateDataFile(dir.path(), "pw", "1.0.1", "/"); !created)
-            stop("no data file: " + created.error().message);
-        auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
-        if (!opened)
-            stop("the data file did not open: " + opened.error().message);
-        db = std::move(*opened);
-        if (auto attached = form.attachDataFile(db); !attached)
-            stop("the data file did not attach: " + attached.error().message);
-        form.show();
-        solvePanel(form);
+        solvePanel(form, 48, 64);
         // A first price in the list, so that the panel's totals are not all zero.
         editPrice(form, "24");
         expectNoMessage(dialogs);
     }
 
     // The first block price typed over and the field left, as the user does it.
-    static void editPrice(ui::MainForm& form, const char* text)
-    {
-        form.setFocus(ControlId::TxtPrice_0);
-        form.editText(ControlId::TxtPrice_0, text);
-        form.setFocus(ControlId::CmdSum_1);
-    }
+    static void editPrice(ui::MainForm& form, const char* text) { bench::editPrice(form, ControlId::TxtPrice_0, text); }
 };
 
 // Pricing again with nothing changed: the computation and the calculator's displays; the
@@ -149,7 +99,7 @@ void BM_PriceEditStoredRealWindow(benchmark::State& state)
     auto& window = *program.window();
     auto& form = *program.form();
     QApplication::processEvents();
-    solvePanel(form);
+    solvePanel(form, 48, 64);
     PricedForm::editPrice(form, "24");
     window.refresh();
     bool odd = false;
