@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -69,6 +70,35 @@ QMessageBox::StandardButton toQt(ports::MsgAnswer a)
     return QMessageBox::Ok;
 }
 
+// Qt takes Escape and the close box of a Yes/No box as No. A No can delete (the first
+// delete question turns the prompting off), so a box closed without an answer has to be
+// told apart from one.
+class AnswerBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool dismissed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Cancel) && buttons().size() > 1) {
+            dismissed = true;
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!clickedButton() && buttons().size() > 1) {
+            dismissed = true;
+            QDialog::closeEvent(e);
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
+
 } // namespace
 
 QtDialogs::QtDialogs(std::function<QWidget*()> parent, std::function<void()> beforeShow)
@@ -81,7 +111,7 @@ ports::MsgAnswer QtDialogs::message(const ports::Message& msg)
 {
     if (m_beforeShow)
         m_beforeShow();
-    QMessageBox box(m_parent ? m_parent() : nullptr);
+    AnswerBox box(m_parent ? m_parent() : nullptr);
     box.setObjectName("MsgBox");
     box.setIcon(toQt(msg.icon));
     box.setWindowTitle(QString::fromStdString(msg.title));
@@ -107,7 +137,10 @@ ports::MsgAnswer QtDialogs::message(const ports::Message& msg)
     box.setStandardButtons(buttons);
     if (msg.defaultButton)
         box.setDefaultButton(toQt(*msg.defaultButton));
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (box.dismissed)
+        return msg.buttons == ports::MsgButtons::Ok ? ports::MsgAnswer::Ok : ports::MsgAnswer::Cancel;
+    switch (pressed) {
     case QMessageBox::Yes:
         return ports::MsgAnswer::Yes;
     case QMessageBox::No:

@@ -423,7 +423,9 @@ std::vector<std::string> InvoiceList::breakdown()
 void InvoiceList::askDeletePrompt()
 {
     const auto answer = m_window.ask(question("Do you want to be prompted before deleting panels?"));
-    m_prompt = answer == ports::MsgAnswer::Yes ? Prompt::Ask : Prompt::DontAsk;
+    // A box closed without an answer keeps the choice as it was.
+    if (answer == ports::MsgAnswer::Yes || answer == ports::MsgAnswer::No)
+        m_prompt = answer == ports::MsgAnswer::Yes ? Prompt::Ask : Prompt::DontAsk;
 }
 
 bool InvoiceList::confirmDelete(DeleteKind kind, const std::string& key)
@@ -432,6 +434,10 @@ bool InvoiceList::confirmDelete(DeleteKind kind, const std::string& key)
         const auto answer = m_window.ask(question("Do you want to be prompted before deleting panels?\n\nNote: Right "
                                                   "click on the delete button (below the invoice list) to change "
                                                   "your choice."));
+        // Escape or the close box is no answer: nothing is deleted and the question
+        // comes again next time.
+        if (answer != ports::MsgAnswer::Yes && answer != ports::MsgAnswer::No)
+            return false;
         m_prompt = answer == ports::MsgAnswer::Yes ? Prompt::Ask : Prompt::DontAsk;
     }
     if (m_prompt != Prompt::Ask)

@@ -23,7 +23,9 @@ struct Message {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // Shows a modal message box and returns the button the user pressed.
+    // Shows a modal message box and returns the button the user pressed. A Yes/No box
+    // closed without an answer (Escape, the close box) returns Cancel: the user chose
+    // neither, and nothing that hangs on the answer may go ahead.
     virtual MsgAnswer message(const Message& msg) = 0;
     // Shows a modal input box; nullopt when the user cancelled.
     virtual std::optional<std::string> input(const std::string& prompt, const std::string& title,

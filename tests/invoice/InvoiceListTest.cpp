@@ -239,6 +239,46 @@ TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
     EXPECT_EQ(list.BuildMenu(), (std::vector<std::string>{"Invoice List Empty"}));
 }
 
+// Escape or the close box on a question is no answer (Cancel): nothing is deleted, the
+// prompting choice stays as it was, and the first question comes again.
+TEST_F(InvoiceListTest, aQuestionClosedWithoutAnAnswerDeletesNothingAndChangesNoChoice)
+{
+    save("a");
+    save("b");
+    const auto before = list.lines();
+    const std::string first = "Do you want to be prompted before deleting panels?";
+    for (auto kind : {InvoiceList::DeleteKind::One, InvoiceList::DeleteKind::All,
+                      InvoiceList::DeleteKind::CheckedPanels}) {
+        window.questions.clear();
+        window.answers = {ports::MsgAnswer::Cancel};
+        list.DBDlPnl(kind, "b");
+        ASSERT_EQ(window.questions.size(), 1u);
+        EXPECT_EQ(window.questions[0].rfind(first, 0), 0u);
+        EXPECT_EQ(list.deletePrompt(), InvoiceList::Prompt::NotAsked);
+        EXPECT_EQ(list.lines(), before);
+        EXPECT_EQ(tableLines(), before);
+    }
+    // Prompting on: the delete question itself closed is a No.
+    window.answers = {ports::MsgAnswer::Yes, ports::MsgAnswer::Cancel};
+    list.DBDlPnl(InvoiceList::DeleteKind::All);
+    EXPECT_EQ(list.deletePrompt(), InvoiceList::Prompt::Ask);
+    EXPECT_EQ(tableLines(), before);
+    // The right click's question closed keeps the choice too.
+    window.answers = {ports::MsgAnswer::Cancel};
+    list.askDeletePrompt();
+    EXPECT_EQ(list.deletePrompt(), InvoiceList::Prompt::Ask);
+
+    // The 21st panel's question closed adds nothing and deletes nothing.
+    for (char c = 'c'; c < 'c' + 18; ++c)
+        save(std::string(1, c));
+    const auto full = list.lines();
+    ASSERT_EQ(full.size(), 20u);
+    window.answers = {ports::MsgAnswer::Cancel};
+    save("new");
+    EXPECT_EQ(list.lines(), full);
+    EXPECT_EQ(tableLines(), full);
+}
+
 // Positions stay 0..n-1 in line order, and the lines match the records, whatever the user
 // does: random sequences of saves, moves, deletions and checks against a plain list of keys.
 // The file lies in memory: the sequences test the list's logic, not the disk.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +28,16 @@ public:
     std::deque<ports::MsgAnswer> answers;
     std::deque<std::optional<std::string>> inputs; // nullopt = the user cancels
     std::vector<std::string> prompts;
+    // Runs as each message box opens, to look at what stands behind it.
+    std::function<void(const ports::Message&)> onMessage;
 
     // An Ok-only box answers Ok by itself; any other takes the next queued answer, which
     // must be one of its buttons.
     ports::MsgAnswer message(const ports::Message& msg) override
     {
         messages.push_back(msg);
+        if (onMessage)
+            onMessage(msg);
         if (msg.buttons == ports::MsgButtons::Ok)
             return ports::MsgAnswer::Ok;
         if (answers.empty()) {
@@ -72,8 +77,8 @@ private:
             return a == MsgAnswer::Ok;
         case ports::MsgButtons::OkCancel:
             return a == MsgAnswer::Ok || a == MsgAnswer::Cancel;
-        case ports::MsgButtons::YesNo:
-            return a == MsgAnswer::Yes || a == MsgAnswer::No;
+        case ports::MsgButtons::YesNo: // Cancel: the box closed without an answer
+            return a == MsgAnswer::Yes || a == MsgAnswer::No || a == MsgAnswer::Cancel;
         case ports::MsgButtons::YesNoCancel:
             return a == MsgAnswer::Yes || a == MsgAnswer::No || a == MsgAnswer::Cancel;
         case ports::MsgButtons::RetryCancel:
