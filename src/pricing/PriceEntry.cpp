@@ -53,10 +53,10 @@ EntryCheck checkEntry(PriceEntryField field, std::string_view typed, std::string
 {
     const FieldRule rule = ruleOf(field);
     const bool tax = field == PriceEntryField::TaxPercent;
-    std::string text(typed);
+    // Trimmed first, so a pasted "7% " loses its blank before its percent sign.
+    std::string text = calc::trim(typed);
     if (tax && !text.empty() && text.back() == '%')
-        text.pop_back();
-    text = calc::trim(text);
+        text = calc::trim(text.substr(0, text.size() - 1));
     if (text.empty())
         text = tax ? "0" : "$0.00";
 
@@ -65,11 +65,14 @@ EntryCheck checkEntry(PriceEntryField field, std::string_view typed, std::string
         return refuse(EntryCheck::Verdict::Invalid, text, tax ? invalidNumberMessage(text) : invalidPriceMessage(text),
                       ports::MsgIcon::Warning);
 
-    // The limit applies to the value as the field would show it: 99.994 is $99.99.
+    // The price fields check the value as they would show it (99.994 is $99.99); the tax
+    // rate and the panel price check the value as typed, so 1600000.001 is over the
+    // panel's limit, and their refused text stands as typed behind the message.
+    const bool asTyped = tax || field == PriceEntryField::PanelPrice;
     const std::string formatted = FormatMoney(*value, rule.pattern);
-    const Money shown = tax ? *value : ParseMoney(formatted).value_or(*value);
+    const Money shown = asTyped ? *value : ParseMoney(formatted).value_or(*value);
     if (exceedsLimit(rule.limit, shown))
-        return refuse(EntryCheck::Verdict::OverLimit, FormatMoney(*value, rule.overPattern),
+        return refuse(EntryCheck::Verdict::OverLimit, asTyped ? text : FormatMoney(*value, rule.overPattern),
                       limitMessage(rule.limit, lineName), ports::MsgIcon::Information);
 
     EntryCheck c;
@@ -80,8 +83,8 @@ EntryCheck checkEntry(PriceEntryField field, std::string_view typed, std::string
         c.value = ParseMoney(v).value_or(Money{});
         c.text = v + "%";
     } else if (field == PriceEntryField::PanelPrice) {
-        c.value = shown;
-        c.text = ShowAmount(shown);
+        c.value = ParseMoney(formatted).value_or(*value);
+        c.text = ShowAmount(c.value);
     } else {
         c.value = shown;
         c.text = formatted;

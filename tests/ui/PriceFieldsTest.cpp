@@ -69,6 +69,9 @@ TEST_F(PriceFieldsTest, acceptedEntriesAreShownFormattedAndStoredAtOnce)
         {ControlId::TxtTax, "7.", "7%", "Tax", "7"},
         {ControlId::TxtTax, "", "0%", "Tax", "0"},
         {ControlId::TxtTax, "50", "50%", "Tax", "50"},
+        // Pasted with a blank after the sign: trimmed before the sign is dropped.
+        {ControlId::TxtTax, "7% ", "7%", "Tax", "7"},
+        {ControlId::TxtTax, " 6.5 % ", "6.5%", "Tax", "6.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ui::name(c.field)) + " \"" + c.typed + "\"");
@@ -108,9 +111,19 @@ TEST_F(PriceFieldsTest, refusedEntryShowsItsMessageRestoresTheStoredValueAndSwal
         {ControlId::TxtLabor, "10000", "Labor price per panel cannot be over $9,999.99", MsgIcon::Information,
          "$10,000.00", "$40.00"},
         {ControlId::TxtTax, "50.5", "Tax percentage cannot be over 50%", MsgIcon::Information, "50.5", "7%"},
+        // The rate and the panel price stand behind their limit message as typed.
+        {ControlId::TxtTax, "51", "Tax percentage cannot be over 50%", MsgIcon::Information, "51", "7%"},
+        {ControlId::TxtTax, "50.004%", "Tax percentage cannot be over 50%", MsgIcon::Information, "50.004", "7%"},
         {ControlId::TxtTax, "1..2%", "'1..2'  is not a valid number !", MsgIcon::Warning, "1..2", "7%"},
         {ControlId::TxtPanel, "1600000.01", "Panel prices cannot be over $1,600,000", MsgIcon::Information,
-         "$1,600,000.01", panelPrice.c_str()},
+         "1600000.01", panelPrice.c_str()},
+        {ControlId::TxtPanel, "1600001", "Panel prices cannot be over $1,600,000", MsgIcon::Information, "1600001",
+         panelPrice.c_str()},
+        // Checked before it is rounded to cents: a hundredth of a cent over is over.
+        {ControlId::TxtPanel, "1600000.0001", "Panel prices cannot be over $1,600,000", MsgIcon::Information,
+         "1600000.0001", panelPrice.c_str()},
+        {ControlId::TxtPanel, "1600000.0049", "Panel prices cannot be over $1,600,000", MsgIcon::Information,
+         "1600000.0049", panelPrice.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ui::name(c.field)) + " \"" + c.typed + "\"");
