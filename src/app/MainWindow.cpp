@@ -463,10 +463,16 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (changed(&ui::Control::locked))
             e->setReadOnly(c.locked);
-        if (changed(&ui::Control::maxLength))
-            e->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
-        if (e->text() != text)
+        // The limit is for typing: a longer text the model sets (a refused amount behind
+        // its message) stands whole, and the limit comes back with the next shorter text.
+        const int limit = c.maxLength > 0 ? c.maxLength : 32767;
+        if (e->text() != text) {
+            if (text.size() > e->maxLength())
+                e->setMaxLength(static_cast<int>(text.size()));
             e->setText(text);
+        }
+        if (e->maxLength() != std::max(limit, static_cast<int>(text.size())))
+            e->setMaxLength(std::max(limit, static_cast<int>(text.size())));
         if (changed(&ui::Control::align))
             e->setAlignment(alignment(c.align));
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {

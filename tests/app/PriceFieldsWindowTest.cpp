@@ -103,8 +103,14 @@ private slots:
 
         typeInto(price, "120");
         QCOMPARE(price->text(), QString("120"));
+        // Behind the message the refused price stands whole, longer than the field's limit.
+        QString behind;
+        m_app.dialogs.onMessage = [&](const ports::Message&) { behind = price->text(); };
         auto* four = control<QPushButton>("CmdNum(4)");
         QTest::mouseClick(four, Qt::LeftButton);
+        m_app.dialogs.onMessage = {};
+        QCOMPARE(behind, QString("$120.00"));
+        QCOMPARE(price->maxLength(), 6); // typing keeps its limit
 
         QCOMPARE(int(m_app.dialogs.messages.size()), 1);
         QCOMPARE(QString::fromStdString(m_app.dialogs.messages[0].text), QString("Block prices cannot be over $99.99"));
