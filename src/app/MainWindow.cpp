@@ -299,6 +299,15 @@ QWidget* MainWindow::create(const ui::Control& c)
                 m_form.click(n);
                 afterEvent();
             });
+            // The highlight the list shows is the model's: a press on its empty part that
+            // clears it, or Up and Down that move it, are told to the model at once.
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, list, n = c.id] {
+                if (m_refreshing)
+                    return;
+                const auto chosen = list->selectedItems();
+                m_form.comboSelect(n, chosen.isEmpty() ? -1 : list->row(chosen.first()));
+                afterEvent();
+            });
             connect(list, &QListWidget::doubleClicked, this, [this, n = c.id](const QModelIndex& index) {
                 if (m_refreshing || !index.isValid())
                     return;
@@ -412,7 +421,7 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             // Flat like the buttons and choosers around it.
             const QColor back = color(c.backColor);
             const QString sheet = QString("QLineEdit { background-color: %1; color: %2; border: 1px solid %3;"
-                                          " padding: 0px 2px; }")
+                                          " padding: 0px 1px; }")
                                       .arg(back.name(), color(c.foreColor).name(), back.darker(160).name());
             if (w->styleSheet() != sheet)
                 w->setStyleSheet(sheet);
@@ -424,6 +433,10 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             pal.setColor(QPalette::WindowText, color(c.foreColor));
             pal.setColor(QPalette::ButtonText, color(c.foreColor));
             pal.setColor(QPalette::Text, color(c.foreColor));
+            // A disabled label is greyed out, as the tax line is while taxes are deducted.
+            const QColor grey = color(c.backColor).darker(175);
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+            pal.setColor(QPalette::Disabled, QPalette::Text, grey);
             w->setPalette(pal);
             w->setAutoFillBackground(!c.transparent
                                      && (c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::Frame));
@@ -445,13 +458,16 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         // Buttons, entry fields and choosers take the focus by Tab and by click.
         const bool focusable = c.kind == ui::ControlKind::Button || c.kind == ui::ControlKind::TextBox
             || c.kind == ui::ControlKind::ComboBox || c.kind == ui::ControlKind::CheckBox
-            || c.kind == ui::ControlKind::Option;
+            || c.kind == ui::ControlKind::Option || (c.kind == ui::ControlKind::ListBox && c.checkable);
         w->setFocusPolicy(focusable && c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
     }
 
     const QString text = QString::fromStdString(c.text);
     if (m_pictured[ui::slot(c.id)]) {
         // The caption is the model's stand-in for the picture: not drawn over it.
+        if (auto* b = qobject_cast<QPushButton*>(w); b && changed(&ui::Control::pictureShown))
+            b->setIcon(c.pictureShown ? pictureFor(QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size())))
+                                      : QIcon());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (changed(&ui::Control::text))
             l->setText(text);
@@ -739,6 +755,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             if (event->type() == QEvent::MouseButtonPress && pressTakesFocus(button))
                 return true;
             // Buttons, check boxes and options report their clicks themselves.
+            break;
+        }
+        if (auto* list = qobject_cast<QListWidget*>(w->parentWidget()); list && w == list->viewport()) {
+            // A click on the list's empty part is a click on the list: its reaction brings
+            // back the current panel's line. It runs once the list has cleared its highlight
+            // on this release (which the model hears as a selection change). Clicks on lines
+            // come as the list's signals.
+            const auto listId = controlOf(list);
+            if (listId && event->type() == QEvent::MouseButtonRelease
+                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+                && !list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+                QTimer::singleShot(0, this, [this, id = *listId] {
+                    m_form.click(id);
+                    afterEvent();
+                });
+            }
             break;
         }
         const auto id = controlOf(w);

@@ -161,8 +161,10 @@ private:
     TotalsContext* m_context = nullptr;
     TotalsMode m_mode = TotalsMode::Idle;
 
-    std::array<std::string, 4> m_amount{"$0.00", "$0.00", "$0.00", "$0.00"};
-    std::string m_due = "$0.00";
+    // The shown amounts carry their trailing blank from the start; the hidden kept amount
+    // has none.
+    std::array<std::string, 4> m_amount{"$0.00 ", "$0.00 ", "$0.00 ", "$0.00"};
+    std::string m_due = "$0.00 ";
     bool m_dueNegative = false;
     std::array<bool, 4> m_rightAligned{true, true, true, true};
     std::string m_summary = "Invoice List Empty";

@@ -50,6 +50,7 @@ struct Control {
     bool raised = false;            // drawn above the controls around it
     bool pointingHand = false;      // the pointer over it says it can be pressed
     bool locked = false;            // entry fields: shows its text, takes no typing
+    bool pictureShown = true;       // controls with a picture: false shows the bare control
     int maxLength = 0;              // entry fields: the most characters it takes; 0 = no limit
 
     std::string_view name() const { return ui::name(id); }

@@ -1,11 +1,13 @@
 // The whole program as main() builds it, in this process, for the window tests and the
 // window benchmark: a new data file in fresh data and program folders, scripted dialogs
-// (an unscripted question fails the test), settings in memory and a fixed screen. The
+// (an unscripted question fails the test), settings in memory and a fixed screen that
+// measures text in the real fonts, as the real window draws it. The
 // first-start notice is already marked as seen, so start() goes straight to the window.
 #pragma once
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/QtPorts.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeScreen.h"
 #include "support/FakeStart.h"
@@ -19,10 +21,18 @@
 
 namespace lumenar::test {
 
+// A screen of fixed size, 15360 x 11520 twips unless told otherwise; text widths from the
+// fonts the widgets use.
+class FixedScreen : public app::QtScreen {
+public:
+    ports::ScreenSize screen;
+    ports::ScreenSize size() const override { return screen; }
+};
+
 class AppFixture {
 public:
     FakeDialogs dialogs;
-    FakeScreen screen;
+    FixedScreen screen;
     FakeSettings settings;
     FakeStartScreen startScreen;
 

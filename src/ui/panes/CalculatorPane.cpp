@@ -20,6 +20,7 @@ struct Place {
 };
 constexpr Place kTaxPlace{2000, 1050};
 constexpr Place kTotalPlace{3110, 1130};
+constexpr int kPanelWidth = 1250;
 constexpr unsigned kSavedButtonColor = 0x00E1FFFF;
 
 // Keypad positions: rows of the keypad from the top, left to right.
@@ -104,7 +105,7 @@ void CalculatorPane::build()
                         captions[i]);
         cap.fontPoints = 8, cap.bold = true, cap.align = i == 1 ? Align::Center : Align::Left;
     }
-    auto& panel = put(C::TxtPanel, ControlKind::TextBox, f1, 60, 340, 1250, 380, "$0.00");
+    auto& panel = put(C::TxtPanel, ControlKind::TextBox, f1, 60, 340, kPanelWidth, 380, "$0.00");
     panel.fontPoints = 11, panel.bold = true, panel.align = Align::Right;
     panel.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::PanelPrice);
     auto& qty = put(C::LblQty, ControlKind::Label, f1, 1370, 340, 560, 380);
@@ -209,7 +210,7 @@ void CalculatorPane::present()
     patterns.items = s.CmbPttnItems;
     patterns.selected = s.CmbPttnIndex;
 
-    ctl(C::TxtPanel).text = s.TxtPanel;
+    presentPanelPrice(s.TxtPanel);
     presentAmount(C::LblTax, s.LblTax, kTaxPlace.left, kTaxPlace.width);
     presentAmount(C::LblTotal, s.LblTotal, kTotalPlace.left, kTotalPlace.width);
     ctl(C::ImgRfresh).visible = s.PriceOutOfDate;
@@ -516,10 +517,28 @@ std::string CalculatorPane::amountText(ControlId id) const
     return id == C::LblTax ? m_calc.state().LblTax : m_calc.state().LblTotal;
 }
 
+void CalculatorPane::presentPanelPrice(const std::string& text)
+{
+    // A price too long for the field ("$1,599,999.99") is shown whole while the field has
+    // the focus, over the quantity beside it; away from it, its hint holds the whole price.
+    constexpr int kFrameAndMargins = 150;
+    auto& panel = ctl(C::TxtPanel);
+    panel.text = text;
+    const int needed = window().textWidth(C::TxtPanel, text) + kFrameAndMargins;
+    const bool tooLong = needed > kPanelWidth;
+    const bool widened = tooLong && window().focus() == C::TxtPanel;
+    panel.width = widened ? needed : kPanelWidth;
+    panel.raised = widened;
+    panel.tooltip = tooLong ? " " + text + " " : "";
+}
+
 bool CalculatorPane::isLongAmount(ControlId id, const std::string& text)
 {
-    // The tax has room for ten characters, the total for eleven.
-    return text.size() >= (id == C::LblTax ? 11u : 12u);
+    // The tax has room for about ten characters, the total for eleven; an amount wider
+    // than its place (digits are wider than commas) counts as long too, so it is never
+    // shown cut short without its hint.
+    const int width = id == C::LblTax ? kTaxPlace.width : kTotalPlace.width;
+    return text.size() >= (id == C::LblTax ? 11u : 12u) || window().textWidth(id, text) > width;
 }
 
 void CalculatorPane::presentAmount(ControlId id, const std::string& text, int left, int width)

@@ -69,7 +69,8 @@ private:
     // Leaving the panel price field: the typed price of one panel, checked and priced.
     void leavePanelPrice();
     std::string amountText(ControlId id) const;
-    static bool isLongAmount(ControlId id, const std::string& text);
+    void presentPanelPrice(const std::string& text);
+    bool isLongAmount(ControlId id, const std::string& text);
     void presentAmount(ControlId id, const std::string& text, int left, int width);
 
     void SavePanel();

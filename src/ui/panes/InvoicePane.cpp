@@ -16,8 +16,12 @@ constexpr int kListLeft = 120;
 constexpr int kListNarrow = 2310;
 constexpr int kListWide = 3200;
 constexpr const char* kNoAmount = "$0.00 ";
-constexpr int kAmountLeft = 3540;
-constexpr int kAmountWidth = 1080;
+// The amounts' column is wide enough for the largest amount that is not long (15
+// characters, "$999,999,999.99") and for the fields' "$19,999,999.99"; the captions take
+// what is left between the tax switch and it.
+constexpr int kCaptionLeft = 2715;
+constexpr int kAmountLeft = 3405;
+constexpr int kAmountWidth = 1275;
 
 } // namespace
 
@@ -57,25 +61,29 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
     const char* captions[] = {"Material", "Tax", "Total", "Labor", "Deposit", "Amt Due"};
     for (int i = 0; i < 6; ++i) {
         const int top = 2070 + i * 330;
-        add(makeControl(indexed(C::LblInv_6, 6 + i), ControlKind::Label, f8, 2760, top + 30, 780, 255, captions[i]))
+        add(makeControl(indexed(C::LblInv_6, 6 + i), ControlKind::Label, f8, kCaptionLeft, top + 30,
+                        kAmountLeft - kCaptionLeft, 255, captions[i]))
             .bold = i == 5;
     }
     for (int i = 0; i < 3; ++i) {
-        auto& amount = add(makeControl(indexed(C::LblAmt_0, i), ControlKind::Label, f8, 3540, 2070 + i * 330, 1080,
-                                       285, kNoAmount));
+        auto& amount = add(makeControl(indexed(C::LblAmt_0, i), ControlKind::Label, f8, kAmountLeft, 2070 + i * 330,
+                                       kAmountWidth, 285, kNoAmount));
         amount.align = Align::Right;
     }
-    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, 3540, 2070, 1080, 285, "$0.00")).visible = false;
-    auto& labor = add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, 3540, 2070 + 3 * 330, 1080, 285, "$0.00"));
+    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, kAmountLeft, 2070, kAmountWidth, 285, "$0.00")).visible = false;
+    auto& labor = add(
+        makeControl(C::TxtLbr, ControlKind::TextBox, f8, kAmountLeft, 2070 + 3 * 330, kAmountWidth, 285, "$0.00"));
     labor.align = Align::Right;
     labor.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::InvoiceAmount);
-    auto& deposit = add(makeControl(C::TxtDeposit, ControlKind::TextBox, f8, 3540, 2070 + 4 * 330, 1080, 285, "$0.00"));
+    auto& deposit = add(
+        makeControl(C::TxtDeposit, ControlKind::TextBox, f8, kAmountLeft, 2070 + 4 * 330, kAmountWidth, 285, "$0.00"));
     deposit.align = Align::Right;
     deposit.maxLength = labor.maxLength;
-    auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, 3540, 2070 + 5 * 330, 1080, 285, kNoAmount));
+    auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, kAmountLeft, 2070 + 5 * 330, kAmountWidth, 285,
+                                kNoAmount));
     due.align = Align::Right, due.bold = true;
     // The tax switch lies just right of the narrow list; the wide list covers it.
-    add(makeControl(C::CmdInv_13, ControlKind::Button, f8, 2460, 2070 + 330, 255, 255)).tooltip = " Deduct Taxes ";
+    add(makeControl(C::CmdInv_13, ControlKind::Button, f8, 2445, 2070 + 330, 255, 255)).tooltip = " Deduct Taxes ";
 
     addMenu(makeMenu(MenuId::MnuCalc_4, {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00",
                                          "- Tax ........... $0.00", "- Material ..... $0.00", "-",
@@ -135,6 +143,7 @@ void InvoicePane::presentTotals()
     tax.enabled = m_totals.taxesIncluded();
     tax.tooltip = m_totals.amountText(1).size() < 16 ? m_totals.taxRateHint() : " " + m_totals.amountText(1) + " ";
     ctl(C::CmdInv_13).tooltip = m_totals.taxButtonHint();
+    ctl(C::CmdInv_13).pictureShown = m_totals.taxesIncluded();
 
     // Long amounts: a hint with the whole text; pressed, the label shows it whole over its
     // neighbours.
@@ -231,6 +240,11 @@ void InvoicePane::setAmountField(ControlId id, const std::string& text)
 
 void InvoicePane::gotFocus(ControlId id)
 {
+    if (id == C::SList) {
+        // The list takes Up, Down and Space itself; the window's keys still work.
+        m_calc.setLblFocus("SList_Focus");
+        return;
+    }
     if (id != C::TxtLbr && id != C::TxtDeposit)
         return;
     // Back from its own refusal: the flag is cleared and nothing else happens.
@@ -243,6 +257,8 @@ void InvoicePane::gotFocus(ControlId id)
 
 void InvoicePane::lostFocus(ControlId id)
 {
+    if (id == C::SList && m_calc.state().LblFocus == "SList_Focus")
+        m_calc.setLblFocus("");
     if (id == C::TxtLbr || id == C::TxtDeposit)
         leaveAmount(id);
 }
