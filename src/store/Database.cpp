@@ -309,7 +309,7 @@ Result<bool> Database::viewExists(std::string_view name)
     return toInt(*n) > 0;
 }
 
-Txn Database::transaction() { return Txn(m_db, "BEGIN"); }
+Txn Database::transaction() { return Txn(m_db, "SAVEPOINT " + std::string(Txn::kSavepoint)); }
 
 Result<std::vector<std::string>> Database::integrityCheck()
 {

@@ -93,7 +93,8 @@ public:
     Result<void> dropView(std::string_view name);
     Result<bool> viewExists(std::string_view name);
 
-    // BEGIN now; ROLLBACK at the end of the returned object's life unless committed.
+    // Begins now (inside a transaction already open: a part of it); rolls back at the end of
+    // the returned object's life unless committed.
     Txn transaction();
 
     // The problems PRAGMA integrity_check finds; empty when the file is sound.

@@ -277,7 +277,9 @@ DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; 
 
 } // namespace
 
-Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql) : m_db(std::move(db))
+Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql)
+    : m_db(std::move(db))
+    , m_savepoint(beginSql.starts_with("SAVEPOINT"))
 {
     auto conn = m_db.lock();
     if (!conn) {
@@ -291,7 +293,10 @@ Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql) : m_db(std::move(db))
 }
 
 Txn::Txn(Txn&& other) noexcept
-    : m_db(std::move(other.m_db)), m_active(std::exchange(other.m_active, false)), m_beginError(std::move(other.m_beginError))
+    : m_db(std::move(other.m_db))
+    , m_active(std::exchange(other.m_active, false))
+    , m_savepoint(other.m_savepoint)
+    , m_beginError(std::move(other.m_beginError))
 {
 }
 
@@ -300,8 +305,17 @@ Txn::~Txn()
     // An expired link means the connection closed, which already rolled the work back.
     if (!m_active)
         return;
-    if (auto conn = m_db.lock())
+    auto conn = m_db.lock();
+    if (!conn)
+        return;
+    // Nothing is left to report to in a destructor: a rollback that fails leaves the
+    // transaction to the engine, which rolls it back when the connection closes.
+    if (m_savepoint) {
+        if (conn->exec("ROLLBACK TO " + std::string(kSavepoint)))
+            (void)conn->exec("RELEASE " + std::string(kSavepoint));
+    } else {
         (void)conn->exec("ROLLBACK");
+    }
 }
 
 Result<void> Txn::commit()
@@ -315,7 +329,9 @@ Result<void> Txn::commit()
         m_active = false;
         return closedError();
     }
-    auto r = conn->exec("COMMIT");
+    // The outermost savepoint's release commits; a nested one's joins the work of the
+    // transaction around it, which commits or rolls back as one.
+    auto r = conn->exec(m_savepoint ? "RELEASE " + std::string(kSavepoint) : std::string("COMMIT"));
     if (r)
         m_active = false;
     return r;

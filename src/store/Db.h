@@ -117,7 +117,12 @@ private:
 // and the data utilities must be able to release the file whatever a caller left open.
 class Txn {
 public:
+    // The savepoint a nestable transaction opens: one that starts inside another becomes
+    // part of it, so a user action's steps commit together.
+    static constexpr std::string_view kSavepoint = "lumenar_txn";
+
     // A null or expired db (a closed database): commit() then reports kObjectClosed.
+    // beginSql "SAVEPOINT ..." (kSavepoint) makes the transaction nestable.
     explicit Txn(std::weak_ptr<Db> db, std::string_view beginSql = "BEGIN");
     Txn(Txn&& other) noexcept;
     Txn(const Txn&) = delete;
@@ -131,6 +136,7 @@ public:
 private:
     std::weak_ptr<Db> m_db;
     bool m_active = false;
+    bool m_savepoint = false;
     std::optional<DbError> m_beginError;
 };
 

@@ -282,6 +282,46 @@ TEST_F(StoreTest, transactionNotCommitted_rollsBack)
     EXPECT_EQ(toText(rows->front()[0]), "b");
 }
 
+// A transaction begun inside another is part of it: a user action's steps each commit
+// their own, and the action's transaction decides for all of them.
+TEST_F(StoreTest, nestedTransaction_isPartOfTheOneAroundIt)
+{
+    auto db = createDb();
+    createPanels(db);
+    auto sizes = [&] {
+        std::vector<std::string> out;
+        auto rows = db.query("SELECT Size FROM Panels ORDER BY Size");
+        EXPECT_TRUE(rows.ok());
+        for (const auto& r : *rows)
+            out.push_back(toText(r[0]));
+        return out;
+    };
+    {
+        Txn action = db.transaction();
+        {
+            Txn step = db.transaction();
+            ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('a')"));
+            ASSERT_OK(step.commit());
+        }
+        // The action fails after the step: the step goes with it.
+    }
+    EXPECT_TRUE(sizes().empty());
+    {
+        Txn action = db.transaction();
+        ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('b')"));
+        {
+            Txn step = db.transaction();
+            ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('c')"));
+            // A step that fails takes back its own work only.
+        }
+        ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('d')"));
+        ASSERT_OK(action.commit());
+    }
+    db.close();
+    db = openDb();
+    EXPECT_EQ(sizes(), (std::vector<std::string>{"b", "d"}));
+}
+
 // A transaction used to keep a raw pointer to its connection, so closing the database
 // under it left the transaction's destructor rolling back on freed memory.
 TEST_F(StoreTest, closeUnderOpenTransaction_rollsBackAndSpendsTheTransaction)
