@@ -26,28 +26,30 @@ ports::Message question(std::string text, std::string title = kTitle)
 
 // ---- reading the table ----------------------------------------------------------------
 
-std::vector<std::pair<std::string, int>> InvoiceList::records()
+store::Result<void> InvoiceList::reload()
 {
-    std::vector<std::pair<std::string, int>> out;
-    if (!m_db)
-        return out;
-    auto rows = m_db->query("SELECT Qty, Size, PnlSelect FROM Save ORDER BY Position ASC, rowid ASC");
+    auto rows = m_table.lines();
     if (!rows)
-        return out;
-    for (const auto& row : *rows)
-        out.emplace_back(lineText(store::toInt(row.at(0)), store::toText(row.at(1))),
-                         static_cast<int>(store::toInt(row.at(2))));
-    return out;
+        return rows.error();
+    m_guard = true;
+    m_lines.clear();
+    for (const auto& l : *rows)
+        m_lines.push_back(ListLine{lineText(l.qty, l.key), l.checked});
+    m_guard = false;
+    if (m_highlight >= static_cast<int>(m_lines.size()))
+        m_highlight = -1;
+    return {};
 }
 
-std::optional<int> InvoiceList::positionOf(const std::string& key)
+bool InvoiceList::wrote(store::Result<void> r)
 {
-    if (!m_db)
-        return std::nullopt;
-    auto v = m_db->scalar("SELECT Position FROM Save WHERE Size = ?1 COLLATE NOCASE", {key});
-    if (!v || store::isNull(*v))
-        return std::nullopt;
-    return static_cast<int>(store::toInt(*v));
+    if (r)
+        return true;
+    // The file refused: the user hears why, and the lines show what the file holds.
+    m_window.reportFailure(r.error());
+    if (auto again = reload(); !again)
+        m_window.reportFailure(again.error());
+    return false;
 }
 
 std::optional<int> InvoiceList::lineOf(const std::string& key) const
@@ -59,6 +61,15 @@ std::optional<int> InvoiceList::lineOf(const std::string& key) const
     return std::nullopt;
 }
 
+std::vector<std::string> InvoiceList::keys() const
+{
+    std::vector<std::string> out;
+    out.reserve(m_lines.size());
+    for (const auto& l : m_lines)
+        out.push_back(lineKey(l.text));
+    return out;
+}
+
 void InvoiceList::findCurrent()
 {
     m_saved.find(m_window.panelKey());
@@ -68,51 +79,19 @@ void InvoiceList::findCurrent()
 
 store::Result<void> InvoiceList::startUp()
 {
-    if (auto r = m_db->execute("UPDATE Save SET PnlSelect = 1"); !r)
+    if (auto r = m_table.setAllChecked(true); !r)
         return r;
     if (auto r = m_saved.open(*m_db); !r)
         return r;
-    if (m_saved.count() > 0)
+    if (auto r = m_table.count(); !r)
+        return r.error();
+    else if (*r > 0)
         Rebuild();
     m_saved.find("");
     return {};
 }
 
 // ---- saving ---------------------------------------------------------------------------
-
-store::Result<void> InvoiceList::writeRecord(const RecordFields& record, bool add)
-{
-    std::string sql;
-    store::Values params;
-    if (add) {
-        std::string columns, marks;
-        for (const auto& [name, value] : record) {
-            columns += (columns.empty() ? "" : ", ") + name;
-            params.push_back(value);
-            marks += (marks.empty() ? "?" : ", ?") + std::to_string(params.size());
-        }
-        // The new record goes to the top line, checked; the others move down one line. One
-        // transaction: a save is in the file whole or not at all.
-        auto txn = m_db->transaction();
-        if (auto r = m_db->execute("UPDATE Save SET Position = Position + 1"); !r)
-            return r;
-        if (auto r = m_db->execute("INSERT INTO Save (" + columns + ", Position, PnlSelect) VALUES (" + marks
-                                       + ", 0, 1)",
-                                   params);
-            !r)
-            return r;
-        return txn.commit();
-    } else {
-        std::string sets;
-        for (const auto& [name, value] : record) {
-            params.push_back(value);
-            sets += (sets.empty() ? "" : ", ") + name + " = ?" + std::to_string(params.size());
-        }
-        params.push_back(m_window.panelKey());
-        sql = "UPDATE Save SET " + sets + " WHERE Size = ?" + std::to_string(params.size()) + " COLLATE NOCASE";
-    }
-    return m_db->execute(sql, params);
-}
 
 void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
 {
@@ -124,46 +103,64 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
         return;
     const std::string key = m_window.panelKey();
     m_saved.find(key);
-    const bool saved = m_saved.hasCurrent();
-    if (!saved) {
-        if (mode == SaveMode::UpdateOnly || key.empty()) {
-            findCurrent();
-            return;
-        }
-        auto full = m_db->query("SELECT Qty, Size FROM Save WHERE Position = ?1", {std::int64_t{kMaxPanels - 1}});
-        if (full && !full->empty()) {
-            const auto& bottom = full->front();
-            const auto answer = m_window.ask(question(
-                "There is a maximum of 20 panels per invoice.  To add the current panel, the last panel on the list "
-                "will be deleted.  "
-                + lineText(store::toInt(bottom.at(0)), store::toText(bottom.at(1))) + "\n\nDo you want to continue?"));
-            if (answer != ports::MsgAnswer::Yes) {
-                findCurrent();
-                return;
-            }
-            DBDlPnl(DeleteKind::Oldest, store::toText(bottom.at(1)));
-        }
+    if (m_saved.hasCurrent()) {
+        refreshSaved(mode, key, record);
+        return;
     }
-    m_window.savingWhilePriceDiffers();
-    if (!writeRecord(record, !saved)) {
+    if (mode == SaveMode::UpdateOnly || key.empty()) {
         findCurrent();
         return;
     }
-    findCurrent();
-    m_window.showSaved(true);
-    if (mode == SaveMode::SaveNew) {
-        if (m_saved.count() != m_lines.size())
-            AddLine();
-    } else {
-        const auto pos = positionOf(key);
-        const auto& rows = m_saved.rows();
-        const std::string line = lineText(rows.integer("Qty"), rows.text("Size"));
-        if (pos && *pos >= 0 && *pos < static_cast<int>(m_lines.size()) && m_lines[*pos].text == line) {
-            m_highlight = -1;
-            m_window.runTotals(TotalsStep::ByTotalsMode);
-        } else {
-            RefreshLine();
+    auto last = m_table.lastOfAFullList();
+    if (!last) {
+        m_window.reportFailure(last.error());
+        findCurrent();
+        return;
+    }
+    std::optional<std::string> replacing;
+    if (*last) {
+        const auto answer = m_window.ask(question(
+            "There is a maximum of 20 panels per invoice.  To add the current panel, the last panel on the list "
+            "will be deleted.  "
+            + lineText((*last)->qty, (*last)->key) + "\n\nDo you want to continue?"));
+        if (answer != ports::MsgAnswer::Yes) {
+            findCurrent();
+            return;
         }
+        replacing = (*last)->key;
+    }
+    m_window.savingWhilePriceDiffers();
+    // The bottom panel leaves and the new one arrives in one transaction.
+    if (!wrote(m_table.addOnTop(record, replacing))) {
+        findCurrent();
+        return;
+    }
+    m_window.showSaved(true);
+    AddLine();
+}
+
+void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record)
+{
+    const auto before = m_lines;
+    m_window.savingWhilePriceDiffers();
+    if (!wrote(m_table.update(key, record))) {
+        findCurrent();
+        return;
+    }
+    m_window.showSaved(true);
+    if (auto r = reload(); !r)
+        m_window.reportFailure(r.error());
+    if (mode == SaveMode::UpdateOnly) {
+        const auto pos = m_table.positionOf(key);
+        const int line = pos && *pos ? **pos : -1;
+        if (line >= 0 && line < static_cast<int>(m_lines.size())) {
+            // A line that changed is rewritten (RefreshLine); either way the highlight
+            // stays only on a checked line that did not change.
+            const bool same = line < static_cast<int>(before.size()) && before[line].text == m_lines[line].text;
+            if (same || !m_lines[line].checked)
+                m_highlight = -1;
+        }
+        m_window.runTotals(TotalsStep::ByTotalsMode);
     }
     findCurrent();
 }
@@ -182,92 +179,47 @@ void InvoiceList::refreshMatched(const RecordFields& record)
         if (std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char* n) { return field.first == n; }))
             amounts.push_back(field);
     }
-    (void)writeRecord(amounts, false);
+    (void)wrote(m_table.update(m_window.panelKey(), amounts));
     findCurrent();
 }
 
 // ---- list steps -----------------------------------------------------------------------
 
-store::Result<void> InvoiceList::renumberByLines()
-{
-    auto txn = m_db->transaction();
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        // Rows already in place are not written, so a list in order costs no disk flush.
-        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE Size = ?2 COLLATE NOCASE "
-                                   "AND (Position IS NULL OR Position <> ?1)",
-                                   {static_cast<std::int64_t>(i), lineKey(m_lines[i].text)});
-            !r)
-            return r;
-    }
-    return txn.commit();
-}
-
-store::Result<void> InvoiceList::renumberByPosition()
-{
-    auto ids = m_db->query("SELECT rowid FROM Save ORDER BY Position ASC, rowid ASC");
-    if (!ids)
-        return ids.error();
-    std::int64_t n = 0;
-    for (const auto& row : *ids) {
-        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE rowid = ?2 "
-                                   "AND (Position IS NULL OR Position <> ?1)",
-                                   {n++, row.at(0)});
-            !r)
-            return r;
-    }
-    return {};
-}
-
 void InvoiceList::AddLine()
 {
-    m_saved.find(m_window.panelKey());
-    if (!m_saved.hasCurrent())
+    // The record is on the top line, checked, already: the list reads it, and the check
+    // reaction's totals follow.
+    if (auto r = reload(); !r)
+        m_window.reportFailure(r.error());
+    findCurrent();
+    if (m_lines.empty())
         return;
-    const auto& rows = m_saved.rows();
-    m_guard = true;
-    m_lines.insert(m_lines.begin(), ListLine{lineText(rows.integer("Qty"), rows.text("Size")), false});
-    m_guard = false;
-    (void)renumberByLines();
-    m_lines.front().checked = true;
-    checkLine(0, true);
+    m_highlight = 0;
+    m_window.runTotals(TotalsStep::ByLaborLine);
 }
 
 void InvoiceList::Renumber()
 {
-    (void)renumberByLines();
+    (void)wrote(m_table.reorder(keys()));
     findCurrent();
 }
 
 void InvoiceList::Rebuild()
 {
-    m_guard = true;
-    m_lines.clear();
-    for (auto& [text, select] : records())
-        m_lines.push_back(ListLine{text, true});
-    m_guard = false;
-    {
-        auto txn = m_db->transaction();
-        if (renumberByPosition())
-            (void)txn.commit();
-    }
+    (void)wrote(m_table.renumber());
+    if (auto r = reload(); !r)
+        m_window.reportFailure(r.error());
     m_highlight = -1;
     findCurrent();
 }
 
 void InvoiceList::RefreshLine()
 {
-    m_saved.find(m_window.panelKey());
-    if (m_saved.hasCurrent()) {
-        const auto& rows = m_saved.rows();
-        const int pos = static_cast<int>(rows.integer("Position"));
-        if (pos >= 0 && pos < static_cast<int>(m_lines.size())) {
-            m_guard = true;
-            m_lines[pos].text = lineText(rows.integer("Qty"), rows.text("Size"));
-            if (!m_lines[pos].checked)
-                m_highlight = -1;
-            m_guard = false;
-        }
-    }
+    if (auto r = reload(); !r)
+        m_window.reportFailure(r.error());
+    if (auto pos = m_table.positionOf(m_window.panelKey()); pos && *pos && **pos >= 0
+        && **pos < static_cast<int>(m_lines.size()) && !m_lines[**pos].checked)
+        m_highlight = -1;
     m_window.runTotals(TotalsStep::ByTotalsMode);
 }
 
@@ -279,17 +231,16 @@ void InvoiceList::checkLine(int line, bool checked)
         return;
     if (m_guard || !m_window.windowVisible())
         return;
-    m_lines[line].checked = checked;
     m_highlight = line;
-    const std::string key = lineKey(m_lines[line].text);
-    if (m_db) {
-        (void)m_db->execute("UPDATE Save SET PnlSelect = ?1 WHERE Size = ?2 COLLATE NOCASE "
-                            "AND (PnlSelect IS NULL OR PnlSelect <> ?1)",
-                            {std::int64_t{checked ? 1 : 0}, key});
-        auto any = m_db->scalar("SELECT COUNT(*) FROM Save WHERE PnlSelect = 1");
-        if (any && store::toInt(*any) == 0)
+    if (m_db && wrote(m_table.setChecked(lineKey(m_lines[line].text), checked))) {
+        m_lines[line].checked = checked;
+        auto any = m_table.countChecked(true);
+        if (!any)
+            m_window.reportFailure(any.error());
+        else if (*any == 0)
             m_window.resetAmounts();
     }
+    // The totals follow the marks the file holds, also after a refused write.
     m_window.runTotals(TotalsStep::ByLaborLine);
 }
 
@@ -300,8 +251,24 @@ void InvoiceList::clickList()
     findCurrent();
     if (!m_saved.hasCurrent())
         return;
-    if (auto pos = positionOf(m_window.panelKey()))
-        setHighlight(*pos);
+    if (auto pos = m_table.positionOf(m_window.panelKey()); pos && *pos)
+        setHighlight(**pos);
+}
+
+bool InvoiceList::move(int by)
+{
+    const int from = m_highlight;
+    auto order = keys();
+    std::swap(order[from], order[from + by]);
+    if (!wrote(m_table.reorder(order))) {
+        findCurrent();
+        return false;
+    }
+    if (auto r = reload(); !r)
+        m_window.reportFailure(r.error());
+    m_highlight = from + by;
+    findCurrent();
+    return true;
 }
 
 bool InvoiceList::moveUp()
@@ -312,12 +279,7 @@ bool InvoiceList::moveUp()
         m_highlight = 0;
         return true;
     }
-    m_guard = true;
-    std::swap(m_lines[m_highlight], m_lines[m_highlight - 1]);
-    --m_highlight;
-    m_guard = false;
-    Renumber();
-    return m_highlight == 0;
+    return move(-1) && m_highlight == 0;
 }
 
 bool InvoiceList::moveDown()
@@ -329,54 +291,41 @@ bool InvoiceList::moveDown()
         m_highlight = 0;
         return m_lines.size() == 1;
     }
-    m_guard = true;
-    std::swap(m_lines[m_highlight], m_lines[m_highlight + 1]);
-    ++m_highlight;
-    m_guard = false;
-    Renumber();
-    return m_highlight == last;
+    return move(1) && m_highlight == last;
 }
 
-void InvoiceList::selectAll()
+void InvoiceList::setAllChecked(bool checked)
 {
-    auto unchecked = m_db ? m_db->scalar("SELECT COUNT(*) FROM Save WHERE PnlSelect = 0") : store::Value{};
-    findCurrent();
-    if (!unchecked || store::toInt(*unchecked) == 0)
+    if (!m_db)
         return;
-    m_guard = true;
-    for (auto& l : m_lines)
-        l.checked = true;
-    m_guard = false;
-    m_highlight = -1;
-    (void)m_db->execute("UPDATE Save SET PnlSelect = 1");
-    m_window.runTotals(TotalsStep::Sum);
-}
-
-void InvoiceList::unselectAll()
-{
-    auto checked = m_db ? m_db->scalar("SELECT COUNT(*) FROM Save WHERE PnlSelect = 1") : store::Value{};
+    auto others = m_table.countChecked(!checked);
     findCurrent();
-    if (!checked || store::toInt(*checked) == 0)
+    if (!others) {
+        m_window.reportFailure(others.error());
         return;
-    m_guard = true;
-    for (auto& l : m_lines)
-        l.checked = false;
-    m_guard = false;
+    }
+    if (*others == 0)
+        return;
     m_highlight = -1;
-    (void)m_db->execute("UPDATE Save SET PnlSelect = 0");
-    m_window.resetAmounts();
+    if (!wrote(m_table.setAllChecked(checked)))
+        return;
+    if (auto r = reload(); !r)
+        m_window.reportFailure(r.error());
+    if (!checked)
+        m_window.resetAmounts();
     m_window.runTotals(TotalsStep::Sum);
 }
 
 std::vector<std::string> InvoiceList::BuildMenu()
 {
     std::vector<std::string> menu;
-    for (auto& [text, select] : records())
-        menu.push_back(text);
-    if (m_db && !menu.empty()) {
-        auto txn = m_db->transaction();
-        if (renumberByPosition())
-            (void)txn.commit();
+    if (m_db && !m_lines.empty())
+        (void)wrote(m_table.renumber());
+    if (auto rows = m_table.lines()) {
+        for (const auto& l : *rows)
+            menu.push_back(lineText(l.qty, l.key));
+    } else if (m_db) {
+        m_window.reportFailure(rows.error());
     }
     if (menu.empty()) {
         menu.push_back(kEmptyMenu);
@@ -397,25 +346,27 @@ std::vector<std::string> InvoiceList::breakdown()
         return none;
     if (m_highlight < 0)
         m_highlight = 0;
-    auto rows = m_db->query("SELECT FSize, FVent, Qty, PanelPrice, TotalNoTax, TotalTx, TotalPrice, TotalLabor, "
-                            "TotalMatLbr FROM Save WHERE Size = ?1 COLLATE NOCASE",
-                            {lineKey(m_lines[m_highlight].text)});
-    if (!rows || rows->empty())
+    auto found = m_table.amounts(lineKey(m_lines[m_highlight].text));
+    if (!found) {
+        m_window.reportFailure(found.error());
         return none;
-    const auto& r = rows->front();
-    auto amount = [&](int i) { return pricing::FormatMoney(pricing::Money{store::toInt(r.at(i))}, pricing::MoneyPattern::Dollars); };
-    const std::string size = store::toText(r.at(0));
-    const std::string vent = store::toText(r.at(1));
-    return {"- " + size + (vent.find('x') != std::string::npos ? " / " + vent : std::string(" / Solid")),
+    }
+    if (!*found)
+        return none;
+    const SavedAmounts& a = **found;
+    auto amount = [](std::int64_t v) {
+        return pricing::FormatMoney(pricing::Money{v}, pricing::MoneyPattern::Dollars);
+    };
+    return {"- " + a.size + (a.vent.find('x') != std::string::npos ? " / " + a.vent : std::string(" / Solid")),
             "-",
-            "- " + std::to_string(store::toInt(r.at(2))) + " @ " + amount(3) + "/ea",
+            "- " + std::to_string(a.qty) + " @ " + amount(a.panelPrice) + "/ea",
             "-",
-            "- Panels ...... " + amount(4),
-            "- Tax ........... " + amount(5),
-            "- Material ..... " + amount(6),
+            "- Panels ...... " + amount(a.totalNoTax),
+            "- Tax ........... " + amount(a.totalTx),
+            "- Material ..... " + amount(a.totalPrice),
             "-",
-            "- Labor ........ " + amount(7),
-            "- Total ......... " + amount(8)};
+            "- Labor ........ " + amount(a.totalLabor),
+            "- Total ......... " + amount(a.totalMatLbr)};
 }
 
 // ---- deleting -------------------------------------------------------------------------
@@ -448,16 +399,6 @@ bool InvoiceList::confirmDelete(DeleteKind kind, const std::string& key)
     return m_window.ask(question(std::move(text))) == ports::MsgAnswer::Yes;
 }
 
-void InvoiceList::deleteAll()
-{
-    m_guard = true;
-    m_lines.clear();
-    m_guard = false;
-    m_highlight = -1;
-    m_window.showSaved(false);
-    (void)m_db->execute("DELETE FROM Save");
-}
-
 void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
 {
     if (!m_db)
@@ -471,45 +412,40 @@ void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
     case DeleteKind::One:
     case DeleteKind::Oldest:
     case DeleteKind::Invalid: {
-        m_saved.find("");
-        const auto count = m_saved.count();
-        if (count == 0)
+        auto count = m_table.count();
+        if (!count) {
+            m_window.reportFailure(count.error());
             return;
-        if (count == 1) {
+        }
+        if (*count == 0)
+            return;
+        if (*count == 1) {
             DBDlPnl(DeleteKind::AllSilent);
             return;
         }
-        if (auto line = lineOf(key)) {
-            const bool wasHighlighted = m_highlight >= 0;
-            m_guard = true;
-            m_lines.erase(m_lines.begin() + *line);
-            m_guard = false;
-            if (wasHighlighted)
-                setHighlight(std::min(*line, static_cast<int>(m_lines.size()) - 1));
+        const auto line = lineOf(key);
+        const bool wasHighlighted = m_highlight >= 0;
+        if (!wrote(m_table.remove(key))) {
+            findCurrent();
+            return;
         }
+        if (auto r = reload(); !r)
+            m_window.reportFailure(r.error());
+        if (line && wasHighlighted)
+            setHighlight(std::min(*line, static_cast<int>(m_lines.size()) - 1));
         if (kind == DeleteKind::One && store::equalsNoCase(key, m_window.panelKey()))
             m_window.showSaved(false);
-        {
-            // The panel goes and the others close the gap, together.
-            auto txn = m_db->transaction();
-            if (m_db->execute("DELETE FROM Save WHERE Size = ?1 COLLATE NOCASE", {key}) && renumberByPosition())
-                (void)txn.commit();
-        }
         break;
     }
     case DeleteKind::CheckedPanels: {
-        m_guard = true;
-        m_lines.clear();
-        {
-            auto txn = m_db->transaction();
-            if (m_db->execute("DELETE FROM Save WHERE PnlSelect = 1") && renumberByPosition())
-                (void)txn.commit();
+        if (!wrote(m_table.removeChecked())) {
+            findCurrent();
+            return;
         }
-        auto rest = records();
-        for (auto& [text, select] : rest)
-            m_lines.push_back(ListLine{text, false});
-        m_guard = false;
-        emptied = rest.empty();
+        // The panels left were the unchecked ones: their lines come back unchecked.
+        if (auto r = reload(); !r)
+            m_window.reportFailure(r.error());
+        emptied = m_lines.empty();
         m_highlight = -1;
         m_saved.find(m_window.panelKey());
         if (!m_saved.hasCurrent())
@@ -518,7 +454,14 @@ void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
     }
     case DeleteKind::All:
     case DeleteKind::AllSilent:
-        deleteAll();
+        if (!wrote(m_table.removeAll())) {
+            findCurrent();
+            return;
+        }
+        if (auto r = reload(); !r)
+            m_window.reportFailure(r.error());
+        m_highlight = -1;
+        m_window.showSaved(false);
         emptied = true;
         break;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "invoice/PanelRecord.h"
+#include "invoice/SavedPanelTable.h"
 #include "invoice/SavedPanels.h"
 #include "ports/Dialogs.h"
 #include "store/Database.h"
@@ -41,11 +42,13 @@ public:
     // A panel is being saved: when its shown price is not the computed one, the invoice
     // offers to update its totals.
     virtual void savingWhilePriceDiffers() = 0;
+    // A write or read of the saved panels the file refused.
+    virtual void reportFailure(const store::DbError& error) = 0;
 };
 
 class InvoiceList {
 public:
-    static constexpr int kMaxPanels = 20;
+    static constexpr int kMaxPanels = SavedPanelTable::kMaxPanels;
 
     enum class SaveMode { SaveNew, UpdateOnly };
     enum class DeleteKind { One, All, CheckedPanels, Oldest, Invalid, AllSilent };
@@ -57,7 +60,11 @@ public:
     {
     }
 
-    void attach(store::Database& db) { m_db = &db; }
+    void attach(store::Database& db)
+    {
+        m_db = &db;
+        m_table.attach(db);
+    }
 
     const std::vector<ListLine>& lines() const { return m_lines; }
     int highlighted() const { return m_highlight; }
@@ -68,15 +75,13 @@ public:
             m_highlight = *line;
     }
     void setHighlight(int line) { m_highlight = line >= 0 && line < static_cast<int>(m_lines.size()) ? line : -1; }
-    bool guarded() const { return m_guard; }
     Prompt deletePrompt() const { return m_prompt; }
 
     // Start-up: every panel checked, the view opened again and the list filled.
     store::Result<void> startUp();
 
-    // Saves the current panel (`record` built from it) or refreshes its saved record.
-    // `priceOutOfDate`: the shown panel price is not the computed one. Nothing is reported;
-    // a failure leaves the table as the engine left it.
+    // Saves the current panel (`record` built from it) or refreshes its saved record. The
+    // file is written first; a refusal is reported and the lines show what the file holds.
     void DBSvPnl(SaveMode mode, const RecordFields& record);
     // The record of a matched panel takes the shown price and tax and the amounts.
     void refreshMatched(const RecordFields& record);
@@ -93,8 +98,8 @@ public:
     // Moves the highlighted line; true when the focus should be parked on the keypad.
     bool moveUp();
     bool moveDown();
-    void selectAll();
-    void unselectAll();
+    void selectAll() { setAllChecked(true); }
+    void unselectAll() { setAllChecked(false); }
     // The invoice-list menu's lines, Positions renumbered in record order.
     std::vector<std::string> BuildMenu();
 
@@ -111,16 +116,19 @@ public:
     void findCurrent();
 
 private:
-    store::Result<void> writeRecord(const RecordFields& record, bool add);
-    store::Result<void> renumberByLines();
-    store::Result<void> renumberByPosition();
-    std::optional<int> positionOf(const std::string& key);
+    // The lines read again from the table.
+    store::Result<void> reload();
+    // True when the write went through; otherwise reports it and reloads the lines.
+    bool wrote(store::Result<void> r);
+    void refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record);
+    bool move(int by);
+    void setAllChecked(bool checked);
     std::optional<int> lineOf(const std::string& key) const;
+    std::vector<std::string> keys() const;
     bool confirmDelete(DeleteKind kind, const std::string& key);
-    void deleteAll();
-    std::vector<std::pair<std::string, int>> records(); // (line text, PnlSelect) in Position order
 
     SavedPanels& m_saved;
+    SavedPanelTable m_table;
     ListWindow& m_window;
     store::Database* m_db = nullptr;
     std::vector<ListLine> m_lines;

@@ -176,20 +176,23 @@ int MainForm::textWidth(ControlId control, std::string_view text) const
 void MainForm::runTotals(invoice::TotalsStep step)
 {
     using invoice::ListMode;
+    store::Result<void> r;
     switch (step) {
     case invoice::TotalsStep::Sum:
-        (void)m_totals.TotalList(ListMode::Sum);
+        r = m_totals.TotalList(ListMode::Sum);
         break;
     case invoice::TotalsStep::SumTyped:
-        (void)m_totals.TotalList(ListMode::SumTyped);
+        r = m_totals.TotalList(ListMode::SumTyped);
         break;
     case invoice::TotalsStep::ByLaborLine:
-        (void)m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
+        r = m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
         break;
     case invoice::TotalsStep::ByTotalsMode:
-        (void)m_totals.runModeStep();
+        r = m_totals.runModeStep();
         break;
     }
+    if (!r)
+        reportFailure(r.error());
 }
 
 void MainForm::resetAmounts()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/Collaborators.h"
+#include "store/DbError.h"
 #include "ui/ControlId.h"
 
 #include <string>
@@ -39,6 +40,8 @@ public:
     virtual bool groupShown(PaneGroup group) const = 0;
     // Width of a text in twips in the font of `control`.
     virtual int textWidth(ControlId control, std::string_view text) const = 0;
+    // A read or write the data file refused: shown once, as "number message".
+    virtual void reportFailure(const store::DbError& error) = 0;
     // Asks for the program to end after the current event, as after a failure it cannot
     // go on from; the window's own shut-down then runs.
     virtual void endProgram() = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <random>
 
 namespace lumenar::invoice {
@@ -37,6 +38,8 @@ public:
     void runTotals(TotalsStep step) override { totals.push_back(step); }
     void resetAmounts() override { ++resets; }
     void savingWhilePriceDiffers() override {}
+    std::vector<store::DbError> failures;
+    void reportFailure(const store::DbError& e) override { failures.push_back(e); }
 };
 
 class InvoiceListTest : public ::testing::Test {
@@ -237,6 +240,66 @@ TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
     EXPECT_TRUE(list.lines().empty());
     EXPECT_EQ(window.totals.back(), TotalsStep::Sum);
     EXPECT_EQ(list.BuildMenu(), (std::vector<std::string>{"Invoice List Empty"}));
+}
+
+// A write the file refuses is shown once, and the lines stay what the file holds: a
+// trigger refuses each kind of write in turn.
+TEST_F(InvoiceListTest, refusedWritesAreShownAndTheLinesStayWhatTheFileHolds)
+{
+    save("a");
+    save("b");
+    save("c");
+    window.answers = {ports::MsgAnswer::No};
+    list.askDeletePrompt(); // deletions go without a question
+    struct Case {
+        const char* name;
+        const char* refused; // the trigger's event
+        std::function<void()> prepare;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"save", "INSERT ON Save", {}, [&] { save("d"); }},
+        {"save again", "UPDATE ON Save", {}, [&] { save("b", "5"); }},
+        {"uncheck", "UPDATE OF PnlSelect ON Save", {}, [&] { list.checkLine(1, false); }},
+        {"unselect all", "UPDATE OF PnlSelect ON Save", {}, [&] { list.unselectAll(); }},
+        {"select all", "UPDATE OF PnlSelect ON Save", [&] { list.checkLine(2, false); }, [&] { list.selectAll(); }},
+        {"move up", "UPDATE OF Position ON Save", [&] { list.setHighlight(1); }, [&] { list.moveUp(); }},
+        {"move down", "UPDATE OF Position ON Save", [&] { list.setHighlight(1); }, [&] { list.moveDown(); }},
+        {"delete one", "DELETE ON Save", {}, [&] { list.DBDlPnl(InvoiceList::DeleteKind::One, "b"); }},
+        {"delete checked", "DELETE ON Save", {}, [&] { list.DBDlPnl(InvoiceList::DeleteKind::CheckedPanels); }},
+        {"delete all", "DELETE ON Save", {}, [&] { list.DBDlPnl(InvoiceList::DeleteKind::All); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare();
+        const auto before = tableLines();
+        ASSERT_EQ(list.lines(), before);
+        ASSERT_TRUE(db.execute(std::string("CREATE TRIGGER refuse BEFORE ") + c.refused
+                               + " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .ok());
+        window.failures.clear();
+        c.act();
+        ASSERT_EQ(window.failures.size(), 1u);
+        EXPECT_NE(window.failures[0].message.find("refused"), std::string::npos);
+        EXPECT_EQ(tableLines(), before);
+        EXPECT_EQ(list.lines(), before);
+        ASSERT_TRUE(db.execute("DROP TRIGGER refuse").ok());
+    }
+
+    // The 21st panel: the bottom panel leaves only together with the new one's arrival.
+    for (char k = 'd'; k < 'd' + 17; ++k)
+        save(std::string(1, k));
+    const auto full = tableLines();
+    ASSERT_EQ(full.size(), 20u);
+    ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE INSERT ON Save BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .ok());
+    window.failures.clear();
+    window.answers = {ports::MsgAnswer::Yes};
+    save("new");
+    EXPECT_EQ(window.failures.size(), 1u);
+    EXPECT_EQ(tableLines(), full);
+    EXPECT_EQ(list.lines(), full);
 }
 
 // Escape or the close box on a question is no answer (Cancel): nothing is deleted, the

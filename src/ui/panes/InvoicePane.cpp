@@ -171,6 +171,12 @@ void InvoicePane::presentTotals()
     ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
+void InvoicePane::report(const store::Result<void>& r)
+{
+    if (!r)
+        window().reportFailure(r.error());
+}
+
 void InvoicePane::click(ControlId id)
 {
     if (id == C::SList) {
@@ -213,10 +219,10 @@ void InvoicePane::click(ControlId id)
         PriceBreakdown();
         break;
     case 12:
-        (void)m_totals.updateTotals();
+        report(m_totals.updateTotals());
         break;
     case 13:
-        (void)m_totals.switchTaxes();
+        report(m_totals.switchTaxes());
         break;
     default:
         break;
@@ -305,9 +311,9 @@ void InvoicePane::leaveAmount(ControlId id)
     setAmountField(id, check.text);
     acceptEntry(m_calc);
     if (labor)
-        (void)m_totals.laborAmountLeft(check.text, window().preEditText());
+        report(m_totals.laborAmountLeft(check.text, window().preEditText()));
     else
-        (void)m_totals.depositLeft(check.text, window().preEditText());
+        report(m_totals.depositLeft(check.text, window().preEditText()));
 }
 
 std::optional<bool> InvoicePane::shortcut(const KeyEvent& k)

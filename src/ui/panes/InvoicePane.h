@@ -42,6 +42,8 @@ private:
     void toggleWidth();
     void PriceBreakdown();
     void presentTotals();
+    // A totals step the file refused is shown.
+    void report(const store::Result<void>& r);
     // Leaving the labor line's amount (TxtLbr) or the deposit (TxtDeposit).
     void leaveAmount(ControlId id);
     std::string amountField(ControlId id) const;

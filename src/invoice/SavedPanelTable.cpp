@@ -1,0 +1,245 @@
+#include "invoice/SavedPanelTable.h"
+
+namespace lumenar::invoice {
+
+namespace {
+
+using store::Result;
+
+constexpr const char* kOrder = " ORDER BY Position ASC, rowid ASC";
+
+store::DbError notOpen() { return {store::errc::kObjectClosed, "the saved panels are not open"}; }
+
+SavedLine lineOf(const store::Values& row)
+{
+    return {store::toInt(row.at(0)), store::toText(row.at(1)), store::toInt(row.at(2)) == 1};
+}
+
+} // namespace
+
+// ---- reads ----------------------------------------------------------------------------
+
+Result<std::vector<SavedLine>> SavedPanelTable::lines() const
+{
+    if (!m_db)
+        return notOpen();
+    auto rows = m_db->query(std::string("SELECT Qty, Size, PnlSelect FROM Save") + kOrder);
+    if (!rows)
+        return rows.error();
+    std::vector<SavedLine> out;
+    out.reserve(rows->size());
+    for (const auto& row : *rows)
+        out.push_back(lineOf(row));
+    return out;
+}
+
+Result<std::int64_t> SavedPanelTable::count() const
+{
+    if (!m_db)
+        return notOpen();
+    auto n = m_db->scalar("SELECT COUNT(*) FROM Save");
+    if (!n)
+        return n.error();
+    return store::toInt(*n);
+}
+
+Result<std::int64_t> SavedPanelTable::countChecked(bool checked) const
+{
+    if (!m_db)
+        return notOpen();
+    auto n = m_db->scalar("SELECT COUNT(*) FROM Save WHERE PnlSelect = ?1", {std::int64_t{checked ? 1 : 0}});
+    if (!n)
+        return n.error();
+    return store::toInt(*n);
+}
+
+Result<std::optional<int>> SavedPanelTable::positionOf(const std::string& key) const
+{
+    if (!m_db)
+        return notOpen();
+    auto v = m_db->scalar("SELECT Position FROM Save WHERE Size = ?1 COLLATE NOCASE", {key});
+    if (!v)
+        return v.error();
+    if (store::isNull(*v))
+        return std::optional<int>{};
+    return std::optional<int>{static_cast<int>(store::toInt(*v))};
+}
+
+Result<std::optional<SavedLine>> SavedPanelTable::lastOfAFullList() const
+{
+    if (!m_db)
+        return notOpen();
+    auto rows = m_db->query("SELECT Qty, Size, PnlSelect FROM Save WHERE Position = ?1",
+                            {std::int64_t{kMaxPanels - 1}});
+    if (!rows)
+        return rows.error();
+    if (rows->empty())
+        return std::optional<SavedLine>{};
+    return std::optional<SavedLine>{lineOf(rows->front())};
+}
+
+Result<std::optional<SavedAmounts>> SavedPanelTable::amounts(const std::string& key) const
+{
+    if (!m_db)
+        return notOpen();
+    auto rows = m_db->query("SELECT FSize, FVent, Qty, PanelPrice, TotalNoTax, TotalTx, TotalPrice, TotalLabor, "
+                            "TotalMatLbr FROM Save WHERE Size = ?1 COLLATE NOCASE",
+                            {key});
+    if (!rows)
+        return rows.error();
+    if (rows->empty())
+        return std::optional<SavedAmounts>{};
+    const auto& r = rows->front();
+    SavedAmounts a;
+    a.size = store::toText(r.at(0));
+    a.vent = store::toText(r.at(1));
+    a.qty = store::toInt(r.at(2));
+    a.panelPrice = store::toInt(r.at(3));
+    a.totalNoTax = store::toInt(r.at(4));
+    a.totalTx = store::toInt(r.at(5));
+    a.totalPrice = store::toInt(r.at(6));
+    a.totalLabor = store::toInt(r.at(7));
+    a.totalMatLbr = store::toInt(r.at(8));
+    return std::optional<SavedAmounts>{a};
+}
+
+// ---- writes ---------------------------------------------------------------------------
+
+Result<void> SavedPanelTable::addOnTop(const RecordFields& record, const std::optional<std::string>& replacing)
+{
+    if (!m_db)
+        return notOpen();
+    std::string columns, marks;
+    store::Values params;
+    for (const auto& [name, value] : record) {
+        columns += (columns.empty() ? "" : ", ") + name;
+        params.push_back(value);
+        marks += (marks.empty() ? "?" : ", ?") + std::to_string(params.size());
+    }
+    // A save is in the file whole or not at all: the panel it replaces, the others moving
+    // down a line and the new record on top, checked.
+    auto txn = m_db->transaction();
+    if (replacing) {
+        if (auto r = m_db->execute("DELETE FROM Save WHERE Size = ?1 COLLATE NOCASE", {*replacing}); !r)
+            return r;
+        if (auto r = renumberInside(); !r)
+            return r;
+    }
+    if (auto r = m_db->execute("UPDATE Save SET Position = Position + 1"); !r)
+        return r;
+    if (auto r = m_db->execute("INSERT INTO Save (" + columns + ", Position, PnlSelect) VALUES (" + marks + ", 0, 1)",
+                               params);
+        !r)
+        return r;
+    return txn.commit();
+}
+
+Result<void> SavedPanelTable::update(const std::string& key, const RecordFields& fields)
+{
+    if (!m_db)
+        return notOpen();
+    if (fields.empty())
+        return {};
+    std::string sets;
+    store::Values params;
+    for (const auto& [name, value] : fields) {
+        params.push_back(value);
+        sets += (sets.empty() ? "" : ", ") + name + " = ?" + std::to_string(params.size());
+    }
+    params.push_back(key);
+    return m_db->execute("UPDATE Save SET " + sets + " WHERE Size = ?" + std::to_string(params.size())
+                             + " COLLATE NOCASE",
+                         params);
+}
+
+Result<void> SavedPanelTable::setChecked(const std::string& key, bool checked)
+{
+    if (!m_db)
+        return notOpen();
+    // A mark already in place is not written again.
+    return m_db->execute("UPDATE Save SET PnlSelect = ?1 WHERE Size = ?2 COLLATE NOCASE "
+                         "AND (PnlSelect IS NULL OR PnlSelect <> ?1)",
+                         {std::int64_t{checked ? 1 : 0}, key});
+}
+
+Result<void> SavedPanelTable::setAllChecked(bool checked)
+{
+    if (!m_db)
+        return notOpen();
+    return m_db->execute("UPDATE Save SET PnlSelect = ?1", {std::int64_t{checked ? 1 : 0}});
+}
+
+Result<void> SavedPanelTable::reorder(const std::vector<std::string>& keys)
+{
+    if (!m_db)
+        return notOpen();
+    auto txn = m_db->transaction();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE Size = ?2 COLLATE NOCASE "
+                                   "AND (Position IS NULL OR Position <> ?1)",
+                                   {static_cast<std::int64_t>(i), keys[i]});
+            !r)
+            return r;
+    }
+    return txn.commit();
+}
+
+Result<void> SavedPanelTable::renumberInside()
+{
+    auto ids = m_db->query(std::string("SELECT rowid FROM Save") + kOrder);
+    if (!ids)
+        return ids.error();
+    std::int64_t n = 0;
+    for (const auto& row : *ids) {
+        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE rowid = ?2 "
+                                   "AND (Position IS NULL OR Position <> ?1)",
+                                   {n++, row.at(0)});
+            !r)
+            return r;
+    }
+    return {};
+}
+
+Result<void> SavedPanelTable::renumber()
+{
+    if (!m_db)
+        return notOpen();
+    auto txn = m_db->transaction();
+    if (auto r = renumberInside(); !r)
+        return r;
+    return txn.commit();
+}
+
+Result<void> SavedPanelTable::remove(const std::string& key)
+{
+    if (!m_db)
+        return notOpen();
+    // The panel goes and the others close the gap, together.
+    auto txn = m_db->transaction();
+    if (auto r = m_db->execute("DELETE FROM Save WHERE Size = ?1 COLLATE NOCASE", {key}); !r)
+        return r;
+    if (auto r = renumberInside(); !r)
+        return r;
+    return txn.commit();
+}
+
+Result<void> SavedPanelTable::removeChecked()
+{
+    if (!m_db)
+        return notOpen();
+    auto txn = m_db->transaction();
+    if (auto r = m_db->execute("DELETE FROM Save WHERE PnlSelect = 1"); !r)
+        return r;
+    if (auto r = renumberInside(); !r)
+        return r;
+    return txn.commit();
+}
+
+Result<void> SavedPanelTable::removeAll()
+{
+    if (!m_db)
+        return notOpen();
+    return m_db->execute("DELETE FROM Save");
+}
+
+} // namespace lumenar::invoice
