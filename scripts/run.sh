@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "$PWD/scripts/build.sh"
-exe="${BUILD_DIR:-build}/src/app/lumenar"
+exe="build/src/app/lumenar"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<MSG
 No display is available, so the Lumenar window cannot be shown here.

@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 "$PWD/scripts/deps.sh"
 export QT_QPA_PLATFORM=offscreen
-export QTEST_FUNCTION_TIMEOUT=60000
 
 # Tests that show a known fault under the sanitizers while its fix is under way; each
 # entry names the fault. Keep this empty otherwise.

@@ -12,8 +12,8 @@ if [ "${1:-}" = "--no-asan" ]; then
 fi
 
 "$PWD/scripts/deps.sh"
+# Each window test's time limit is set with the test (tests/CMakeLists.txt).
 export QT_QPA_PLATFORM=offscreen
-export QTEST_FUNCTION_TIMEOUT=60000
 
 start=$SECONDS
 cmake --preset testing >/dev/null

@@ -847,9 +847,4 @@ bool MainWindow::endIfRequested()
     return true;
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-}
-
 } // namespace lumenar::app

@@ -487,11 +487,6 @@ void Calculator::ToggleDigitCount()
     m_s.CmdCalc6Caption = m_s.CmdCalc6Caption == kThreeDigits ? kTwoDigits : kThreeDigits;
 }
 
-void Calculator::ClearCommand()
-{
-    ResetPanel();
-}
-
 void Calculator::ClearSize(int i)
 {
     m_s.LblSize[i].clear();

@@ -80,7 +80,6 @@ public:
     void Backspace();
     void ToggleUnits();
     void ToggleDigitCount();
-    void ClearCommand(); // the Clear command: guard, then ResetPanel
     void ClickSizeField(int field);
     void DoubleClickSizeField(int field);
     void ClickQuantity();

@@ -101,7 +101,6 @@ public:
     // Caption of the deposit line LblInv(10): "Deposit" or "Discount"; also its limit
     // message's name.
     const std::string& depositCaption() const { return m_depositCaption; }
-    void setDepositCaption(std::string caption) { m_depositCaption = std::move(caption); }
 
     // Hints: " 7.5% Tax Rate " over LblInv(7) and a short LblAmt(1); " $40.00 Labor per
     // panel " over LblInv(9) while it reads "Labor", else "".
@@ -111,7 +110,6 @@ public:
     // The tax switch: included at start and after a new invoice. While deducted, LblInv(7)
     // and LblAmt(1) are greyed and the tax counts 0 in the total.
     bool taxesIncluded() const { return m_taxesIncluded; }
-    void setTaxesIncluded(bool included) { m_taxesIncluded = included; }
     // " Deduct Taxes " while included, " Include Taxes " while deducted.
     std::string taxButtonHint() const;
 

@@ -48,7 +48,6 @@ public:
     bool LoadPriceList();
 
     // ChkVentInc: 1 when a vented panel is charged for all blocks of the solid panel.
-    int chkVentInc() const { return m_pricer.listTexts().ventIncluded; }
     // Sets the box; when the value changes its change step runs.
     void setChkVentInc(int value);
 
