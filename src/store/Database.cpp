@@ -205,6 +205,12 @@ Result<Database> Database::open(const fs::path& path, std::string_view password)
 
 void Database::close() { m_db.reset(); }
 
+void Database::limitStatementTime(std::optional<std::chrono::milliseconds> limit)
+{
+    if (m_db)
+        m_db->limitStatementTime(limit);
+}
+
 Result<Stmt> Database::prepareBound(std::string_view sql, const Values& params)
 {
     if (!m_db)

@@ -7,6 +7,7 @@
 #include "store/FileCopy.h"
 #include "store/Value.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -69,6 +70,8 @@ public:
     ~Database() = default;
 
     bool isOpen() const { return m_db != nullptr; }
+    // See Db::limitStatementTime: a statement running longer fails with kCorrupt.
+    void limitStatementTime(std::optional<std::chrono::milliseconds> limit);
     // Releases the file. An open transaction is rolled back (see Txn); record sets opened on
     // this database then report kObjectClosed.
     void close();

@@ -14,6 +14,10 @@ DbError errorFrom(sqlite3* db, int rc)
     return {errorNumberForResultCode(rc), std::move(msg)};
 }
 
+// How many engine instructions run between two looks at the clock: often enough to stop
+// within a few milliseconds of the deadline, rarely enough to cost nothing.
+constexpr int kInstructionsPerLook = 1000;
+
 } // namespace
 
 // ---- Db ----
@@ -32,7 +36,11 @@ Result<Db> Db::open(const std::string& path, OpenMode mode)
     return db;
 }
 
-Db::Db(Db&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+Db::Db(Db&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr))
+    , m_watch(std::move(other.m_watch))
+{
+}
 
 Db& Db::operator=(Db&& other) noexcept
 {
@@ -40,6 +48,7 @@ Db& Db::operator=(Db&& other) noexcept
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
+        m_watch = std::move(other.m_watch);
     }
     return *this;
 }
@@ -76,6 +85,28 @@ void Db::setBusyTimeout(int milliseconds)
         sqlite3_busy_timeout(m_db, milliseconds);
 }
 
+void Db::limitStatementTime(std::optional<std::chrono::milliseconds> limit)
+{
+    if (!m_db)
+        return;
+    m_watch->limit = limit;
+    if (!limit) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    // A non-zero answer makes the engine stop the statement with SQLITE_INTERRUPT.
+    sqlite3_progress_handler(
+        m_db, kInstructionsPerLook,
+        [](void* arg) {
+            auto* watch = static_cast<Watch*>(arg);
+            if (std::chrono::steady_clock::now() < watch->deadline)
+                return 0;
+            watch->stopped = true;
+            return 1;
+        },
+        m_watch.get());
+}
+
 DbError Db::error(int resultCode) const { return errorFrom(m_db, resultCode); }
 
 // ---- Stmt ----
@@ -88,7 +119,7 @@ Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
-    Stmt stmt(h, raw);
+    Stmt stmt(h, raw, db.m_watch.get());
     if (rc != SQLITE_OK)
         return errorFrom(h, rc);
     if (!raw)
@@ -115,7 +146,10 @@ Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
 }
 
 Stmt::Stmt(Stmt&& other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr))
+    : m_db(other.m_db)
+    , m_stmt(std::exchange(other.m_stmt, nullptr))
+    , m_watch(other.m_watch)
+    , m_deadline(other.m_deadline)
 {
 }
 
@@ -126,6 +160,8 @@ Stmt& Stmt::operator=(Stmt&& other) noexcept
             sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_watch = other.m_watch;
+        m_deadline = other.m_deadline;
     }
     return *this;
 }
@@ -192,12 +228,30 @@ Result<void> Stmt::bindAll(const Values& params)
 
 Result<bool> Stmt::step()
 {
+    // The time counts from the statement's first step, so that a query handing out rows
+    // for ever is stopped as surely as one that never hands out the first.
+    const bool limited = m_watch && m_watch->limit;
+    if (limited) {
+        if (!m_deadline)
+            m_deadline = std::chrono::steady_clock::now() + *m_watch->limit;
+        m_watch->deadline = *m_deadline;
+        m_watch->stopped = false;
+    }
     int rc = sqlite3_step(m_stmt);
+    // Other statements, and this one's next step, set their own deadline.
+    const bool stopped = limited && std::exchange(m_watch->stopped, false);
+    if (limited)
+        m_watch->deadline = std::chrono::steady_clock::time_point::max();
     if (rc == SQLITE_ROW)
         return true;
+    m_deadline.reset();
     if (rc == SQLITE_DONE)
         return false;
     DbError e = error(rc);
+    if (stopped && (rc & 0xff) == SQLITE_INTERRUPT)
+        e = {errc::kCorrupt,
+             "a statement ran longer than " + std::to_string(m_watch->limit->count())
+                 + " ms and was stopped: " + e.message};
     // A failed step leaves the statement needing a reset before its next use.
     sqlite3_reset(m_stmt);
     return e;
@@ -214,7 +268,11 @@ Result<void> Stmt::run()
     }
 }
 
-void Stmt::reset() { sqlite3_reset(m_stmt); }
+void Stmt::reset()
+{
+    sqlite3_reset(m_stmt);
+    m_deadline.reset();
+}
 
 int Stmt::columnCount() const { return sqlite3_column_count(m_stmt); }
 

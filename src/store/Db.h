@@ -5,6 +5,7 @@
 #include "store/DbError.h"
 #include "store/Value.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,14 +49,31 @@ public:
     // How long a statement waits for a lock another connection holds before it reports
     // the file as locked.
     void setBusyTimeout(int milliseconds);
+    // From now on a statement still running this long after its first step is stopped and
+    // fails with kCorrupt: the data file's tables are small, so only a stored query that
+    // never ends (written behind the program's back) runs that long. nullopt: no limit.
+    void limitStatementTime(std::optional<std::chrono::milliseconds> limit);
 
     // The error for a result code just returned on this connection, with its message.
     DbError error(int resultCode) const;
 
 private:
     friend class Stmt;
-    explicit Db(sqlite3* db) : m_db(db) {}
+    // What the engine's progress callback looks at; on the heap, so that its address stays
+    // the same when the Db moves.
+    struct Watch {
+        std::optional<std::chrono::milliseconds> limit;
+        // The running step's statement must end by then; the callback stops it after that.
+        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+        bool stopped = false;
+    };
+    explicit Db(sqlite3* db)
+        : m_db(db)
+        , m_watch(std::make_unique<Watch>())
+    {
+    }
     sqlite3* m_db = nullptr;
+    std::unique_ptr<Watch> m_watch;
 };
 
 // One prepared statement. Must not outlive its Db. Text that holds a second statement is
@@ -101,11 +119,19 @@ public:
     std::string columnOrigin(int col) const;
 
 private:
-    Stmt(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    Stmt(sqlite3* db, sqlite3_stmt* stmt, Db::Watch* watch)
+        : m_db(db)
+        , m_stmt(stmt)
+        , m_watch(watch)
+    {
+    }
     DbError error(int resultCode) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    Db::Watch* m_watch = nullptr;
+    // Set at the first step after prepare or reset while a time limit is on.
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
 };
 
 // BEGIN in the constructor; ROLLBACK in the destructor unless commit() succeeded.
