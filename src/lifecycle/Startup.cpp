@@ -78,11 +78,13 @@ bool looksEncrypted(const fs::path& p)
 }
 
 // Opens a closed file, checks it and closes it again.
-Result<void> checkClosedFile(const fs::path& p, const std::string& password)
+Result<void> checkClosedFile(const fs::path& p, const std::string& password,
+                             std::chrono::milliseconds timeLimit = kStatementTimeLimit)
 {
     auto db = Database::open(p, password);
     if (!db)
         return db.error();
+    db->limitStatementTime(timeLimit);
     return CheckDataFile(*db);
 }
 
@@ -139,8 +141,11 @@ Result<void> checkLayout(Database& db)
         if (toText(row.at(0)) != "view")
             return damaged(std::string("a ") + toText(row.at(0)) + " takes the name " + std::string(kSavedPanelsQuery));
     if (!blocker->empty()) {
-        if (auto r = db.query("SELECT * FROM " + std::string(kSavedPanelsQuery) + " LIMIT 0"); !r)
-            return damaged("the stored query " + std::string(kSavedPanelsQuery) + " cannot be read");
+        // Read to its end, rows not kept: the window reads every row of it, so a query that
+        // never ends is damage like one that cannot be read at all.
+        if (auto r = db.execute("SELECT * FROM " + std::string(kSavedPanelsQuery)); !r)
+            return damaged("the stored query " + std::string(kSavedPanelsQuery)
+                           + " cannot be read: " + r.error().message);
     }
     return {};
 }
@@ -257,13 +262,14 @@ Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex)
 // ---- start-up -------------------------------------------------------------------------
 
 Startup::Startup(DataPaths paths, std::string password, std::string version, ports::Dialogs& dialogs,
-                 ports::Settings& settings, ports::StartScreen& screen)
+                 ports::Settings& settings, ports::StartScreen& screen, std::chrono::milliseconds statementTimeLimit)
     : m_paths(std::move(paths))
     , m_password(std::move(password))
     , m_version(std::move(version))
     , m_dialogs(dialogs)
     , m_settings(settings)
     , m_screen(screen)
+    , m_statementTimeLimit(statementTimeLimit)
 {
 }
 
@@ -381,7 +387,7 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
     if (isRegularFile(m_paths.backup())) {
         // Only a backup copy that opens and passes the check becomes the live file; one that
         // refuses the key is left alone, as with a wrong password nothing may change.
-        if (auto r = checkClosedFile(m_paths.backup(), m_password); !r)
+        if (auto r = checkClosedFile(m_paths.backup(), m_password, m_statementTimeLimit); !r)
             return r;
         return copyFileReplacing(m_paths.backup(), m_paths.live());
     }
@@ -422,6 +428,8 @@ Result<void> Startup::openDataFile()
     auto db = Database::open(m_paths.live(), m_password);
     if (!db)
         return db.error();
+    // Kept for the whole run: the window's first reads of the file are part of the start.
+    db->limitStatementTime(m_statementTimeLimit);
     if (auto r = CheckDataFile(*db); !r)
         return r;
     m_db = std::move(*db);
@@ -582,7 +590,7 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
             ok = false;
         }
         // A backup copy that fails the check itself never takes the live file's place.
-        ok = ok && attempt(checkClosedFile(m_paths.backup(), m_password));
+        ok = ok && attempt(checkClosedFile(m_paths.backup(), m_password, m_statementTimeLimit));
         if (ok && present(m_paths.live())) {
             // The file being replaced may still hold work done since the backup copy was
             // made: it is kept before the backup takes its place.

@@ -10,6 +10,7 @@
 #include "ports/StartScreen.h"
 #include "store/Database.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,12 @@ namespace lumenar::lifecycle {
 using store::Database;
 using store::DbError;
 using store::Result;
+
+// How long one statement of the data file may run (Db::limitStatementTime) while start-up
+// checks a file and while the program then works with the file it opened. Every statement
+// of a sound file takes milliseconds; only a stored query that never ends gets near this,
+// and the file is then handled as damaged instead of the start hanging.
+inline constexpr std::chrono::milliseconds kStatementTimeLimit{5000};
 
 // Files larger than this are compacted at start.
 inline constexpr std::uintmax_t kCompactAbove = 4194303;
@@ -42,8 +49,9 @@ Result<void> RefreshBackup(const DataPaths& paths, const std::string& password);
 // Whether the open file is whole and has the layout the program reads: the engine's quick
 // check finds nothing, the five tables exist with every field of the types a new file has
 // (extra tables and fields are allowed), and the name of the invoice list's stored query
-// is free or a view that reads. Fails with kCorrupt and what is wrong, or with the
-// engine's error when a damaged page stops the check.
+// is free or a view that reads to its end. Fails with kCorrupt and what is wrong, or with
+// the engine's error when a damaged page stops the check. A stored query that never ends
+// is found only on a database with a statement time limit.
 Result<void> CheckDataFile(Database& db);
 
 // Keeps `source` as the damaged-file copy "quarvex.00x", in the program folder or, when
@@ -59,15 +67,18 @@ enum class StartOutcome { ShowMainWindow, Exit };
 
 class Startup {
 public:
+    // statementTimeLimit: kStatementTimeLimit; tests shorten it.
     Startup(DataPaths paths, std::string password, std::string version, ports::Dialogs& dialogs,
-            ports::Settings& settings, ports::StartScreen& screen);
+            ports::Settings& settings, ports::StartScreen& screen,
+            std::chrono::milliseconds statementTimeLimit = kStatementTimeLimit);
 
     // Runs the start-up sequence up to the moment the main window is to be shown. With
-    // ShowMainWindow the open database is ready in database(); with Exit every message has
-    // been shown and nothing more must be written. A file that opens but fails
-    // CheckDataFile is handled like a damaged one. When the live file and the backup copy
-    // both refuse the password, the password is taken to be wrong and no file is changed.
-    // A compaction target that a crash left beside a live file is removed.
+    // ShowMainWindow the open database is ready in database(), its statements held to the
+    // time limit; with Exit every message has been shown and nothing more must be written.
+    // A file that opens but fails CheckDataFile is handled like a damaged one. When the
+    // live file and the backup copy both refuse the password, the password is taken to be
+    // wrong and no file is changed. A compaction target that a crash left beside a live
+    // file is removed.
     StartOutcome run();
 
     Database& database() { return m_db; }
@@ -106,6 +117,7 @@ private:
     ports::Dialogs& m_dialogs;
     ports::Settings& m_settings;
     ports::StartScreen& m_screen;
+    std::chrono::milliseconds m_statementTimeLimit;
     Database m_db;
     int m_openErrorNumber = 0;
     bool m_keptDamagedCopy = false;
