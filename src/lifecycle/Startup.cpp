@@ -2,8 +2,9 @@
 
 #include "store/FileCopy.h"
 #include "store/MiscRecord.h"
-#include "store/Text.h"
+#include "store/OddValues.h"
 #include "store/Schema.h"
+#include "store/Text.h"
 
 #include <cctype>
 #include <fstream>
@@ -91,6 +92,7 @@ Result<void> checkClosedFile(const fs::path& p, const std::string& password,
 struct TableLayout {
     const char* name;
     std::vector<FieldDef> fields;
+    const char* key; // the field that names a row to the user; "" for none
 };
 
 std::vector<TableLayout> expectedLayout()
@@ -98,11 +100,11 @@ std::vector<TableLayout> expectedLayout()
     auto prices = pricesItemFields();
     for (int n = 1; n <= kPriceListCount; ++n)
         prices.push_back(priceListField(n));
-    return {{"Accounts", accountsFields()},
-            {"Prices", std::move(prices)},
-            {"Patterns", patternsFields()},
-            {"Misc", miscFields("")}, // defaults are not compared
-            {"Save", saveFields()}};
+    return {{"Accounts", accountsFields(), "AcctName"},
+            {"Prices", std::move(prices), "Item"},
+            {"Patterns", patternsFields(), "PName"},
+            {"Misc", miscFields(""), ""}, // the text defaults are neither compared nor written
+            {"Save", saveFields(), "Size"}};
 }
 
 Result<void> checkLayout(Database& db)
@@ -148,6 +150,42 @@ Result<void> checkLayout(Database& db)
                            + " cannot be read: " + r.error().message);
     }
     return {};
+}
+
+// Sets every value of the five tables that its field cannot hold back to the field's
+// default, in one transaction, and returns the rows it changed. For a file that passed
+// CheckDataFile: one odd value is its row's problem, and the rest of the file is sound.
+Result<std::vector<OddRow>> mendOddValues(Database& db)
+{
+    auto txn = db.transaction();
+    std::vector<OddRow> mended;
+    for (const TableLayout& table : expectedLayout()) {
+        auto odd = resetOddValues(db, table.name, table.key, table.fields);
+        if (!odd)
+            return odd.error();
+        mended.insert(mended.end(), odd->begin(), odd->end());
+    }
+    if (auto r = txn.commit(); !r)
+        return r.error();
+    return mended;
+}
+
+// The one message about the mended rows; a file full of odd values lists the first few.
+std::string mendedText(const std::vector<OddRow>& rows)
+{
+    constexpr std::size_t kListed = 10;
+    std::string text = "Some values in the data file were of the wrong kind or out of range. Lumenar has set them "
+                       "to their defaults; the rest of the data file is unchanged.\n";
+    for (std::size_t i = 0; i < rows.size() && i < kListed; ++i) {
+        const OddRow& row = rows[i];
+        text +=
+            "\n" + row.table + (row.key.empty() ? " row " + std::to_string(row.rowid) : " \"" + row.key + "\"") + ": ";
+        for (std::size_t f = 0; f < row.fields.size(); ++f)
+            text += (f ? ", " : "") + row.fields[f];
+    }
+    if (rows.size() > kListed)
+        text += "\n... and " + std::to_string(rows.size() - kListed) + " more rows";
+    return text;
 }
 
 fs::path damagedCopyIn(const fs::path& folder, int generation)
@@ -422,7 +460,8 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
 }
 
 // A file that opens but fails the check is treated like one that does not open: the
-// window would otherwise stop on the missing part at every start.
+// window would otherwise stop on the missing part at every start. A value that its field
+// cannot hold is no such failure: it is set to its default and the user told which row.
 Result<void> Startup::openDataFile()
 {
     auto db = Database::open(m_paths.live(), m_password);
@@ -432,7 +471,12 @@ Result<void> Startup::openDataFile()
     db->limitStatementTime(m_statementTimeLimit);
     if (auto r = CheckDataFile(*db); !r)
         return r;
+    auto mended = mendOddValues(*db);
+    if (!mended)
+        return mended.error();
     m_db = std::move(*db);
+    if (!mended->empty())
+        m_dialogs.message({mendedText(*mended), "Lumenar", MsgIcon::Warning});
     return {};
 }
 

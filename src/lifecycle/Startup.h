@@ -75,10 +75,11 @@ public:
     // Runs the start-up sequence up to the moment the main window is to be shown. With
     // ShowMainWindow the open database is ready in database(), its statements held to the
     // time limit; with Exit every message has been shown and nothing more must be written.
-    // A file that opens but fails CheckDataFile is handled like a damaged one. When the
-    // live file and the backup copy both refuse the password, the password is taken to be
-    // wrong and no file is changed. A compaction target that a crash left beside a live
-    // file is removed.
+    // A file that opens but fails CheckDataFile is handled like a damaged one; a value
+    // that its field cannot hold is not damage: it is set back to the field's default, the
+    // file stays, and one message names the rows. When the live file and the backup copy
+    // both refuse the password, the password is taken to be wrong and no file is changed.
+    // A compaction target that a crash left beside a live file is removed.
     StartOutcome run();
 
     Database& database() { return m_db; }

@@ -38,6 +38,10 @@ struct FieldDef {
     std::optional<std::int64_t> defaultValue;
     // The default of a text field, written into the schema as a quoted literal.
     std::optional<std::string> defaultText;
+    // The largest magnitude of a number the program can work with, where that is less than
+    // the type allows (in ten-thousandths for currency). Not part of the file's own rules:
+    // start-up sets a larger value back to the default (resetOddValues).
+    std::optional<double> largest;
 };
 
 // The field type a declared column type stands for; Text with size 0 when unknown.

@@ -38,16 +38,26 @@ FieldDef int32(std::string name, std::int64_t def) { return {std::move(name), Fi
 FieldDef single(std::string name) { return {std::move(name), FieldType::Single, 0, 0}; }
 FieldDef currency(std::string name) { return {std::move(name), FieldType::Currency, 0, 0}; }
 
+FieldDef upTo(FieldDef field, double largest)
+{
+    field.largest = largest;
+    return field;
+}
+
 } // namespace
 
 std::vector<FieldDef> accountsFields()
 {
-    return {text("AcctName", 80), single("Tax"), int16("Include", 0), single("Labor")};
+    return {text("AcctName", 80), upTo(single("Tax"), kLargestTaxPercent), int16("Include", 0),
+            upTo(single("Labor"), kLargestLaborDollars)};
 }
 
 std::vector<FieldDef> pricesItemFields() { return {text("Item", 15)}; }
 
-FieldDef priceListField(int number) { return currency(priceListName(number)); }
+FieldDef priceListField(int number)
+{
+    return upTo(currency(priceListName(number)), kLargestPrice);
+}
 
 std::vector<FieldDef> patternsFields() { return {text("PName", 20), int16("Position", 0), int16("XSelect", 0)}; }
 
@@ -63,14 +73,15 @@ std::vector<FieldDef> miscFields(std::string_view pnlPath)
 
 std::vector<FieldDef> saveFields()
 {
-    return {int32("SaveID", 1),      text("Size", 80),          int16("Qty", 1),          int16("Position", 0),
-            int16("PnlSelect", 0),   currency("PanelPrice"),    currency("TotalTx"),      currency("TotalNoTax"),
-            currency("TotalPrice"),  currency("TotalLabor"),    currency("TotalMatLbr"),  currency("CalcPnlPrc"),
-            text("Vent", 10),        int16("VentIdx", 0),       text("VLoc", 10),         text("Four", 10),
-            int16("Blk88S", 0),      int16("Blk68S", 0),        int16("Blk66S", 0),       int16("Blk48S", 0),
-            int16("Blk88V", 0),      int16("Blk68V", 0),        int16("Blk66V", 0),       int16("Blk48V", 0),
-            text("FSize", 100),      text("FSize2", 100),       text("FFoot", 100),       text("FFoot2", 100),
-            text("FStyle", 20),      text("FVent", 20),         text("FVent2", 20),       text("FPattern", 20)};
+    const auto price = [](std::string name) { return upTo(currency(std::move(name)), kLargestPanelPrice); };
+    const auto total = [](std::string name) { return upTo(currency(std::move(name)), kLargestPanelTotal); };
+    return {int32("SaveID", 1),   text("Size", 80),    int16("Qty", 1),     int16("Position", 0), int16("PnlSelect", 0),
+            price("PanelPrice"),  total("TotalTx"),    total("TotalNoTax"), total("TotalPrice"),  total("TotalLabor"),
+            total("TotalMatLbr"), price("CalcPnlPrc"), text("Vent", 10),    int16("VentIdx", 0),  text("VLoc", 10),
+            text("Four", 10),     int16("Blk88S", 0),  int16("Blk68S", 0),  int16("Blk66S", 0),   int16("Blk48S", 0),
+            int16("Blk88V", 0),   int16("Blk68V", 0),  int16("Blk66V", 0),  int16("Blk48V", 0),   text("FSize", 100),
+            text("FSize2", 100),  text("FFoot", 100),  text("FFoot2", 100), text("FStyle", 20),   text("FVent", 20),
+            text("FVent2", 20),   text("FPattern", 20)};
 }
 
 std::string miscPnlPath(std::string_view driveRoot)

@@ -28,6 +28,17 @@ inline constexpr std::string_view kSavedPanelsQuery = "QryPnl";
 // 160 vent items (width "x" height "V") and the four block items ("8x8B" ...).
 extern const std::array<std::string_view, 166> kPriceItems;
 
+// The largest magnitudes of the numbers read back from the file for pricing (see
+// FieldDef::largest). Far above anything the program stores itself (a price is at most
+// $199.99, a typed panel price $1,600,000, a labor price $9,999.99 a panel and a tax rate
+// 50 %), and low enough that nothing worked out from twenty saved panels of 32,767 panels
+// each, with these prices, overflows an amount. Currency amounts in ten-thousandths.
+inline constexpr double kLargestPrice = 1e7;        // $1,000: an item's price in a price list
+inline constexpr double kLargestPanelPrice = 1e12;  // $100,000,000: a saved panel's price
+inline constexpr double kLargestPanelTotal = 1e17;  // a saved panel's totals
+inline constexpr double kLargestTaxPercent = 100;   // Accounts.Tax, in percent
+inline constexpr double kLargestLaborDollars = 1e6; // Accounts.Labor, in dollars
+
 // "Price List - 1" .. "Price List - 20": both the Accounts row's AcctName and the Prices
 // field of that list.
 std::string priceListName(int number);

@@ -1,7 +1,7 @@
 // Data that another program wrote past the file's own rules, met by start-up as the program
-// runs it (the file opened and checked, then read by the window): a stored query that never
-// ends is damage, and the start ends in the recovery from the backup copy instead of
-// hanging. Real encrypted files.
+// runs it (the file opened and checked, then read by the window): an odd value is its
+// row's problem and the live file stays; a stored query that never ends is damage, and the
+// start ends in the recovery from the backup copy instead of hanging. Real encrypted files.
 #include "lifecycle/StartupFixture.h"
 #include "support/FakeScreen.h"
 #include "ui/MainForm.h"
@@ -13,6 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using lifecycle::StartOutcome;
+using ports::MsgIcon;
+
+const std::string kPanel = "48 x 64 Solid / Wave"; // the first saved panel's key
 
 // Runs SQL on the closed file the way another program could, the file's checks switched off.
 void writeBehindTheProgramsBack(const fs::path& file, const std::string& sql)
@@ -82,6 +85,64 @@ protected:
         return v ? *v : store::Value{};
     }
 };
+
+TEST_F(OddDataTest, oddValueIsSetToItsDefaultWithOneMessageNamingTheRowAndTheLiveFileStays)
+{
+    struct Case {
+        const char* name;
+        std::string write;
+        std::string row;  // as the message names it
+        std::string read; // the odd value, read again after the start
+        std::string readsAs;
+    };
+    const std::string price1 = "\"Price List - 1\"";
+    const Case cases[] = {
+        // Overflowed when multiplied by the quantity while the window priced the saved panels.
+        {"panel price 9e18", "UPDATE Save SET PanelPrice = 9000000000000000000 WHERE SaveID = 1",
+         "Save \"" + kPanel + "\": PanelPrice", "SELECT PanelPrice FROM Save WHERE SaveID = 1", "0"},
+        {"panel price beyond 64 bits", "UPDATE Save SET PanelPrice = 9e22 WHERE SaveID = 1",
+         "Save \"" + kPanel + "\": PanelPrice", "SELECT PanelPrice FROM Save WHERE SaveID = 1", "0"},
+        {"text in an integer field", "UPDATE Save SET Qty = 'many' WHERE SaveID = 1", "Save \"" + kPanel + "\": Qty",
+         "SELECT Qty FROM Save WHERE SaveID = 1", "1"},
+        {"huge negative quantity", "UPDATE Save SET Qty = -9e18 WHERE SaveID = 1", "Save \"" + kPanel + "\": Qty",
+         "SELECT Qty FROM Save WHERE SaveID = 1", "1"},
+        {"two odd fields of one row", "UPDATE Save SET Qty = 40000, Blk88S = 'many' WHERE SaveID = 1",
+         "Save \"" + kPanel + "\": Qty, Blk88S", "SELECT Qty || '/' || Blk88S FROM Save WHERE SaveID = 1", "1/0"},
+        {"block price 1e300", "UPDATE Prices SET " + price1 + " = 1e300 WHERE Item = '8x8B'",
+         "Prices \"8x8B\": Price List - 1", "SELECT " + price1 + " FROM Prices WHERE Item = '8x8B'", "0"},
+        {"text in a vent price", "UPDATE Prices SET " + price1 + " = 'cheap' WHERE Item = '16x8V'",
+         "Prices \"16x8V\": Price List - 1", "SELECT " + price1 + " FROM Prices WHERE Item = '16x8V'", "0"},
+        {"text in a real field", "UPDATE Accounts SET Tax = 'high' WHERE AcctName = 'Price List - 1'",
+         "Accounts \"Price List - 1\": Tax", "SELECT Tax FROM Accounts WHERE AcctName = 'Price List - 1'", "0"},
+        {"tax rate of 1e30 percent", "UPDATE Accounts SET Tax = 1e30 WHERE AcctName = 'Price List - 1'",
+         "Accounts \"Price List - 1\": Tax", "SELECT Tax FROM Accounts WHERE AcctName = 'Price List - 1'", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        usedFileWithANewerPanel();
+        writeBehindTheProgramsBack(paths.live(), c.write);
+
+        ASSERT_EQ(startProgram(), StartOutcome::ShowMainWindow);
+        ASSERT_TRUE(form) << "the window reads the file";
+        EXPECT_EQ(dialogs.messages.size(), 1u);
+        if (!dialogs.messages.empty()) {
+            EXPECT_EQ(dialogs.messages[0].text,
+                      "Some values in the data file were of the wrong kind or out of range. Lumenar has set them to "
+                      "their defaults; the rest of the data file is unchanged.\n\n"
+                          + c.row);
+            EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+        }
+        EXPECT_EQ(store::toText(valueInFile(c.read)), c.readsAs);
+        EXPECT_EQ(store::toInt(valueInFile("SELECT COUNT(*) FROM Save")), 3) << "the live file stays";
+        EXPECT_TRUE(fs::is_empty(paths.programFolder)) << "nothing was kept as damaged";
+
+        // Mended for good: the next start has nothing to say.
+        ASSERT_TRUE(lifecycle::ShutDown(startup->database(), paths, 0).ok());
+        dialogs.messages.clear();
+        ASSERT_EQ(startProgram(), StartOutcome::ShowMainWindow);
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+}
 
 TEST_F(OddDataTest, storedQueryThatNeverEndsIsDamageAndTheBackupCopyTakesItsPlace)
 {
