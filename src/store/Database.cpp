@@ -203,7 +203,11 @@ Result<Database> Database::open(const fs::path& path, std::string_view password)
     return connect(path, password, Connect::Open);
 }
 
-void Database::close() { m_db.reset(); }
+void Database::close()
+{
+    m_action.reset();
+    m_db.reset();
+}
 
 void Database::limitStatementTime(std::optional<std::chrono::milliseconds> limit)
 {
@@ -223,8 +227,25 @@ Result<Stmt> Database::prepareBound(std::string_view sql, const Values& params)
     return stmt;
 }
 
+void Database::joinAction()
+{
+    if (m_actionDepth > 0 && !m_action && m_db)
+        m_action = std::make_unique<Txn>(m_db, "SAVEPOINT " + std::string(Txn::kSavepoint));
+}
+
+Result<void> Database::endAction()
+{
+    if (m_actionDepth > 0)
+        --m_actionDepth;
+    if (m_actionDepth > 0 || !m_action)
+        return {};
+    const std::unique_ptr<Txn> action = std::move(m_action);
+    return action->commit();
+}
+
 Result<void> Database::execute(std::string_view sql, const Values& params)
 {
+    joinAction();
     auto stmt = prepareBound(sql, params);
     if (!stmt)
         return stmt.error();
@@ -315,7 +336,11 @@ Result<bool> Database::viewExists(std::string_view name)
     return toInt(*n) > 0;
 }
 
-Txn Database::transaction() { return Txn(m_db, "SAVEPOINT " + std::string(Txn::kSavepoint)); }
+Txn Database::transaction()
+{
+    joinAction();
+    return Txn(m_db, "SAVEPOINT " + std::string(Txn::kSavepoint));
+}
 
 Result<std::vector<std::string>> Database::integrityCheck()
 {

@@ -104,6 +104,14 @@ public:
     // the returned object's life unless committed.
     Txn transaction();
 
+    // Groups every write until the matching endAction() into one transaction, begun at the
+    // first write: a user action reaches the file whole or not at all, with one commit.
+    // Actions nest; an action that writes nothing costs nothing.
+    void beginAction() { ++m_actionDepth; }
+    // Commits the action's writes when the outermost action ends; its failure rolls them
+    // back and is returned.
+    Result<void> endAction();
+
     // The problems PRAGMA integrity_check finds; empty when the file is sound.
     Result<std::vector<std::string>> integrityCheck();
 
@@ -131,6 +139,11 @@ private:
 
     // Shared so that a record set can tell when the database it came from has been closed.
     std::shared_ptr<Db> m_db;
+
+    // Opens the action's transaction at its first write.
+    void joinAction();
+    int m_actionDepth = 0;
+    std::unique_ptr<Txn> m_action;
 };
 
 } // namespace lumenar::store

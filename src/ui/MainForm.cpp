@@ -30,6 +30,7 @@ MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
 
 store::Result<void> MainForm::attachDataFile(store::Database& db)
 {
+    m_db = &db;
     // The price list in use when the program last ended.
     m_lists.attach(db);
     m_pricer.attach(db);
@@ -64,12 +65,30 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
 
 void MainForm::activate()
 {
+    const Action action(*this);
     for (Pane* p : m_panes)
         p->windowActivated();
 }
 
 // ---- dispatch -------------------------------------------------------------------------
 // Frames belong to the window layout: a click or a mouse move over one concerns every pane.
+// Every event is one action on the data file: the writes of all its steps commit together,
+// once, when it ends (a refused commit is shown), so a crash never stores half of it.
+
+MainForm::Action::Action(MainForm& form)
+    : m_form(form)
+{
+    if (m_form.m_db)
+        m_form.m_db->beginAction();
+}
+
+MainForm::Action::~Action()
+{
+    if (!m_form.m_db)
+        return;
+    if (auto r = m_form.m_db->endAction(); !r)
+        m_form.reportFailure(r.error());
+}
 
 bool MainForm::isFrame(ControlId id) const
 {
@@ -78,6 +97,7 @@ bool MainForm::isFrame(ControlId id) const
 
 void MainForm::click(ControlId id)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id)) {
         pane->click(id);
     } else if (isFrame(id)) {
@@ -88,30 +108,35 @@ void MainForm::click(ControlId id)
 
 void MainForm::mouseDown(ControlId id)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id))
         pane->mouseDown(id);
 }
 
 void MainForm::rightClick(ControlId id)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id))
         pane->rightClick(id);
 }
 
 void MainForm::mouseUp(ControlId id)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id))
         pane->mouseUp(id);
 }
 
 void MainForm::doubleClick(ControlId id)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id))
         pane->doubleClick(id);
 }
 
 void MainForm::mouseMove(ControlId id)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id)) {
         pane->mouseMove(id);
     } else if (isFrame(id)) {
@@ -122,18 +147,21 @@ void MainForm::mouseMove(ControlId id)
 
 void MainForm::comboSelect(ControlId id, int index)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id))
         pane->comboSelect(id, index);
 }
 
 void MainForm::itemChecked(ControlId id, int index, bool checked)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id))
         pane->itemChecked(id, index, checked);
 }
 
 void MainForm::menuClick(MenuItemId item)
 {
+    const Action action(*this);
     const MenuItem* line = m_controls.findItem(item);
     if (!line || line->separator() || !line->visible || !line->enabled)
         return;
@@ -143,6 +171,7 @@ void MainForm::menuClick(MenuItemId item)
 
 void MainForm::setFocus(ControlId id)
 {
+    const Action action(*this);
     if (m_changingFocus) {
         m_focusRedirect = id;
         return;
@@ -243,6 +272,7 @@ void MainForm::priceDiffers()
 
 bool MainForm::keyPress(char ch)
 {
+    const Action action(*this);
     const auto& routing = m_calc.state().LblFocus;
     if (routing == "Ent_Text" || routing == "Ent_Prices") {
         Pane* pane = owner(m_focus);
@@ -256,6 +286,7 @@ bool MainForm::keyPress(char ch)
 
 void MainForm::editText(ControlId id, const std::string& text)
 {
+    const Action action(*this);
     if (Pane* pane = owner(id))
         pane->textEdited(id, text);
 }
@@ -274,6 +305,7 @@ ports::MsgAnswer MainForm::ask(const ports::Message& question)
 
 bool MainForm::keyDown(const KeyEvent& k)
 {
+    const Action action(*this);
     for (Pane* p : m_panes) {
         if (p->interceptKey(k))
             return true;

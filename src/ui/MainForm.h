@@ -114,6 +114,18 @@ public:
     pricing::PanelPrice& pricer() { return m_pricer; }
 
 private:
+    // One user event's writes to the data file, committed together when it ends.
+    class Action {
+    public:
+        explicit Action(MainForm& form);
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        MainForm& m_form;
+    };
+
     // WindowServices
     void showMessage(const ports::Message& msg) override;
     ports::MsgAnswer ask(const ports::Message& question) override;
@@ -177,6 +189,7 @@ private:
     std::optional<ControlId> m_focusRedirect;
 
     // Domain objects, below the panes.
+    store::Database* m_db = nullptr;
     ControlSet m_controls;
     invoice::Totals m_totals;
     invoice::SavedPanels m_saved;

@@ -322,6 +322,40 @@ TEST_F(StoreTest, nestedTransaction_isPartOfTheOneAroundIt)
     EXPECT_EQ(sizes(), (std::vector<std::string>{"b", "d"}));
 }
 
+// A user action's writes, with the transactions of its steps, commit once when the
+// outermost action ends; before that another connection sees none of them.
+TEST_F(StoreTest, action_commitsItsWritesTogetherWhenTheOutermostEnds)
+{
+    auto db = createDb();
+    createPanels(db);
+    db.beginAction();
+    ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('a')"));
+    db.beginAction(); // a nested event
+    {
+        Txn step = db.transaction();
+        ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('b')"));
+        ASSERT_OK(step.commit());
+    }
+    ASSERT_OK(db.endAction());
+    // Nothing is in the file yet: closing now, as a crash would, loses the whole action.
+    EXPECT_TRUE(db.query("SELECT Size FROM Panels")->size() == 2u);
+    db.close();
+    db = openDb();
+    EXPECT_TRUE(db.query("SELECT Size FROM Panels")->empty());
+
+    db.beginAction();
+    ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('c')"));
+    ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('d')"));
+    ASSERT_OK(db.endAction());
+    // An action that writes nothing opens no transaction and ends without one.
+    db.beginAction();
+    EXPECT_TRUE(db.query("SELECT Size FROM Panels").ok());
+    ASSERT_OK(db.endAction());
+    db.close();
+    db = openDb();
+    EXPECT_EQ(db.query("SELECT Size FROM Panels")->size(), 2u);
+}
+
 // A transaction used to keep a raw pointer to its connection, so closing the database
 // under it left the transaction's destructor rolling back on freed memory.
 TEST_F(StoreTest, closeUnderOpenTransaction_rollsBackAndSpendsTheTransaction)
