@@ -144,10 +144,12 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
     s.LblStyle = "Solid";
     const auto solid = panelRecord(s, {});
     for (const auto& [n, v] : solid) {
-        if (n == "FVent" || n == "FVent2")
+        if (n == "FVent" || n == "FVent2") {
             EXPECT_EQ(store::toText(v), "None");
-        if (n == "Vent")
+        }
+        if (n == "Vent") {
             EXPECT_EQ(store::toText(v), "");
+        }
     }
 }
 

@@ -239,10 +239,11 @@ TEST_F(StartupTest, compactionThresholdOnRealFilesOfExactSize)
         ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
         EXPECT_EQ(count(db, "Save"), 1);
         db.close();
-        if (size == 4194303)
+        if (size == 4194303) {
             EXPECT_EQ(fs::file_size(paths.live()), size) << "not compacted";
-        else
+        } else {
             EXPECT_LT(fs::file_size(paths.live()), data.size() + 1) << "compacted";
+        }
     }
 }
 

@@ -240,10 +240,11 @@ TEST_F(PanesTest, buttonsAndEntryFieldsShareOneColourOnTheWindowColour)
         if (c.id == ui::ControlId::CmdCalc_9)
             continue;
         if (c.kind == ui::ControlKind::Button || c.kind == ui::ControlKind::TextBox
-            || c.kind == ui::ControlKind::ComboBox)
+            || c.kind == ui::ControlKind::ComboBox) {
             EXPECT_EQ(c.backColor, 0x00CFCFBEu);
-        else if (c.kind == ui::ControlKind::Frame)
+        } else if (c.kind == ui::ControlKind::Frame) {
             EXPECT_EQ(c.backColor, 0x00B0B092u);
+        }
     }
 }
 
