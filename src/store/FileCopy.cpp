@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -161,6 +162,32 @@ unsigned privateModeFor(const fs::path& target)
     return kPrivateFileMode;
 }
 
+namespace {
+
+mode_t currentUmask()
+{
+    // Linux shows the umask without changing it; umask() itself can only be read by
+    // setting it, and a file another thread creates in between would get the wrong mode.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & kFileModeBits);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+unsigned userModeFor(const fs::path& target)
+{
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & kFileModeBits;
+    return 0666 & ~currentUmask();
+}
+
 // ---- TempFile ----
 
 Result<TempFile> TempFile::create(const fs::path& target, unsigned mode)
@@ -172,7 +199,7 @@ Result<TempFile> TempFile::create(const fs::path& target, unsigned mode)
         fs::path path = folder / (stem + '.' + randomSuffix() + ".tmp");
         // O_EXCL refuses any existing name, a symbolic link included, so nobody can point
         // this file elsewhere; O_NOFOLLOW says the same for systems that would follow.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & kPrivateFileMode);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & kFileModeBits);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -180,7 +207,7 @@ Result<TempFile> TempFile::create(const fs::path& target, unsigned mode)
         }
         TempFile tmp(target, std::move(path), fd);
         // The umask only ever removes bits; the mode must be exactly the one asked for.
-        if (::fchmod(fd, mode & kPrivateFileMode) != 0)
+        if (::fchmod(fd, mode & kFileModeBits) != 0)
             return errnoError("cannot set the mode of " + tmp.m_path.string());
         faultPoint("temp-created", target);
         return tmp;
@@ -289,6 +316,21 @@ Result<void> copyFileReplacing(const fs::path& from, const fs::path& to, const S
     }
     out.reset();
     faultPoint("data-written", to);
+    return tmp->commit();
+}
+
+Result<void> writeFileReplacing(const fs::path& target, std::string_view bytes, unsigned mode, const SinkFactory& sinks)
+{
+    errno = 0;
+    auto tmp = TempFile::create(target, mode);
+    if (!tmp)
+        return tmp.error();
+    std::unique_ptr<FileSink> out = sinks ? sinks(tmp->fd()) : openFileSink(tmp->fd());
+    errno = 0;
+    if (!out->write(bytes.data(), bytes.size()))
+        return errnoError("cannot write " + tmp->path().string());
+    out.reset();
+    faultPoint("data-written", target);
     return tmp->commit();
 }
 

@@ -1,11 +1,13 @@
-// Every copy and replacement of the data file and its copies goes through here, so that:
+// Every copy and replacement of the data file and its copies, and of the documents the
+// user writes, goes through here, so that:
 // - the target is always either the old file or the complete new one: the bytes go to a
 //   temp file beside it, which is flushed to disk and renamed over the target, and the
 //   folder is flushed so that the rename survives a power cut;
 // - the temp file cannot be redirected: it gets a fresh unpredictable name and is created
 //   exclusively, never through an existing file or symbolic link;
-// - nothing becomes readable by other users: files are created 0600 whatever the umask, and
-//   a mode the user tightened further is kept (a copy never widens it).
+// - nothing becomes readable by other users unless asked: a file gets exactly the mode it
+//   is written with, 0600 unless the caller names another (data files are always 0600 or
+//   narrower; a document may get the user's usual mode, userModeFor).
 // Writes go through FileSink so that a test can make one fail halfway. POSIX; no Qt.
 #pragma once
 
@@ -21,6 +23,8 @@ namespace lumenar::store {
 
 // Owner read and write: the widest mode any data file or copy gets.
 inline constexpr unsigned kPrivateFileMode = 0600;
+// The permission bits a written file can get; set-id and sticky bits never.
+inline constexpr unsigned kFileModeBits = 0777;
 inline constexpr unsigned kPrivateFolderMode = 0700;
 
 // Creates `folder` (missing parents with the usual mode) and gives the folder itself 0700
@@ -36,14 +40,20 @@ Result<void> makePrivateFolder(const std::filesystem::path& folder);
 // could not be opened.
 unsigned privateModeFor(const std::filesystem::path& target);
 
+// The mode a document the user writes at `target` (a text-file invoice) gets: that of the
+// regular file it replaces, so a mode the user chose survives; with nothing to replace,
+// what the user's other programs would give it, 0666 less the umask (0644 under umask 022).
+unsigned userModeFor(const std::filesystem::path& target);
+
 // A temp file beside `target`, named "<target name>.<random>.tmp", created with
-// O_CREAT | O_EXCL | O_NOFOLLOW and `mode`: it is always a new file of this process, never
-// one a symbolic link or an earlier file at that name points to. Removed when the object
-// ends unless commit() renamed it. Temp files of the same target that a killed process
-// left behind are removed first.
+// O_CREAT | O_EXCL | O_NOFOLLOW: it is always a new file of this process, never one a
+// symbolic link or an earlier file at that name points to. It gets exactly `mode` (its
+// permission bits) whatever the umask, and is never wider on the way. Removed when the object ends
+// unless commit() renamed it. Temp files of the same target that a killed process left
+// behind are removed first.
 class TempFile {
 public:
-    static Result<TempFile> create(const std::filesystem::path& target, unsigned mode);
+    static Result<TempFile> create(const std::filesystem::path& target, unsigned mode = kPrivateFileMode);
 
     TempFile(TempFile&& other) noexcept;
     TempFile& operator=(TempFile&&) = delete;
@@ -100,6 +110,12 @@ std::unique_ptr<FileSink> openFileSink(int fd);
 // pointed to is not touched.
 Result<void> copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                                const SinkFactory& sinks = {});
+
+// Writes `bytes` over `target` through a TempFile of `mode`: 0600 unless told otherwise,
+// userModeFor(target) for a document of the user. Failures as copyFileReplacing's; the
+// old target, if any, is then as it was.
+Result<void> writeFileReplacing(const std::filesystem::path& target, std::string_view bytes,
+                                unsigned mode = kPrivateFileMode, const SinkFactory& sinks = {});
 
 // Test builds only (CMake option LUMENAR_TEST_HOOKS): when the environment variable
 // LUMENAR_TEST_FAULT names `phase`, optionally followed by ":" and the target's file name,

@@ -152,6 +152,63 @@ TEST_F(FileCopyTest, copy_isPrivateAndKeepsATightenedMode)
     }
 }
 
+// A document the user writes (a text-file invoice) gets the user's usual mode; everything
+// else stays private unless a mode is named.
+TEST_F(FileCopyTest, write_givesTheModeAskedForAndIsPrivateByDefault)
+{
+    struct Case {
+        const char* name;
+        mode_t umask;
+        std::optional<unsigned> replaced; // mode of the file written over; none: a new file
+        bool userMode;                    // userModeFor(target) rather than the default
+        std::optional<unsigned> mode;     // named mode, when neither of the above
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"private under an open umask", 0, std::nullopt, false, std::nullopt, 0600},
+        {"private narrows a world-readable file it replaces", 022, 0644, false, std::nullopt, 0600},
+        {"a named mode is given exactly, whatever the umask", 077, std::nullopt, false, 0644, 0644},
+        {"user's mode under the session umask", 022, std::nullopt, true, std::nullopt, 0644},
+        {"user's mode under a group umask", 002, std::nullopt, true, std::nullopt, 0664},
+        {"user's mode under a strict umask", 027, std::nullopt, true, std::nullopt, 0640},
+        {"user's mode keeps the mode of the document replaced", 022, 0600, true, std::nullopt, 0600},
+    };
+    const std::string text = "INVOICE NUMBER:\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const mode_t old = ::umask(c.umask);
+        fs::remove(to);
+        if (c.replaced) {
+            writeFile(to, "old invoice");
+            ::chmod(to.c_str(), *c.replaced);
+        }
+        const unsigned mode = c.userMode ? userModeFor(to) : c.mode.value_or(kPrivateFileMode);
+        unsigned tempMode = 0;
+        const auto spy = [&](int fd) { return std::make_unique<ModeSpySink>(fd, tempMode); };
+        const auto written = writeFileReplacing(to, text, mode, spy);
+        ::umask(old);
+        ASSERT_OK(written);
+        EXPECT_EQ(modeOf(to), c.expected);
+        EXPECT_EQ(tempMode, c.expected) << "the temp file is never wider than the result";
+        EXPECT_EQ(readFile(to), text);
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
+    }
+
+    // No mode named: private, whatever the umask and the file replaced.
+    writeFile(to, "old");
+    ::chmod(to.c_str(), 0666);
+    ASSERT_OK(writeFileReplacing(to, text));
+    EXPECT_EQ(modeOf(to), 0600u);
+
+    // A write failing halfway leaves the old document whole.
+    ASSERT_OK(writeFileReplacing(to, "old invoice"));
+    auto r = writeFileReplacing(to, content, 0644, [](int fd) { return std::make_unique<FailingSink>(fd, 1000); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().number, errc::kDiskFull);
+    EXPECT_EQ(readFile(to), "old invoice");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
+}
+
 // The temp names used to be fixed ("<target>.tmp") and opened without O_EXCL, so a link
 // planted there made the copy write through it into any file the user could write.
 TEST_F(FileCopyTest, plantedLinks_areNeverWrittenThrough)
