@@ -3,16 +3,22 @@
 #include "lifecycle/DataPaths.h"
 #include "lifecycle/SettingsKeys.h"
 
-#include <QFont>
-#include <QFontMetrics>
+#include <QDateTime>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintDevice>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -22,19 +28,137 @@
 
 namespace lumenar::app {
 
-int QtScreen::textWidth(std::string_view text, std::string_view fontName, double points, bool bold) const
-{
-    QFont font(QString::fromUtf8(fontName.data(), static_cast<int>(fontName.size())));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    const QFontMetrics metrics(font);
-    constexpr int twipsPerPixel = 15;
-    return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))) * twipsPerPixel;
-}
-
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Paths cross as the file system's bytes, not as UTF-8 text.
+QString fromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+std::filesystem::path toPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QFontMetricsF metricsFor(const ports::Font& f, const QPaintDevice* device)
+{
+    QFont font(QString::fromStdString(f.name));
+    font.setPointSizeF(f.points);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    // With a device the font is sized for its resolution (a printer's 600 dots per inch),
+    // where the glyphs' advances differ from their hinted screen sizes.
+    return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+}
+
+} // namespace
+
+int QtTextMetrics::textWidth(std::string_view text, const ports::Font& font) const
+{
+    if (text.empty())
+        return 0;
+    const double twipsPerPixel = m_device ? 1440.0 / m_device->logicalDpiX() : kTwipsPerPixel;
+    return qRound(metricsFor(font, m_device).horizontalAdvance(fromUtf8(text)) * twipsPerPixel);
+}
+
+int QtTextMetrics::lineHeight(const ports::Font& font) const
+{
+    const double twipsPerPixel = m_device ? 1440.0 / m_device->logicalDpiY() : kTwipsPerPixel;
+    return qRound(metricsFor(font, m_device).lineSpacing() * twipsPerPixel);
+}
+
+int QtScreen::textWidth(std::string_view text, std::string_view fontName, double points, bool bold) const
+{
+    return m_metrics.textWidth(text, {std::string(fontName), points, bold, false});
+}
+
+ports::DateTime QtClock::now() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+std::chrono::milliseconds QtClock::monotonic() const
+{
+    return std::chrono::milliseconds(m_started.elapsed());
+}
+
+QtFileDialog::QtFileDialog(std::function<QWidget*()> parent, std::function<void()> beforeShow)
+    : m_parent(std::move(parent))
+    , m_beforeShow(std::move(beforeShow))
+{
+}
+
+std::optional<std::filesystem::path> QtFileDialog::openFile(const ports::FileRequest& request)
+{
+    return run(request, false);
+}
+
+std::optional<std::filesystem::path> QtFileDialog::saveFile(const ports::FileRequest& request)
+{
+    return run(request, true);
+}
+
+std::optional<std::filesystem::path> QtFileDialog::run(const ports::FileRequest& request, bool save)
+{
+    if (m_beforeShow)
+        m_beforeShow();
+    QFileDialog dialog(m_parent ? m_parent() : nullptr, QString::fromStdString(request.title), fromPath(request.folder),
+                       QString::fromStdString(request.filter));
+    dialog.setObjectName(save ? "SaveFileDialog" : "OpenFileDialog");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) {
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+        if (!request.suggestedName.empty())
+            dialog.selectFile(QString::fromStdString(request.suggestedName));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return std::nullopt;
+    return toPath(chosen.front());
+}
+
+bool QtShell::openFile(const std::filesystem::path& file)
+{
+    // The desktop's opener reports a missing file only to the user, later, if at all.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec || !std::filesystem::exists(absolute, ec))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(absolute)));
+}
+
+bool QtShell::openAddress(const std::string& address)
+{
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    // Without a scheme the desktop would take the address for a file name.
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtShell::startDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments)
+{
+    QStringList args;
+    for (const std::string& a : arguments)
+        args << QString::fromStdString(a);
+    return QProcess::startDetached(fromPath(program), args);
+}
+
+namespace {
 
 QMessageBox::Icon toQt(ports::MsgIcon icon)
 {

@@ -1,12 +1,20 @@
-// Qt implementations of the core's ports: real message and input boxes, the real screen.
+// Qt implementations of the core's ports: real message, input and file boxes, the real
+// screen and clock, the desktop's shell, text measured for the screen or a printer.
 #pragma once
 
+#include "ports/Clock.h"
 #include "ports/Dialogs.h"
+#include "ports/FileDialog.h"
 #include "ports/Screen.h"
 #include "ports/Settings.h"
+#include "ports/Shell.h"
+#include "ports/TextMetrics.h"
+
+#include <QElapsedTimer>
 
 #include <functional>
 
+class QPaintDevice;
 class QWidget;
 
 namespace lumenar::app {
@@ -27,10 +35,65 @@ private:
     std::function<void()> m_beforeShow;
 };
 
+// Text measured for the screen, or for a printer or PDF writer at its resolution, so the
+// same layout code serves both. On the screen 15 twips are one device-independent pixel,
+// as in the window's layout; on a device a pixel is 1440 / its dots per inch.
+class QtTextMetrics : public ports::TextMetrics {
+public:
+    // `device` (null: the screen) must outlive this object.
+    explicit QtTextMetrics(const QPaintDevice* device = nullptr)
+        : m_device(device)
+    {
+    }
+
+    int textWidth(std::string_view text, const ports::Font& font) const override;
+    int lineHeight(const ports::Font& font) const override;
+
+private:
+    const QPaintDevice* m_device;
+};
+
 class QtScreen : public ports::Screen {
 public:
     ports::ScreenSize size() const override;
     int textWidth(std::string_view text, std::string_view fontName, double points, bool bold) const override;
+
+private:
+    QtTextMetrics m_metrics;
+};
+
+class QtClock : public ports::Clock {
+public:
+    QtClock() { m_started.start(); }
+    ports::DateTime now() const override;
+    std::chrono::milliseconds monotonic() const override;
+
+private:
+    QElapsedTimer m_started;
+};
+
+// The desktop's open and save dialogs (Qt's own where the platform has none).
+class QtFileDialog : public ports::FileDialog {
+public:
+    // beforeShow runs before every dialog, so the window shows what the core holds.
+    explicit QtFileDialog(std::function<QWidget*()> parent = {}, std::function<void()> beforeShow = {});
+
+    std::optional<std::filesystem::path> openFile(const ports::FileRequest& request) override;
+    std::optional<std::filesystem::path> saveFile(const ports::FileRequest& request) override;
+
+private:
+    std::optional<std::filesystem::path> run(const ports::FileRequest& request, bool save);
+
+    std::function<QWidget*()> m_parent;
+    std::function<void()> m_beforeShow;
+};
+
+// Documents and addresses through QDesktopServices, programs through QProcess.
+class QtShell : public ports::Shell {
+public:
+    bool openFile(const std::filesystem::path& file) override;
+    bool openAddress(const std::string& address) override;
+    bool startDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
 };
 
 // Per-user settings under the organisation "Orvane", application "quarvex" (on Linux
