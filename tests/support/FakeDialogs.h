@@ -68,6 +68,10 @@ public:
     // Text of the last message shown, "" when none.
     std::string lastText() const { return messages.empty() ? std::string() : messages.back().text; }
 
+    // Reports a fault of the test's script through the installed handler; the other
+    // scripted dialogs (FakeFileDialog) report theirs here too.
+    static void fail(const std::string& what) { handlerSlot()(what); }
+
 private:
     static bool offers(ports::MsgButtons buttons, ports::MsgAnswer a)
     {
@@ -98,8 +102,6 @@ private:
         static FailureHandler handler = &stopProgram;
         return handler;
     }
-
-    static void fail(const std::string& what) { handlerSlot()(what); }
 };
 
 } // namespace lumenar::test

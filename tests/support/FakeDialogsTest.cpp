@@ -1,6 +1,7 @@
 // The dialogs fake must fail the test on a dialog nobody scripted; if its failure report
 // were lost (say, dropped by the linker), every test relying on it would pass silently.
 #include "support/FakeDialogs.h"
+#include "support/FakeFileDialog.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -46,6 +47,21 @@ TEST(FakeDialogsTest, okBoxesAnswerThemselvesAndQuestionsTakeTheQueueInOrder)
     EXPECT_EQ(dialogs.messages.size(), 3u);
     EXPECT_TRUE(dialogs.answers.empty());
     EXPECT_TRUE(dialogs.inputs.empty());
+}
+
+TEST(FakeDialogsTest, fileDialogs_takeTheirQueueAndFailUnscriptedNamingTheTitle)
+{
+    FakeFileDialog files;
+    files.answers = {std::filesystem::path("/tmp/Jones Glass.wri"), std::nullopt};
+    EXPECT_EQ(files.openFile({" Text Files", "/tmp", "", "Text Files (*.wri *.txt)", ""}),
+              std::filesystem::path("/tmp/Jones Glass.wri"));
+    EXPECT_EQ(files.saveFile({"Save as PDF", "/tmp", "Jones Glass.pdf", "PDF files (*.pdf)", "pdf"}), std::nullopt);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(files.openFile({" Text Files", "/tmp", "", "", ""}), std::nullopt),
+                            "unscripted open dialog: \" Text Files\"");
+    ASSERT_EQ(files.shown.size(), 3u);
+    EXPECT_FALSE(files.shown[0].save);
+    EXPECT_TRUE(files.shown[1].save);
+    EXPECT_EQ(files.shown[1].request.suggestedName, "Jones Glass.pdf");
 }
 
 } // namespace
