@@ -3,10 +3,10 @@
 // into their fields, and a stop when a message would be timed instead of the step.
 #pragma once
 
+#include "store/Schema.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeScreen.h"
 #include "support/TempDir.h"
-#include "store/Schema.h"
 #include "ui/MainForm.h"
 
 #include <cstdio>

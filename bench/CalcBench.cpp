@@ -1,9 +1,9 @@
 // Speed of the calculator: solving every accepted panel size, and one keypad event through
 // the window model including the refresh of what the window shows.
-#include "support/FakeScreen.h"
-#include "support/FakeDialogs.h"
 #include "calc/Calculator.h"
 #include "calc/LayoutSolver.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeScreen.h"
 #include "ui/MainForm.h"
 
 #include <benchmark/benchmark.h>
@@ -87,8 +87,9 @@ void BM_KeypadEvent(benchmark::State& state)
             benchmark::DoNotOptimize(form.view().data());
         }
     }
-    state.counters["per_event"] = benchmark::Counter(
-        static_cast<double>(std::size(cycle)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_event"] =
+        benchmark::Counter(static_cast<double>(std::size(cycle)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KeypadEvent);
 

@@ -1,9 +1,9 @@
 // Speed of pricing the current panel, and of a price typed into the prices pane up to the
 // refreshed window, with the write to the encrypted data file that keeps it. Each
 // benchmark runs on a new data file in a temporary folder on the real disk.
-#include "support/AppFixture.h"
 #include "BenchForm.h"
 #include "store/MiscRecord.h"
+#include "support/AppFixture.h"
 
 #include <QApplication>
 

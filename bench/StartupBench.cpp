@@ -1,7 +1,7 @@
 // Launch time of the real program up to its shown main window, against a bare Qt window
 // program started the same way; and the compaction of a data file holding 4 MiB.
-#include "store/Schema.h"
 #include "lifecycle/Startup.h"
+#include "store/Schema.h"
 
 #include <benchmark/benchmark.h>
 

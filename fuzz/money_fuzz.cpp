@@ -21,12 +21,12 @@ using i128 = __int128;
 constexpr i128 kMin = std::numeric_limits<std::int64_t>::min();
 constexpr i128 kMax = std::numeric_limits<std::int64_t>::max();
 
-#define CHECK(cond)                                                                                                \
-    do {                                                                                                           \
-        if (!(cond)) {                                                                                             \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #cond);                                 \
-            std::abort();                                                                                          \
-        }                                                                                                          \
+#define CHECK(cond)                                                                 \
+    do {                                                                            \
+        if (!(cond)) {                                                              \
+            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #cond); \
+            std::abort();                                                           \
+        }                                                                           \
     } while (0)
 
 bool digit(char c)
@@ -119,9 +119,9 @@ void checkText(std::string_view text)
 void checkValue(Money x)
 {
     const MoneyPattern patterns[] = {
-        MoneyPattern::Dollars, MoneyPattern::WholeDollars, MoneyPattern::Price,    MoneyPattern::PriceOverLimit,
-        MoneyPattern::LaborPrice, MoneyPattern::Cents,     MoneyPattern::Count,    MoneyPattern::Quantity,
-        MoneyPattern::Percent,  MoneyPattern::Initial,
+        MoneyPattern::Dollars,    MoneyPattern::WholeDollars, MoneyPattern::Price, MoneyPattern::PriceOverLimit,
+        MoneyPattern::LaborPrice, MoneyPattern::Cents,        MoneyPattern::Count, MoneyPattern::Quantity,
+        MoneyPattern::Percent,    MoneyPattern::Initial,
     };
     // Every pattern's text reads back as the value rounded to the decimals it shows, or as
     // nothing when that rounding leaves the range (the very largest amounts in whole
@@ -170,11 +170,12 @@ void checkArithmetic(Money a, Money b, double factor)
     }
     try {
         const Money scaled = ScaleMoney(a, factor);
-        CHECK(static_cast<double>(scaled.tenThousandths) == std::nearbyint(static_cast<double>(a.tenThousandths) * factor));
+        CHECK(static_cast<double>(scaled.tenThousandths)
+              == std::nearbyint(static_cast<double>(a.tenThousandths) * factor));
     } catch (const MoneyOverflow&) {
         const double p = static_cast<double>(a.tenThousandths) * factor;
-        CHECK(!std::isfinite(p) || std::nearbyint(p) < -9223372036854775808.0 ||
-              std::nearbyint(p) >= 9223372036854775808.0);
+        CHECK(!std::isfinite(p) || std::nearbyint(p) < -9223372036854775808.0
+              || std::nearbyint(p) >= 9223372036854775808.0);
     }
 }
 

@@ -47,8 +47,8 @@ lifecycle::PathSources pathSources(int argc, char** argv)
         s.home = QFile::encodeName(QDir::homePath()).toStdString();
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    s.executableFolder = ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())
-                            : exe.parent_path();
+    s.executableFolder =
+        ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) : exe.parent_path();
     s.executableFolderWritable = ::access(s.executableFolder.c_str(), W_OK) == 0;
     s.currentFolder = fs::current_path(ec);
     return s;

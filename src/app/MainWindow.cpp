@@ -10,13 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -93,7 +93,7 @@ public:
     using QCheckBox::QCheckBox;
 
 protected:
-    void nextCheckState() override { }
+    void nextCheckState() override {}
 };
 
 class ModelOption : public QRadioButton {
@@ -105,7 +105,7 @@ public:
     }
 
 protected:
-    void nextCheckState() override { }
+    void nextCheckState() override {}
 };
 
 ui::KeyEvent toKeyEvent(const QKeyEvent* e)
@@ -148,8 +148,9 @@ ui::KeyEvent toKeyEvent(const QKeyEvent* e)
 } // namespace
 
 MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_form(form)
 {
     setObjectName("MainForm");
@@ -165,7 +166,8 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
         if (widgetFor(c.id))
             return;
         if (c.parent && !widgetFor(*c.parent)) {
-            auto holder = std::find_if(view.begin(), view.end(), [&](const ui::Control& p) { return p.id == *c.parent; });
+            auto holder =
+                std::find_if(view.begin(), view.end(), [&](const ui::Control& p) { return p.id == *c.parent; });
             if (holder != view.end() && holder->kind == ui::ControlKind::Frame)
                 self(self, *holder);
         }
@@ -183,8 +185,8 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
     using ui::ControlId;
     if (auto* eq = widgetFor(ControlId::CmdSum_0))
         eq->raise();
-    for (ControlId id : {ControlId::ShpRect_0, ControlId::ShpRect_1, ControlId::ShpBox_4, ControlId::CmdCalc_7,
-                         ControlId::TxtPttn}) {
+    for (ControlId id :
+         {ControlId::ShpRect_0, ControlId::ShpRect_1, ControlId::ShpBox_4, ControlId::CmdCalc_7, ControlId::TxtPttn}) {
         if (auto* w = widgetFor(id))
             w->raise();
     }
@@ -324,8 +326,9 @@ QWidget* MainWindow::create(const ui::Control& c)
     }
     case ui::ControlKind::CheckBox:
     case ui::ControlKind::Option: {
-        QAbstractButton* b = c.kind == ui::ControlKind::CheckBox ? static_cast<QAbstractButton*>(new ModelCheckBox(parent))
-                                                                 : new ModelOption(parent);
+        QAbstractButton* b = c.kind == ui::ControlKind::CheckBox
+            ? static_cast<QAbstractButton*>(new ModelCheckBox(parent))
+            : new ModelOption(parent);
         b->setCheckable(true);
         // Close beside its box: the captions fill their width in the substitute fonts.
         b->setStyleSheet("spacing: 2px;");
@@ -391,18 +394,17 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     if (changed(&ui::Control::backColor) || changed(&ui::Control::foreColor) || changed(&ui::Control::borderOnly)
         || changed(&ui::Control::transparent)) {
         if (c.kind == ui::ControlKind::Shape) {
-            w->setStyleSheet(QString("border: 2px solid %1; background: transparent;")
-                                 .arg(color(c.foreColor).name()));
+            w->setStyleSheet(QString("border: 2px solid %1; background: transparent;").arg(color(c.foreColor).name()));
         } else if (c.kind == ui::ControlKind::Button) {
             // One flat colour, as the window's buttons are drawn everywhere: the style's own
             // shading would paint a gradient over it.
             const QColor back = color(c.backColor);
-            const QString sheet = QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3; }"
-                                          "QPushButton:pressed { background-color: %4; }"
-                                          "QPushButton:focus { border: 1px dotted %2; }"
-                                          "QPushButton:disabled { color: %3; }")
-                                      .arg(back.name(), color(c.foreColor).name(), back.darker(160).name(),
-                                           back.darker(115).name());
+            const QString sheet =
+                QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3; }"
+                        "QPushButton:pressed { background-color: %4; }"
+                        "QPushButton:focus { border: 1px dotted %2; }"
+                        "QPushButton:disabled { color: %3; }")
+                    .arg(back.name(), color(c.foreColor).name(), back.darker(160).name(), back.darker(115).name());
             // Setting a style sheet re-polishes the button, which is costly: only a new one.
             if (w->styleSheet() != sheet)
                 w->setStyleSheet(sheet);
@@ -466,8 +468,9 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     if (m_pictured[ui::slot(c.id)]) {
         // The caption is the model's stand-in for the picture: not drawn over it.
         if (auto* b = qobject_cast<QPushButton*>(w); b && changed(&ui::Control::pictureShown))
-            b->setIcon(c.pictureShown ? pictureFor(QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size())))
-                                      : QIcon());
+            b->setIcon(c.pictureShown
+                           ? pictureFor(QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size())))
+                           : QIcon());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (changed(&ui::Control::text))
             l->setText(text);
@@ -677,9 +680,8 @@ void MainWindow::afterEvent()
             // A click into the field places the cursor after the focus arrived; the
             // selection is made again once the press is over.
             if (QApplication::mouseButtons() != Qt::NoButton) {
-                QTimer::singleShot(0, e, [e, start = select->start, length = select->length] {
-                    e->setSelection(start, length);
-                });
+                QTimer::singleShot(
+                    0, e, [e, start = select->start, length = select->length] { e->setSelection(start, length); });
             }
         }
     }

@@ -71,8 +71,7 @@ bool isFourOrTen(const std::string& layout)
 
 } // namespace
 
-Calculator::Calculator(PanelPricer& pricer, invoice::SavedPanels& saved, invoice::Totals& totals,
-                       PanelWindow& window)
+Calculator::Calculator(PanelPricer& pricer, invoice::SavedPanels& saved, invoice::Totals& totals, PanelWindow& window)
     : m_pricer(pricer)
     , m_saved(saved)
     , m_totals(totals)

@@ -68,7 +68,7 @@ struct PanelState {
     std::string LblTax = "$0.00";
     std::string LblTotal = "$0.00";
     std::array<std::string, 5> TxtPrice{"$0.00", "$0.00", "$0.00", "$0.00", "$0.00"};
-    std::array<std::string, 6> MnuTotal{"- Panels ...... $0.00", "- Tax ........... $0.00",
+    std::array<std::string, 6> MnuTotal{"- Panels ...... $0.00",  "- Tax ........... $0.00",
                                         "- Material ..... $0.00", "-",
                                         "- Labor ........ $0.00", "- Total ......... $0.00"};
 

@@ -45,8 +45,7 @@ double numericValue(std::string_view s)
 {
     const std::string_view t = trimView(s);
     // Sizes and counts are short runs of digits: read those without the general parser.
-    if (!t.empty() && t.size() <= 15
-        && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!t.empty() && t.size() <= 15 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         double v = 0;
         for (char c : t)
             v = v * 10 + (c - '0');

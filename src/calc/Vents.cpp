@@ -70,17 +70,48 @@ void applyVentCounts(PanelState& p)
     const auto [w, h] = ventDims(vent);
     int a = 0, b = 0, c = 0;
     switch (w) {
-    case 6: a = 0; b = 1; break;
-    case 8: a = 1; b = 0; break;
-    case 12: a = 0; b = 2; break;
-    case 14: a = 1; b = 1; break;
-    case 16: a = 2; b = 0; break;
-    case 18: a = 0; b = 3; break;
-    case 20: a = 1; b = 2; break;
-    case 22: a = 2; b = 1; break;
-    case 24: a = 3; b = 0; break;
-    case 32: a = 4; b = 0; break;
-    default: break;
+    case 6:
+        a = 0;
+        b = 1;
+        break;
+    case 8:
+        a = 1;
+        b = 0;
+        break;
+    case 12:
+        a = 0;
+        b = 2;
+        break;
+    case 14:
+        a = 1;
+        b = 1;
+        break;
+    case 16:
+        a = 2;
+        b = 0;
+        break;
+    case 18:
+        a = 0;
+        b = 3;
+        break;
+    case 20:
+        a = 1;
+        b = 2;
+        break;
+    case 22:
+        a = 2;
+        b = 1;
+        break;
+    case 24:
+        a = 3;
+        b = 0;
+        break;
+    case 32:
+        a = 4;
+        b = 0;
+        break;
+    default:
+        break;
     }
 
     // a is kept in half blocks: n / 2 may be a half when n is odd.
@@ -161,8 +192,7 @@ bool ventLocationChoiceExists(std::string_view layoutHeight, std::string_view ve
     if (w != 8 && w != 16 && w != 24 && w != 32)
         return false;
     // The panel is exactly one 8-inch row taller than the vent.
-    return (h == "14" && vh == 6) || (h == "16" && vh == 8) || (h == "24" && vh == 16)
-        || (h == "32" && vh == 24);
+    return (h == "14" && vh == 6) || (h == "16" && vh == 8) || (h == "24" && vh == 16) || (h == "32" && vh == 24);
 }
 
 bool ventLocationApplies(const PanelState& p)
@@ -171,8 +201,7 @@ bool ventLocationApplies(const PanelState& p)
         return false;
     const int width = toInt(p.LblSz[0]);
     const int height = toInt(p.LblSz[1]);
-    return width % 4 == 0 && (height == 14 || height == 16 || height == 24 || height == 32)
-        && p.LblStyle == "Vent";
+    return width % 4 == 0 && (height == 14 || height == 16 || height == 24 || height == 32) && p.LblStyle == "Vent";
 }
 
 void applyCenterCounts(PanelState& p)
@@ -198,10 +227,9 @@ void applyCenterCounts(PanelState& p)
         int oB, tB;
     };
     static const Row table[] = {
-        {16, 8, 8, 4, 6, 2, 2},       {16, 16, 8, 4, 4, 6, 8},     {16, 24, 8, 8, 10, 6, 6},
-        {16, 32, 8, 8, 8, 10, 12},    {24, 8, 16, 6, 8, 3, 2},     {24, 16, 16, 6, 4, 9, 10},
-        {24, 24, 16, 12, 12, 9, 6},   {24, 32, 16, 12, 8, 15, 14}, {32, 8, 24, 8, 10, 4, 2},
-        {32, 16, 24, 8, 4, 12, 12},   {32, 24, 24, 16, 14, 12, 6}, {32, 32, 24, 16, 8, 20, 16},
+        {16, 8, 8, 4, 6, 2, 2},   {16, 16, 8, 4, 4, 6, 8},    {16, 24, 8, 8, 10, 6, 6},    {16, 32, 8, 8, 8, 10, 12},
+        {24, 8, 16, 6, 8, 3, 2},  {24, 16, 16, 6, 4, 9, 10},  {24, 24, 16, 12, 12, 9, 6},  {24, 32, 16, 12, 8, 15, 14},
+        {32, 8, 24, 8, 10, 4, 2}, {32, 16, 24, 8, 4, 12, 12}, {32, 24, 24, 16, 14, 12, 6}, {32, 32, 24, 16, 8, 20, 16},
     };
     const char group = sixteenthsGroup(toInt(p.LblSz[0]));
     if (group == 0)
@@ -234,15 +262,24 @@ int VentOption(std::string_view ventText)
     const int columns = cw >= 28 ? 4 : cw >= 18 ? 3 : cw >= 10 ? 2 : 1;
     const int rowCount = rh >= 18 ? 3 : rh >= 10 ? 2 : 1;
     switch (columns * rowCount) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 4;
-    case 6: return 5;
-    case 8: return 6;
-    case 9: return 7;
-    case 12: return 8;
-    default: return 2;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    case 6:
+        return 5;
+    case 8:
+        return 6;
+    case 9:
+        return 7;
+    case 12:
+        return 8;
+    default:
+        return 2;
     }
 }
 

@@ -174,8 +174,8 @@ void InvoiceList::refreshMatched(const RecordFields& record)
         return;
     RecordFields amounts;
     for (const auto& field : record) {
-        static const char* kAmounts[] = {"PanelPrice", "TotalTx", "TotalNoTax", "TotalPrice", "TotalLabor",
-                                         "TotalMatLbr"};
+        static const char* kAmounts[] = {"PanelPrice", "TotalTx",    "TotalNoTax",
+                                         "TotalPrice", "TotalLabor", "TotalMatLbr"};
         if (std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char* n) { return field.first == n; }))
             amounts.push_back(field);
     }
@@ -217,8 +217,8 @@ void InvoiceList::RefreshLine()
 {
     if (auto r = reload(); !r)
         m_window.reportFailure(r.error());
-    if (auto pos = m_table.positionOf(m_window.panelKey()); pos && *pos && **pos >= 0
-        && **pos < static_cast<int>(m_lines.size()) && !m_lines[**pos].checked)
+    if (auto pos = m_table.positionOf(m_window.panelKey());
+        pos && *pos && **pos >= 0 && **pos < static_cast<int>(m_lines.size()) && !m_lines[**pos].checked)
         m_highlight = -1;
     m_window.runTotals(TotalsStep::ByTotalsMode);
 }
@@ -339,9 +339,11 @@ std::vector<std::string> InvoiceList::BuildMenu()
 
 std::vector<std::string> InvoiceList::breakdown()
 {
-    std::vector<std::string> none{"- None Chosen",          "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00",
-                                  "- Tax ........... $0.00", "- Material ..... $0.00", "-", "- Labor ........ $0.00",
-                                  "- Total ......... $0.00"};
+    std::vector<std::string> none{"- None Chosen",          "-",
+                                  "- 0 @ $0.00/ea",         "-",
+                                  "- Panels ...... $0.00",  "- Tax ........... $0.00",
+                                  "- Material ..... $0.00", "-",
+                                  "- Labor ........ $0.00", "- Total ......... $0.00"};
     if (!m_db || m_lines.empty())
         return none;
     if (m_highlight < 0)

@@ -58,10 +58,9 @@ std::string lineKey(const std::string& line)
 RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& t)
 {
     const bool vent = s.LblStyle == "Vent";
-    const std::string pattern =
-        s.CmbPttnIndex >= 0 && s.CmbPttnIndex < static_cast<int>(s.CmbPttnItems.size())
-            ? calc::trim(s.CmbPttnItems[s.CmbPttnIndex])
-            : calc::trim(s.TxtPttn);
+    const std::string pattern = s.CmbPttnIndex >= 0 && s.CmbPttnIndex < static_cast<int>(s.CmbPttnItems.size())
+        ? calc::trim(s.CmbPttnItems[s.CmbPttnIndex])
+        : calc::trim(s.TxtPttn);
     const auto computed = pricing::ParseMoney(s.Label1_18);
     using store::Value;
     return {

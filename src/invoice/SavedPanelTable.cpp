@@ -8,7 +8,10 @@ using store::Result;
 
 constexpr const char* kOrder = " ORDER BY Position ASC, rowid ASC";
 
-store::DbError notOpen() { return {store::errc::kObjectClosed, "the saved panels are not open"}; }
+store::DbError notOpen()
+{
+    return {store::errc::kObjectClosed, "the saved panels are not open"};
+}
 
 SavedLine lineOf(const store::Values& row)
 {
@@ -69,8 +72,8 @@ Result<std::optional<SavedLine>> SavedPanelTable::lastOfAFullList() const
 {
     if (!m_db)
         return notOpen();
-    auto rows = m_db->query("SELECT Qty, Size, PnlSelect FROM Save WHERE Position = ?1",
-                            {std::int64_t{kMaxPanels - 1}});
+    auto rows =
+        m_db->query("SELECT Qty, Size, PnlSelect FROM Save WHERE Position = ?1", {std::int64_t{kMaxPanels - 1}});
     if (!rows)
         return rows.error();
     if (rows->empty())
@@ -147,9 +150,8 @@ Result<void> SavedPanelTable::update(const std::string& key, const RecordFields&
         sets += (sets.empty() ? "" : ", ") + name + " = ?" + std::to_string(params.size());
     }
     params.push_back(key);
-    return m_db->execute("UPDATE Save SET " + sets + " WHERE Size = ?" + std::to_string(params.size())
-                             + " COLLATE NOCASE",
-                         params);
+    return m_db->execute(
+        "UPDATE Save SET " + sets + " WHERE Size = ?" + std::to_string(params.size()) + " COLLATE NOCASE", params);
 }
 
 Result<void> SavedPanelTable::setChecked(const std::string& key, bool checked)

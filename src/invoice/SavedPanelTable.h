@@ -25,8 +25,8 @@ struct SavedLine {
 
 // A saved panel's amounts for its price breakdown, in ten-thousandths of a dollar.
 struct SavedAmounts {
-    std::string size;  // FSize
-    std::string vent;  // FVent
+    std::string size; // FSize
+    std::string vent; // FVent
     std::int64_t qty = 0;
     std::int64_t panelPrice = 0, totalNoTax = 0, totalTx = 0, totalPrice = 0, totalLabor = 0, totalMatLbr = 0;
 };

@@ -35,7 +35,10 @@ bool sameText(std::string_view a, std::string_view b)
 }
 
 // An amount label of the pane: the amount with one trailing blank.
-std::string amountLabel(Money m) { return FormatMoney(m, MoneyPattern::Dollars) + ' '; }
+std::string amountLabel(Money m)
+{
+    return FormatMoney(m, MoneyPattern::Dollars) + ' ';
+}
 
 // An amount read from a field's text, rounded to cents; nullopt when it is not a number.
 std::optional<Money> textAmount(std::string_view text)
@@ -97,9 +100,15 @@ double taxFactor(const std::string& taxText)
     return pricing::PercentRate(calc::trim(taxText).empty() ? std::string("0%") : taxText);
 }
 
-DbError notReady() { return {store::errc::kObjectClosed, "the invoice totals have no data file"}; }
+DbError notReady()
+{
+    return {store::errc::kObjectClosed, "the invoice totals have no data file"};
+}
 
-DbError overflow() { return {store::errc::kTypeConversion, "an invoice amount is out of range"}; }
+DbError overflow()
+{
+    return {store::errc::kTypeConversion, "an invoice amount is out of range"};
+}
 
 // The checked panels' sums; the statements are fixed texts, the mark is bound.
 store::Result<Value> checkedSum(store::Database& db, std::string_view sql)
@@ -109,14 +118,20 @@ store::Result<Value> checkedSum(store::Database& db, std::string_view sql)
 
 } // namespace
 
-bool Totals::laborLineIsLabor() const { return sameText(calc::trim(m_laborCaption), "Labor"); }
+bool Totals::laborLineIsLabor() const
+{
+    return sameText(calc::trim(m_laborCaption), "Labor");
+}
 
 std::string Totals::laborLineName() const
 {
     return sameText(calc::trim(m_laborCaption), "Misc.") ? std::string("Miscellaneous") : calc::trim(m_laborCaption);
 }
 
-std::string Totals::taxRateHint() const { return " " + (m_context ? m_context->taxText() : "0%") + " Tax Rate "; }
+std::string Totals::taxRateHint() const
+{
+    return " " + (m_context ? m_context->taxText() : "0%") + " Tax Rate ";
+}
 
 std::string Totals::laborLineHint() const
 {
@@ -125,7 +140,10 @@ std::string Totals::laborLineHint() const
     return " " + (m_context ? m_context->laborText() : kZero) + " Labor per panel ";
 }
 
-std::string Totals::taxButtonHint() const { return m_taxesIncluded ? " Deduct Taxes " : " Include Taxes "; }
+std::string Totals::taxButtonHint() const
+{
+    return m_taxesIncluded ? " Deduct Taxes " : " Include Taxes ";
+}
 
 void Totals::resetAmounts()
 {
@@ -321,8 +339,8 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
                     auto w = m_db->execute("UPDATE Save SET PanelPrice = ?1, TotalNoTax = ?2, TotalTx = ?3, "
                                            "TotalPrice = ?4, TotalLabor = ?5, TotalMatLbr = ?6 WHERE rowid = ?7",
                                            {panelPrice.tenThousandths, p.tenThousandths, tax.tenThousandths,
-                                            total.tenThousandths, labor.tenThousandths,
-                                            (total + labor).tenThousandths, rowid});
+                                            total.tenThousandths, labor.tenThousandths, (total + labor).tenThousandths,
+                                            rowid});
                     if (!w)
                         return w; // rolled back
                 } else {
@@ -436,7 +454,10 @@ void Totals::applyStaleTotalsRule()
         m_updateEnabled = true;
 }
 
-void Totals::TotalListReprice() { (void)report(TotalList(ListMode::Reprice)); }
+void Totals::TotalListReprice()
+{
+    (void)report(TotalList(ListMode::Reprice));
+}
 
 void Totals::taxChanged()
 {

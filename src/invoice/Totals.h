@@ -78,16 +78,16 @@ public:
     // LblAmt(0..3): material, tax, total with one trailing blank ("$350.55 "); 3 is the
     // hidden kept amount of a "Misc." or "Delivery" line ("$0.00").
     const std::string& amountText(int index) const { return m_amount.at(static_cast<std::size_t>(index)); }
-    const std::string& amountDueText() const { return m_due; }        // LblAmtx
+    const std::string& amountDueText() const { return m_due; } // LblAmtx
     bool amountDueNegative() const { return m_dueNegative; }
     std::uint32_t amountDueColor() const { return m_dueNegative ? kDueNegativeColor : kDueColor; }
     // Right-aligned when the text was shorter than 16 characters at the last totals step.
     bool rightAligned(AmountLabel label) const { return m_rightAligned.at(static_cast<std::size_t>(label)); }
-    const std::string& quantitySummary() const { return m_summary;  } // LblInv(12)
+    const std::string& quantitySummary() const { return m_summary; } // LblInv(12)
 
     const std::string& laborAmountText() const { return m_laborAmount; } // TxtLbr
     void setLaborAmountText(std::string text) { m_laborAmount = std::move(text); }
-    const std::string& depositText() const { return m_deposit; }         // TxtDeposit
+    const std::string& depositText() const { return m_deposit; } // TxtDeposit
     void setDepositText(std::string text) { m_deposit = std::move(text); }
     void setKeptAmountText(std::string text) { m_amount[3] = std::move(text); } // LblAmt(3)
 

@@ -29,13 +29,13 @@ struct DataPaths {
 
 // What the platform side knows when the folders are chosen. Every path is raw bytes.
 struct PathSources {
-    std::vector<std::string> arguments;        // argv without the program name
+    std::vector<std::string> arguments;          // argv without the program name
     std::optional<std::string> dataFolderEnv;    // LUMENAR_DATA_FOLDER
     std::optional<std::string> programFolderEnv; // LUMENAR_PROGRAM_FOLDER
     std::filesystem::path home;
     std::filesystem::path executableFolder;
     bool executableFolderWritable = false;
-    std::filesystem::path currentFolder;        // relative options are taken from here
+    std::filesystem::path currentFolder; // relative options are taken from here
 };
 
 inline constexpr std::string_view kDataFolderOption = "data-folder";

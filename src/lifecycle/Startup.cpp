@@ -135,8 +135,8 @@ Result<void> checkLayout(Database& db)
         }
     }
     // The invoice list creates its stored query under this name; anything else there blocks it.
-    auto blocker = db.query("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE",
-                            {std::string(kSavedPanelsQuery)});
+    auto blocker =
+        db.query("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", {std::string(kSavedPanelsQuery)});
     if (!blocker)
         return blocker.error();
     for (const Values& row : *blocker)
@@ -432,8 +432,9 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
 
     const std::string s = shw();
     if (s != "0" && s != "100") {
-        const std::string where = m_paths.live().string() + "\n\nThe database file is not in the correct folder.\n"
-                                  "Move the file to the specified folder or click OK to create a new file.";
+        const std::string where = m_paths.live().string()
+            + "\n\nThe database file is not in the correct folder.\n"
+              "Move the file to the specified folder or click OK to create a new file.";
         if (!ask(where, MsgIcon::Warning, MsgButtons::OkCancel, MsgAnswer::Ok)
             || !ask("All of the information in the missing database will be lost. \nDo you want to continue?",
                     MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::Yes)) {
@@ -449,8 +450,9 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
     m_screen.setBusy(false);
     if (!r) {
         m_screen.closeStartMsg();
-        endWith(std::to_string(r.error().number) + " Cannot create the database file.\n\n"
-                    "Please contact Orvane Software technical support for help.",
+        endWith(std::to_string(r.error().number)
+                    + " Cannot create the database file.\n\n"
+                      "Please contact Orvane Software technical support for help.",
                 MsgIcon::Warning);
         cancelled = true;
         return r;

@@ -12,7 +12,7 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct Message {
-    std::string text;  // lines joined with '\n'
+    std::string text; // lines joined with '\n'
     std::string title = "Lumenar";
     MsgIcon icon = MsgIcon::Information;
     MsgButtons buttons = MsgButtons::Ok;

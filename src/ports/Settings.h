@@ -9,7 +9,8 @@ class Settings {
 public:
     virtual ~Settings() = default;
     // The stored text, or fallback when the key is absent.
-    virtual std::string value(const std::string& section, const std::string& key, const std::string& fallback) const = 0;
+    virtual std::string value(const std::string& section, const std::string& key,
+                              const std::string& fallback) const = 0;
     virtual void setValue(const std::string& section, const std::string& key, const std::string& value) = 0;
 };
 

@@ -32,8 +32,14 @@ struct MoneyOverflow : std::overflow_error {
 Money operator+(Money a, Money b);
 Money operator-(Money a, Money b);
 Money operator-(Money a);
-inline Money& operator+=(Money& a, Money b) { return a = a + b; }
-inline Money& operator-=(Money& a, Money b) { return a = a - b; }
+inline Money& operator+=(Money& a, Money b)
+{
+    return a = a + b;
+}
+inline Money& operator-=(Money& a, Money b)
+{
+    return a = a - b;
+}
 
 namespace detail {
 [[noreturn]] void throwMoneyOverflow(const char* what);

@@ -34,9 +34,9 @@ public:
 
 // The chosen list's terms as the prices pane shows them.
 struct ListTexts {
-    std::string tax = "0%";       // TxtTax
-    std::string labor = "$0.00";  // TxtLabor
-    int ventIncluded = 0;         // ChkVentInc
+    std::string tax = "0%";      // TxtTax
+    std::string labor = "$0.00"; // TxtLabor
+    int ventIncluded = 0;        // ChkVentInc
 };
 
 class PanelPrice : public calc::PanelPricer {

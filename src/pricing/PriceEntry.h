@@ -3,8 +3,8 @@
 // then stores, restores and re-prices is its pane's business.
 #pragma once
 
-#include "pricing/Money.h"
 #include "ports/Dialogs.h"
+#include "pricing/Money.h"
 
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ struct EntryCheck {
     // Accepted: what the field shows ("$25.00", "7.5%", "$1,000"). Refused: what it shows
     // while the message is up.
     std::string text;
-    Money value;         // accepted only; the tax percentage as a number of percent
+    Money value;            // accepted only; the tax percentage as a number of percent
     ports::Message message; // refused only
 
     bool accepted() const { return verdict == Verdict::Accepted; }

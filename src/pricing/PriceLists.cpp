@@ -87,8 +87,8 @@ store::Result<PriceLists::Cell> PriceLists::cell(const std::string& item) const
     if (!m_db)
         return notAttached();
     // The column is one of the twenty names, quoted as an identifier; the item is bound.
-    auto rows = m_db->query("SELECT " + store::quoteIdentifier(name(m_current)) + " FROM Prices WHERE Item = ?1",
-                            {item});
+    auto rows =
+        m_db->query("SELECT " + store::quoteIdentifier(name(m_current)) + " FROM Prices WHERE Item = ?1", {item});
     if (!rows)
         return rows.error();
     Cell c;

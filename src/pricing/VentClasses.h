@@ -8,9 +8,9 @@
 namespace lumenar::pricing {
 
 struct VentClass {
-    std::string optionCaption;        // "&2  Block Vent"
-    std::string title;                // "2  Block Vent"
-    std::vector<std::string> sizes;   // "6x12", in list order
+    std::string optionCaption;      // "&2  Block Vent"
+    std::string title;              // "2  Block Vent"
+    std::vector<std::string> sizes; // "6x12", in list order
 };
 
 // Class k (1 to 8) is element k - 1.

@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
+DbError closedError()
+{
+    return {errc::kObjectClosed, "the database is closed"};
+}
 
 // The column definition that makes the file enforce the field's limits. The CHECKs are
 // written so that they hold in this engine version, which evaluates CHECK before column
@@ -378,8 +381,7 @@ Result<void> reindexedExport(Database& source)
 
 } // namespace
 
-Result<TempFile> Database::exportTo(Database& source, const fs::path& target, unsigned mode,
-                                    std::string_view password)
+Result<TempFile> Database::exportTo(Database& source, const fs::path& target, unsigned mode, std::string_view password)
 {
     auto tmp = TempFile::create(target, mode);
     if (!tmp)
@@ -394,8 +396,8 @@ Result<TempFile> Database::exportTo(Database& source, const fs::path& target, un
     // Both the path and the key are values, so both are bound; SQLCipher takes the key's
     // bytes as given, like sqlite3_key. ATTACH opens with the main connection's flags,
     // which never include "create": it fills the empty temp file.
-    if (auto r = source.execute("ATTACH DATABASE ?1 AS compacted KEY ?2",
-                                {tmp->path().string(), std::string(password)});
+    if (auto r =
+            source.execute("ATTACH DATABASE ?1 AS compacted KEY ?2", {tmp->path().string(), std::string(password)});
         !r)
         return fail(r.error());
     Result<void> done = reindexedExport(source);

@@ -23,17 +23,17 @@ namespace lumenar::store {
 // than its size, an integer out of range or a value of the wrong kind is refused by the
 // file itself (error kFieldTooSmall), whoever writes it.
 enum class FieldType {
-    Text,      // up to `size` characters, compared without regard to case
-    Int16,     // -32768 .. 32767
-    Int32,     // -2147483648 .. 2147483647
-    Single,    // a 4-byte float, stored as REAL
-    Currency,  // a whole count of ten-thousandths (1.2345 is 12345)
+    Text,     // up to `size` characters, compared without regard to case
+    Int16,    // -32768 .. 32767
+    Int32,    // -2147483648 .. 2147483647
+    Single,   // a 4-byte float, stored as REAL
+    Currency, // a whole count of ten-thousandths (1.2345 is 12345)
 };
 
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::Text;
-    int size = 0;  // characters, for Text only
+    int size = 0; // characters, for Text only
     // A constant default; fields without one read as Null until written.
     std::optional<std::int64_t> defaultValue;
     // The default of a text field, written into the schema as a quoted literal.
@@ -129,7 +129,10 @@ public:
 
 private:
     friend class RecordSet;
-    explicit Database(std::shared_ptr<Db> db) : m_db(std::move(db)) {}
+    explicit Database(std::shared_ptr<Db> db)
+        : m_db(std::move(db))
+    {
+    }
     enum class Connect { Open, CreateNew, CreateInEmpty };
     static Result<Database> connect(const std::filesystem::path& path, std::string_view password, Connect how);
     // A statement of this database with its parameters bound; kObjectClosed after close().

@@ -29,7 +29,7 @@ Result<Db> Db::open(const std::string& path, OpenMode mode)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-    Db db(raw);  // closes the handle on every path, failed opens included
+    Db db(raw); // closes the handle on every path, failed opens included
     if (rc != SQLITE_OK)
         return errorFrom(raw, rc);
     sqlite3_extended_result_codes(raw, 1);
@@ -75,9 +75,15 @@ Result<void> Db::exec(std::string_view sql)
     return stmt->run();
 }
 
-std::int64_t Db::lastInsertRowid() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+std::int64_t Db::lastInsertRowid() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-bool Db::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+bool Db::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
 
 void Db::setBusyTimeout(int milliseconds)
 {
@@ -107,7 +113,10 @@ void Db::limitStatementTime(std::optional<std::chrono::milliseconds> limit)
         m_watch.get());
 }
 
-DbError Db::error(int resultCode) const { return errorFrom(m_db, resultCode); }
+DbError Db::error(int resultCode) const
+{
+    return errorFrom(m_db, resultCode);
+}
 
 // ---- Stmt ----
 
@@ -172,7 +181,10 @@ Stmt::~Stmt()
         sqlite3_finalize(m_stmt);
 }
 
-DbError Stmt::error(int resultCode) const { return errorFrom(m_db, resultCode); }
+DbError Stmt::error(int resultCode) const
+{
+    return errorFrom(m_db, resultCode);
+}
 
 Result<void> Stmt::bindText(int index, std::string_view text)
 {
@@ -274,7 +286,10 @@ void Stmt::reset()
     m_deadline.reset();
 }
 
-int Stmt::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Stmt::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
 
 std::string Stmt::columnName(int col) const
 {
@@ -296,9 +311,15 @@ Value Stmt::column(int col) const
     }
 }
 
-std::int64_t Stmt::columnInt(int col) const { return sqlite3_column_int64(m_stmt, col); }
+std::int64_t Stmt::columnInt(int col) const
+{
+    return sqlite3_column_int64(m_stmt, col);
+}
 
-double Stmt::columnDouble(int col) const { return sqlite3_column_double(m_stmt, col); }
+double Stmt::columnDouble(int col) const
+{
+    return sqlite3_column_double(m_stmt, col);
+}
 
 std::string Stmt::columnText(int col) const
 {
@@ -307,7 +328,10 @@ std::string Stmt::columnText(int col) const
     return p ? std::string(p, static_cast<size_t>(n)) : std::string();
 }
 
-bool Stmt::columnIsNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+bool Stmt::columnIsNull(int col) const
+{
+    return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+}
 
 std::string Stmt::columnDeclType(int col) const
 {
@@ -331,7 +355,10 @@ std::string Stmt::columnOrigin(int col) const
 
 namespace {
 
-DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
+DbError closedError()
+{
+    return {errc::kObjectClosed, "the database is closed"};
+}
 
 } // namespace
 

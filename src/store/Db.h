@@ -18,8 +18,8 @@ struct sqlite3_stmt;
 namespace lumenar::store {
 
 enum class OpenMode {
-    ReadWrite,        // the file must exist
-    ReadWriteCreate,  // creates an empty file when missing
+    ReadWrite,       // the file must exist
+    ReadWriteCreate, // creates an empty file when missing
 };
 
 // One connection. Move-only; the destructor closes it.

@@ -27,25 +27,25 @@ namespace errc {
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kPermissionDenied = 70;
-inline constexpr int kObjectClosed = 91;       // used after close: a program fault, not a damaged file
+inline constexpr int kObjectClosed = 91; // used after close: a program fault, not a damaged file
 inline constexpr int kFileAccess = 75;
-inline constexpr int kEngine = 3000;           // any other engine failure (SQL error, misuse)
+inline constexpr int kEngine = 3000; // any other engine failure (SQL error, misuse)
 inline constexpr int kUpdateWithoutEdit = 3020;
 inline constexpr int kNoCurrentRecord = 3021;
-inline constexpr int kDuplicate = 3022;        // unique or primary key violated
+inline constexpr int kDuplicate = 3022; // unique or primary key violated
 inline constexpr int kFileNotFound = 3024;
-inline constexpr int kReadOnlyObject = 3027;   // record set that cannot be written back
-inline constexpr int kBadPassword = 3031;      // empty password refused
+inline constexpr int kReadOnlyObject = 3027; // record set that cannot be written back
+inline constexpr int kBadPassword = 3031;    // empty password refused
 inline constexpr int kCorrupt = 3049;
 inline constexpr int kLocked = 3051;
-inline constexpr int kNoSuchTable = 3078;      // record set source that is no table, view or SELECT
+inline constexpr int kNoSuchTable = 3078; // record set source that is no table, view or SELECT
 inline constexpr int kBadBookmark = 3159;
-inline constexpr int kFieldTooSmall = 3163;    // text too long, integer out of range, wrong type
-inline constexpr int kAlreadyExists = 3204;    // creating over an existing file
-inline constexpr int kNotInCollection = 3265;  // unknown field name
+inline constexpr int kFieldTooSmall = 3163;   // text too long, integer out of range, wrong type
+inline constexpr int kAlreadyExists = 3204;   // creating over an existing file
+inline constexpr int kNotInCollection = 3265; // unknown field name
 inline constexpr int kNullNotAllowed = 3314;
-inline constexpr int kRuleViolated = 3317;     // any other constraint
-inline constexpr int kNotADatabase = 3343;     // not a database, or the wrong password
+inline constexpr int kRuleViolated = 3317; // any other constraint
+inline constexpr int kNotADatabase = 3343; // not a database, or the wrong password
 inline constexpr int kTypeConversion = 3421;
 } // namespace errc
 
@@ -62,8 +62,14 @@ DbError fileError(std::error_code ec, const std::string& what);
 template <class T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : m_v(std::in_place_index<0>, std::move(value)) {}
-    Result(DbError error) : m_v(std::in_place_index<1>, std::move(error)) {}
+    Result(T value)
+        : m_v(std::in_place_index<0>, std::move(value))
+    {
+    }
+    Result(DbError error)
+        : m_v(std::in_place_index<1>, std::move(error))
+    {
+    }
 
     bool ok() const { return m_v.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -86,7 +92,10 @@ template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(DbError error) : m_error(std::move(error)) {}
+    Result(DbError error)
+        : m_error(std::move(error))
+    {
+    }
 
     bool ok() const { return !m_error; }
     explicit operator bool() const { return ok(); }

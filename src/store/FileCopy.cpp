@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code lastErrno() { return {errno ? errno : EIO, std::generic_category()}; }
+std::error_code lastErrno()
+{
+    return {errno ? errno : EIO, std::generic_category()};
+}
 
 DbError errnoError(const std::string& what)
 {
@@ -94,7 +97,10 @@ void removeLeftoverTemps(const fs::path& target)
 
 class FdSink : public FileSink {
 public:
-    explicit FdSink(int fd) : m_fd(fd) {}
+    explicit FdSink(int fd)
+        : m_fd(fd)
+    {
+    }
     bool write(const char* data, std::size_t size) override
     {
         while (size > 0) {
@@ -216,10 +222,10 @@ Result<TempFile> TempFile::create(const fs::path& target, unsigned mode)
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
-    : m_target(std::move(other.m_target)),
-      m_path(std::move(other.m_path)),
-      m_fd(std::exchange(other.m_fd, -1)),
-      m_done(std::exchange(other.m_done, true))
+    : m_target(std::move(other.m_target))
+    , m_path(std::move(other.m_path))
+    , m_fd(std::exchange(other.m_fd, -1))
+    , m_done(std::exchange(other.m_done, true))
 {
 }
 
@@ -282,7 +288,10 @@ Result<void> TempFile::commit()
 
 // ---- copy ----
 
-std::unique_ptr<FileSink> openFileSink(int fd) { return std::make_unique<FdSink>(fd); }
+std::unique_ptr<FileSink> openFileSink(int fd)
+{
+    return std::make_unique<FdSink>(fd);
+}
 
 Result<void> copyFileReplacing(const fs::path& from, const fs::path& to, const SinkFactory& sinks)
 {

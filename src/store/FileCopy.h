@@ -79,7 +79,9 @@ public:
 
 private:
     TempFile(std::filesystem::path target, std::filesystem::path path, int fd)
-        : m_target(std::move(target)), m_path(std::move(path)), m_fd(fd)
+        : m_target(std::move(target))
+        , m_path(std::move(path))
+        , m_fd(fd)
     {
     }
     void discard();

@@ -9,13 +9,16 @@ namespace lumenar::store {
 namespace {
 
 constexpr std::array<std::string_view, 14> kNames = {
-    "Last",        "TitleA",      "TitleB",      "TitleC",       "TitleD", "VellumorVer", "PnlPath",
-    "TblNum",      "CTotalNoTax", "CTotalPrice", "CTotalLabor", "CTotalMatLbr", "StrErr", "Sec",
+    "Last",   "TitleA",      "TitleB",      "TitleC",      "TitleD",       "VellumorVer", "PnlPath",
+    "TblNum", "CTotalNoTax", "CTotalPrice", "CTotalLabor", "CTotalMatLbr", "StrErr",      "Sec",
 };
 
 } // namespace
 
-std::string_view miscFieldName(MiscField field) { return kNames[static_cast<std::size_t>(field)]; }
+std::string_view miscFieldName(MiscField field)
+{
+    return kNames[static_cast<std::size_t>(field)];
+}
 
 bool isTextField(MiscField field)
 {
@@ -35,7 +38,9 @@ bool isTextField(MiscField field)
 }
 
 MiscRecord::MiscRecord(Database& db, std::string version, std::string driveRoot)
-    : m_db(db), m_version(std::move(version)), m_driveRoot(std::move(driveRoot))
+    : m_db(db)
+    , m_version(std::move(version))
+    , m_driveRoot(std::move(driveRoot))
 {
 }
 
@@ -98,7 +103,10 @@ Result<std::int64_t> MiscRecord::integer(MiscField field)
     return toInt(*v);
 }
 
-Result<void> MiscRecord::set(MiscField field, const Value& value) { return set({{field, value}}); }
+Result<void> MiscRecord::set(MiscField field, const Value& value)
+{
+    return set({{field, value}});
+}
 
 Result<void> MiscRecord::set(std::initializer_list<std::pair<MiscField, Value>> changes)
 {

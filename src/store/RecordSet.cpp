@@ -10,9 +10,15 @@ namespace lumenar::store {
 
 namespace {
 
-DbError closedError() { return {errc::kObjectClosed, "the database is closed"}; }
+DbError closedError()
+{
+    return {errc::kObjectClosed, "the database is closed"};
+}
 
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+bool isWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
 
 // Small cursor over SQL text for the two shapes read here: a SELECT and a CREATE VIEW.
 struct Scanner {
@@ -48,7 +54,7 @@ struct Scanner {
                 if (s[j] != close)
                     continue;
                 if (close != ']' && j + 1 < s.size() && s[j + 1] == close) {
-                    ++j;  // a doubled quote inside the name
+                    ++j; // a doubled quote inside the name
                     continue;
                 }
                 i = j + 1;
@@ -281,18 +287,30 @@ void RecordSet::place(long pos)
     m_pos = pos;
 }
 
-bool RecordSet::eof() const { return stale() || m_pos >= size(); }
+bool RecordSet::eof() const
+{
+    return stale() || m_pos >= size();
+}
 
-bool RecordSet::bof() const { return !stale() && m_pos < 0; }
+bool RecordSet::bof() const
+{
+    return !stale() && m_pos < 0;
+}
 
 bool RecordSet::hasCurrent() const
 {
     return !stale() && m_pos >= 0 && m_pos < size() && !current().deleted;
 }
 
-void RecordSet::moveFirst() { place(liveFrom(0)); }
+void RecordSet::moveFirst()
+{
+    place(liveFrom(0));
+}
 
-void RecordSet::moveLast() { place(liveDownFrom(size() - 1)); }
+void RecordSet::moveLast()
+{
+    place(liveDownFrom(size() - 1));
+}
 
 void RecordSet::moveNext()
 {
@@ -490,8 +508,7 @@ Result<void> RecordSet::update()
     if (auto r = stmt->run(); !r)
         return r;
 
-    const std::int64_t rowid = m_mode == Mode::AddNew ? db->lastInsertRowid()
-                                                      : current().key;
+    const std::int64_t rowid = m_mode == Mode::AddNew ? db->lastInsertRowid() : current().key;
     // Read the row back: the table's defaults and its type conversions are what count.
     auto stored = readRow(*db, rowid);
     if (!stored)
@@ -537,6 +554,9 @@ Result<void> RecordSet::remove()
     return {};
 }
 
-Result<void> RecordSet::requery() { return load(); }
+Result<void> RecordSet::requery()
+{
+    return load();
+}
 
 } // namespace lumenar::store

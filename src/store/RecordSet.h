@@ -101,7 +101,7 @@ public:
 private:
     enum class Mode { None, Edit, AddNew };
     struct Row {
-        std::int64_t key = 0;  // rowid in the table, or the row's number when read-only
+        std::int64_t key = 0; // rowid in the table, or the row's number when read-only
         Values values;
         // Deleted rows stay in place until the next requery, so that the positions of the
         // clones sharing the rows stay valid.
@@ -110,18 +110,21 @@ private:
     // What the clones share.
     struct Set {
         std::weak_ptr<Db> db;
-        std::string sql;  // with the rowid as column 0 when updatable
+        std::string sql; // with the rowid as column 0 when updatable
         Values params;
         std::string table;
         std::vector<std::string> fields;
-        std::vector<std::string> origins;  // the table's column behind each field
+        std::vector<std::string> origins; // the table's column behind each field
         std::vector<FieldDef> defs;
         std::vector<Row> rows;
         std::size_t live = 0;
-        std::uint64_t generation = 0;  // counts the reads, so a clone notices a requery
+        std::uint64_t generation = 0; // counts the reads, so a clone notices a requery
     };
 
-    RecordSet() : m_set(std::make_shared<Set>()) {}
+    RecordSet()
+        : m_set(std::make_shared<Set>())
+    {
+    }
     int fieldIndex(std::string_view field) const;
     Result<void> load();
     Result<Values> readRow(Db& db, std::int64_t rowid) const;

@@ -9,34 +9,51 @@ namespace lumenar::store {
 namespace fs = std::filesystem;
 
 const std::array<std::string_view, 166> kPriceItems = {
-    "1X1A", "Dryer", "6x6V", "6x8V", "8x6V", "8x8V", "6x12V", "6x14V", "6x16V", "8x10V",
-    "8x12V", "8x14V", "8x16V", "10x8V", "12x6V", "12x8V", "14x6V", "14x8V", "16x6V", "16x8V",
-    "6x18V", "6x24V", "8x18V", "8x24V", "18x6V", "18x8V", "20x6V", "20x8V", "22x6V", "22x8V",
-    "24x6V", "24x8V", "6x32V", "8x32V", "10x16V", "12x12V", "12x14V", "12x16V", "14x12V", "14x14V",
-    "14x16V", "16x10V", "16x12V", "16x14V", "16x16V", "32x6V", "32x8V", "10x24V", "12x18V", "12x24V",
-    "14x18V", "14x24V", "16x18V", "16x24V", "18x12V", "18x14V", "18x16V", "20x12V", "20x14V", "20x16V",
-    "22x12V", "22x14V", "22x16V", "24x10V", "24x12V", "24x14V", "24x16V", "32x10V", "32x12V", "32x14V",
-    "32x16V", "18x18V", "18x24V", "20x18V", "20x24V", "22x18V", "22x24V", "24x18V", "24x24V", "32x18V",
-    "32x24V", "6x22V", "6x20V", "8x22V", "6x26V", "6x28V", "6x30V", "8x26V", "8x28V", "8x30V",
-    "26x6V", "26x8V", "28x6V", "28x8V", "12x22V", "14x22V", "16x22V", "12x26V", "12x28V", "12x32V",
-    "14x26V", "14x28V", "14x32V", "16x26V", "16x28V", "16x32V", "26x12V", "26x14V", "26x16V", "28x12V",
-    "28x14V", "28x16V", "18x22V", "20x22V", "22x22V", "24x22V", "18x26V", "18x28V", "18x32V", "20x26V",
-    "20x28V", "20x32V", "22x26V", "22x28V", "22x32V", "24x26V", "24x28V", "24x32V", "26x18V", "26x20V",
-    "26x22V", "26x24V", "28x18V", "28x20V", "28x22V", "28x24V", "32x22V", "26x26V", "26x28V", "26x30V",
-    "26x32V", "28x26V", "28x28V", "28x30V", "28x32V", "32x26V", "32x28V", "32x30V", "32x32V", "30x6V",
-    "30x8V", "30x12V", "30x14V", "30x16V", "30x18V", "30x20V", "30x22V", "30x24V", "30x26V", "30x28V",
-    "30x30V", "30x32V", "8x8B", "6x8B", "6x6B", "4x8B",
+    "1X1A",   "Dryer",  "6x6V",   "6x8V",   "8x6V",   "8x8V",   "6x12V",  "6x14V",  "6x16V",  "8x10V",  "8x12V",
+    "8x14V",  "8x16V",  "10x8V",  "12x6V",  "12x8V",  "14x6V",  "14x8V",  "16x6V",  "16x8V",  "6x18V",  "6x24V",
+    "8x18V",  "8x24V",  "18x6V",  "18x8V",  "20x6V",  "20x8V",  "22x6V",  "22x8V",  "24x6V",  "24x8V",  "6x32V",
+    "8x32V",  "10x16V", "12x12V", "12x14V", "12x16V", "14x12V", "14x14V", "14x16V", "16x10V", "16x12V", "16x14V",
+    "16x16V", "32x6V",  "32x8V",  "10x24V", "12x18V", "12x24V", "14x18V", "14x24V", "16x18V", "16x24V", "18x12V",
+    "18x14V", "18x16V", "20x12V", "20x14V", "20x16V", "22x12V", "22x14V", "22x16V", "24x10V", "24x12V", "24x14V",
+    "24x16V", "32x10V", "32x12V", "32x14V", "32x16V", "18x18V", "18x24V", "20x18V", "20x24V", "22x18V", "22x24V",
+    "24x18V", "24x24V", "32x18V", "32x24V", "6x22V",  "6x20V",  "8x22V",  "6x26V",  "6x28V",  "6x30V",  "8x26V",
+    "8x28V",  "8x30V",  "26x6V",  "26x8V",  "28x6V",  "28x8V",  "12x22V", "14x22V", "16x22V", "12x26V", "12x28V",
+    "12x32V", "14x26V", "14x28V", "14x32V", "16x26V", "16x28V", "16x32V", "26x12V", "26x14V", "26x16V", "28x12V",
+    "28x14V", "28x16V", "18x22V", "20x22V", "22x22V", "24x22V", "18x26V", "18x28V", "18x32V", "20x26V", "20x28V",
+    "20x32V", "22x26V", "22x28V", "22x32V", "24x26V", "24x28V", "24x32V", "26x18V", "26x20V", "26x22V", "26x24V",
+    "28x18V", "28x20V", "28x22V", "28x24V", "32x22V", "26x26V", "26x28V", "26x30V", "26x32V", "28x26V", "28x28V",
+    "28x30V", "28x32V", "32x26V", "32x28V", "32x30V", "32x32V", "30x6V",  "30x8V",  "30x12V", "30x14V", "30x16V",
+    "30x18V", "30x20V", "30x22V", "30x24V", "30x26V", "30x28V", "30x30V", "30x32V", "8x8B",   "6x8B",   "6x6B",
+    "4x8B",
 };
 
-std::string priceListName(int number) { return "Price List - " + std::to_string(number); }
+std::string priceListName(int number)
+{
+    return "Price List - " + std::to_string(number);
+}
 
 namespace {
 
-FieldDef text(std::string name, int size) { return {std::move(name), FieldType::Text, size, std::nullopt}; }
-FieldDef int16(std::string name, std::int64_t def) { return {std::move(name), FieldType::Int16, 0, def}; }
-FieldDef int32(std::string name, std::int64_t def) { return {std::move(name), FieldType::Int32, 0, def}; }
-FieldDef single(std::string name) { return {std::move(name), FieldType::Single, 0, 0}; }
-FieldDef currency(std::string name) { return {std::move(name), FieldType::Currency, 0, 0}; }
+FieldDef text(std::string name, int size)
+{
+    return {std::move(name), FieldType::Text, size, std::nullopt};
+}
+FieldDef int16(std::string name, std::int64_t def)
+{
+    return {std::move(name), FieldType::Int16, 0, def};
+}
+FieldDef int32(std::string name, std::int64_t def)
+{
+    return {std::move(name), FieldType::Int32, 0, def};
+}
+FieldDef single(std::string name)
+{
+    return {std::move(name), FieldType::Single, 0, 0};
+}
+FieldDef currency(std::string name)
+{
+    return {std::move(name), FieldType::Currency, 0, 0};
+}
 
 FieldDef upTo(FieldDef field, double largest)
 {
@@ -52,23 +69,39 @@ std::vector<FieldDef> accountsFields()
             upTo(single("Labor"), kLargestLaborDollars)};
 }
 
-std::vector<FieldDef> pricesItemFields() { return {text("Item", 15)}; }
+std::vector<FieldDef> pricesItemFields()
+{
+    return {text("Item", 15)};
+}
 
 FieldDef priceListField(int number)
 {
     return upTo(currency(priceListName(number)), kLargestPrice);
 }
 
-std::vector<FieldDef> patternsFields() { return {text("PName", 20), int16("Position", 0), int16("XSelect", 0)}; }
+std::vector<FieldDef> patternsFields()
+{
+    return {text("PName", 20), int16("Position", 0), int16("XSelect", 0)};
+}
 
 std::vector<FieldDef> miscFields(std::string_view pnlPath)
 {
     FieldDef path = text("PnlPath", 250);
     path.defaultText = std::string(pnlPath);
-    return {text("Last", 80),        text("TitleA", 80),       text("TitleB", 80),       text("TitleC", 80),
-            text("TitleD", 80),      text("VellumorVer", 20),  path,                     int16("TblNum", 1),
-            currency("CTotalNoTax"), currency("CTotalPrice"), currency("CTotalLabor"), currency("CTotalMatLbr"),
-            int16("StrErr", 0),      text("Sec", 80)};
+    return {text("Last", 80),
+            text("TitleA", 80),
+            text("TitleB", 80),
+            text("TitleC", 80),
+            text("TitleD", 80),
+            text("VellumorVer", 20),
+            path,
+            int16("TblNum", 1),
+            currency("CTotalNoTax"),
+            currency("CTotalPrice"),
+            currency("CTotalLabor"),
+            currency("CTotalMatLbr"),
+            int16("StrErr", 0),
+            text("Sec", 80)};
 }
 
 std::vector<FieldDef> saveFields()
@@ -136,8 +169,7 @@ Result<void> buildContents(Database& db, std::string_view version, std::string_v
 
     const char* patterns[] = {"Wave", "Diamond", "Clear"};
     for (std::int64_t i = 0; i < 3; ++i) {
-        if (!(r = db.execute("INSERT INTO Patterns (PName, Position, XSelect) VALUES (?1, ?2, 0)",
-                             {patterns[i], i})))
+        if (!(r = db.execute("INSERT INTO Patterns (PName, Position, XSelect) VALUES (?1, ?2, 0)", {patterns[i], i})))
             return r;
     }
 

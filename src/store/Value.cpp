@@ -49,7 +49,10 @@ double toReal(const Value& v)
     return 0;
 }
 
-double toSingle(double v) { return static_cast<double>(static_cast<float>(v)); }
+double toSingle(double v)
+{
+    return static_cast<double>(static_cast<float>(v));
+}
 
 bool valuesMatch(const Value& a, const Value& b)
 {

@@ -13,7 +13,10 @@ namespace lumenar::store {
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 using Values = std::vector<Value>;
 
-inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const Value& v)
+{
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // Null reads as "", numbers in their shortest exact decimal form.
 std::string toText(const Value& v);

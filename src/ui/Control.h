@@ -22,9 +22,9 @@ inline constexpr unsigned kBlack = 0x00000000;
 struct Control {
     ControlId id = ControlId::FrmTool_0;
     ControlKind kind = ControlKind::Label;
-    std::optional<ControlId> parent; // the frame that holds it; none = the window
+    std::optional<ControlId> parent;              // the frame that holds it; none = the window
     int left = 0, top = 0, width = 0, height = 0; // twips, relative to the parent
-    std::string text;   // caption or text; '&' marks the access key of buttons
+    std::string text;                             // caption or text; '&' marks the access key of buttons
     bool visible = true;
     bool enabled = true;
     unsigned backColor = kWindowColor; // 0x00BBGGRR
@@ -40,18 +40,18 @@ struct Control {
     // Multi-select list boxes: one mark per entry of `items`; a click on an entry toggles it.
     bool multiSelect = false;
     std::vector<bool> marked;
-    bool checked = false;           // check boxes and option buttons
+    bool checked = false; // check boxes and option buttons
     // List boxes with a check box on every line: `marked` holds the check marks and
     // `selected` the highlighted line; a check box click is reported on its own.
     bool checkable = false;
-    bool borderOnly = false;        // shapes: an outline, not a filled box
-    bool transparent = false;       // labels drawn over what lies behind them
-    bool tabStop = true;            // reached by the Tab key
-    bool raised = false;            // drawn above the controls around it
-    bool pointingHand = false;      // the pointer over it says it can be pressed
-    bool locked = false;            // entry fields: shows its text, takes no typing
-    bool pictureShown = true;       // controls with a picture: false shows the bare control
-    int maxLength = 0;              // entry fields: the most characters it takes; 0 = no limit
+    bool borderOnly = false;   // shapes: an outline, not a filled box
+    bool transparent = false;  // labels drawn over what lies behind them
+    bool tabStop = true;       // reached by the Tab key
+    bool raised = false;       // drawn above the controls around it
+    bool pointingHand = false; // the pointer over it says it can be pressed
+    bool locked = false;       // entry fields: shows its text, takes no typing
+    bool pictureShown = true;  // controls with a picture: false shows the bare control
+    int maxLength = 0;         // entry fields: the most characters it takes; 0 = no limit
 
     std::string_view name() const { return ui::name(id); }
     bool operator==(const Control&) const = default;

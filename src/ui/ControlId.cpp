@@ -15,12 +15,11 @@ struct Entry {
 
 #define LUMENAR_CONTROL_ENTRY(n) Entry{#n, #n, -1},
 #define LUMENAR_INDEXED_ENTRY(base, i) Entry{#base "(" #i ")", #base, i},
-constexpr std::array<Entry, kControlCount> kEntries{
-    {LUMENAR_CONTROLS(LUMENAR_CONTROL_ENTRY, LUMENAR_INDEXED_ENTRY)}};
+constexpr std::array<Entry, kControlCount> kEntries{{LUMENAR_CONTROLS(LUMENAR_CONTROL_ENTRY, LUMENAR_INDEXED_ENTRY)}};
 #undef LUMENAR_CONTROL_ENTRY
 #undef LUMENAR_INDEXED_ENTRY
 
-constexpr std::array<std::string_view, kMenuCount> kItemBases{"MnuOptA", "MnuOptB",   "MnuPrice", "MnuTotal",
+constexpr std::array<std::string_view, kMenuCount> kItemBases{"MnuOptA",   "MnuOptB", "MnuPrice", "MnuTotal",
                                                               "MnuLTotal", "MnuList", "MnuMsg",   "MnuInv"};
 
 } // namespace

@@ -47,8 +47,9 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
         ports::Message msg;
         msg.title = title;
         msg.icon = ports::MsgIcon::Warning;
-        msg.text = "The pattern '" + v + "' that this panel was saved with is not a valid pattern name.\n\n"
-                   "This panel cannot be opened.\n";
+        msg.text = "The pattern '" + v
+            + "' that this panel was saved with is not a valid pattern name.\n\n"
+              "This panel cannot be opened.\n";
         m_window.showMessage(msg);
         m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::Invalid, title);
         m_calc.LookUpPanel();
@@ -60,11 +61,12 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
     auto names = table.names();
     if (!names)
         return false;
-    const bool listed = std::any_of(names->begin(), names->end(),
-                                    [&](const std::string& n) { return store::equalsNoCase(n, v); });
+    const bool listed =
+        std::any_of(names->begin(), names->end(), [&](const std::string& n) { return store::equalsNoCase(n, v); });
     if (listed)
         return true;
-    const std::string missing = "The pattern '" + v + "' that this panel was saved with is no longer on the pattern list.\n";
+    const std::string missing =
+        "The pattern '" + v + "' that this panel was saved with is no longer on the pattern list.\n";
     if (names->size() > 50) {
         ports::Message msg;
         msg.text = missing

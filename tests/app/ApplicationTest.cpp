@@ -4,9 +4,9 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "lifecycle/Startup.h"
+#include "support/FakeDialogs.h"
 #include "support/FakeScreen.h"
 #include "support/FakeStart.h"
-#include "support/FakeDialogs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,8 +58,8 @@ private:
 
     std::unique_ptr<app::Application> make()
     {
-        return std::make_unique<app::Application>(
-            m_paths, app::Services{&m_dialogs, &m_screen, &m_settings, &m_startScreen});
+        return std::make_unique<app::Application>(m_paths,
+                                                  app::Services{&m_dialogs, &m_screen, &m_settings, &m_startScreen});
     }
 
     // A data file and backup copy from one clean run; then `sql` runs on the live file

@@ -6,9 +6,9 @@
 //
 // The copy that is killed is this test program itself (see support/KilledCopy.h): it clicks
 // through its window with QTest.
-#include "support/KilledCopy.h"
 #include "store/Database.h"
 #include "store/Value.h"
+#include "support/KilledCopy.h"
 #include "ui/MainForm.h"
 
 #include <QListWidget>
@@ -144,8 +144,8 @@ private slots:
 
     void listSurvivesAKill_data()
     {
-        QTest::addColumn<QStringList>("sizes");   // FSize by Position after the restart
-        QTest::addColumn<QString>("dialogLog");   // the boxes the killed copy showed
+        QTest::addColumn<QStringList>("sizes"); // FSize by Position after the restart
+        QTest::addColumn<QString>("dialogLog"); // the boxes the killed copy showed
         // The newest saved panel heads the list, checked.
         QTest::newRow("two saves") << QStringList{"32 x 32", "48 x 64"} << "";
         QTest::newRow("moved up") << QStringList{"48 x 64", "32 x 32"} << "";

@@ -258,10 +258,18 @@ private slots:
             const char* name;
             const char* largest;
         } amounts[] = {
-            {"TxtLbr", "$19,999,999.99"},    {"TxtDeposit", "$19,999,999.99"}, {"LblAmt(0)", "$999,999,999.99"},
-            {"LblAmt(1)", "$999,999,999.99"}, {"LblAmt(2)", "$999,999,999.99"}, {"LblAmtx", "-$19,999,999.99"},
-            {"LblAmtx", "$999,999,999.99"},  {"TxtPrice(0)", "$99.99"},         {"TxtPrice(3)", "$99.99"},
-            {"TxtPrice(4)", "$199.99"},      {"TxtVPrice", "$199.99"},          {"TxtLabor", "$9,999.99"},
+            {"TxtLbr", "$19,999,999.99"},
+            {"TxtDeposit", "$19,999,999.99"},
+            {"LblAmt(0)", "$999,999,999.99"},
+            {"LblAmt(1)", "$999,999,999.99"},
+            {"LblAmt(2)", "$999,999,999.99"},
+            {"LblAmtx", "-$19,999,999.99"},
+            {"LblAmtx", "$999,999,999.99"},
+            {"TxtPrice(0)", "$99.99"},
+            {"TxtPrice(3)", "$99.99"},
+            {"TxtPrice(4)", "$199.99"},
+            {"TxtVPrice", "$199.99"},
+            {"TxtLabor", "$9,999.99"},
             {"TxtTax", "49.99%"},
         };
         for (const auto& a : amounts) {
@@ -269,8 +277,10 @@ private slots:
             // A line edit draws a border, a pixel of padding and a margin of two on each side.
             const int frame = qobject_cast<QLineEdit*>(w) ? 8 : 0;
             const int needed = w->fontMetrics().horizontalAdvance(QString(a.largest)) + frame;
-            QVERIFY2(needed <= w->width(),
-                     qPrintable(QString("%1 needs %2 px for %3, has %4").arg(a.name).arg(needed).arg(a.largest).arg(w->width())));
+            QVERIFY2(
+                needed <= w->width(),
+                qPrintable(
+                    QString("%1 needs %2 px for %3, has %4").arg(a.name).arg(needed).arg(a.largest).arg(w->width())));
         }
 
         // The panel price field is narrower than its largest price: that one is shown whole
@@ -302,8 +312,7 @@ private slots:
         for (const char* name : {"LblTax", "LblTotal"}) {
             auto* amount = control<QLabel>(name);
             const bool whole = amount->fontMetrics().horizontalAdvance(amount->text()) <= amount->width();
-            const bool long_ = amount->toolTip() == " " + amount->text() + " "
-                && (amount->alignment() & Qt::AlignLeft);
+            const bool long_ = amount->toolTip() == " " + amount->text() + " " && (amount->alignment() & Qt::AlignLeft);
             QVERIFY2(whole || long_, name);
         }
         press("CmdSum(0)");

@@ -1,8 +1,8 @@
 // The real window as the program builds it, offscreen: keypad clicks and typed keys reach
 // the calculator and the widgets show its state.
+#include "app/Pictures.h"
 #include "support/AppFixture.h"
 #include "support/Widgets.h"
-#include "app/Pictures.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -36,8 +36,7 @@ int drawnPixels(QWidget* w)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            n += std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back))
-                    + std::abs(qBlue(p) - qBlue(back))
+            n += std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) + std::abs(qBlue(p) - qBlue(back))
                 > 120;
         }
     }
@@ -76,18 +75,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
-    void cleanup()
-    {
-        m_app.stop();
-    }
+    void cleanup() { m_app.stop(); }
 
     void windowHasItsNameTitleAndControls()
     {
         QCOMPARE(window()->objectName(), QString("MainForm"));
         QCOMPARE(window()->windowTitle(), QString(" Lumenar"));
-        for (const char* name : {"FrmTool(0)", "FrmTool(1)", "FrmTool(2)", "CmdNum(0)", "CmdNum(11)", "CmdSum(0)",
-                                 "CmdCalc(0)", "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc",
-                                 "LblSize(0)", "LblFoot(1)", "LblQty"})
+        for (const char* name :
+             {"FrmTool(0)", "FrmTool(1)", "FrmTool(2)", "CmdNum(0)", "CmdNum(11)", "CmdSum(0)", "CmdCalc(0)",
+              "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc", "LblSize(0)", "LblFoot(1)", "LblQty"})
             QVERIFY2(window()->findChild<QWidget*>(name), name);
         // The focus button lies behind "=", which takes every click.
         auto* parked = control<QPushButton>("CmdSum(1)");
@@ -256,7 +252,8 @@ private slots:
     {
         // 0x00CFCFBE, blue green red: the same colour all over, no shading.
         const QColor flat(0xBE, 0xCF, 0xCF);
-        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)", "TxtPanel", "TxtPttn", "CmbVent", "CmbPrice"}) {
+        for (const char* name :
+             {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)", "TxtPanel", "TxtPttn", "CmbVent", "CmbPrice"}) {
             auto* w = control<QWidget>(name);
             const QImage image = w->grab().toImage();
             const int width = image.width(), h = image.height();

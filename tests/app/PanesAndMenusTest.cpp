@@ -74,10 +74,7 @@ private:
         return true;
     }
 
-    bool frameVisible(int i)
-    {
-        return control<QWidget>(("FrmTool(" + std::to_string(i) + ")").c_str())->isVisible();
-    }
+    bool frameVisible(int i) { return control<QWidget>(("FrmTool(" + std::to_string(i) + ")").c_str())->isVisible(); }
 
     // Clicks a button that opens a pop-up; `inside` runs while the pop-up is up and must
     // close it or choose a line.
@@ -104,10 +101,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
-    void cleanup()
-    {
-        m_app.stop();
-    }
+    void cleanup() { m_app.stop(); }
 
     void windowIsFixedWithoutMaximise()
     {
@@ -154,8 +148,9 @@ private slots:
         clickWithMenu("CmdCalc(8)", "MnuCalc(3)", [](QMenu* menu) {
             const auto actions = menu->actions();
             QCOMPARE(actions.size(), 6);
-            const QStringList texts = {"- Panels ...... $0.00", "- Tax ........... $0.00", "- Material ..... $0.00",
-                                       "", "- Labor ........ $0.00", "- Total ......... $1,234.50"};
+            const QStringList texts = {"- Panels ...... $0.00",  "- Tax ........... $0.00",
+                                       "- Material ..... $0.00", "",
+                                       "- Labor ........ $0.00", "- Total ......... $1,234.50"};
             for (int i = 0; i < 6; ++i) {
                 QCOMPARE(actions[i]->objectName(), QString("MnuTotal(%1)").arg(i));
                 QCOMPARE(actions[i]->isSeparator(), i == 3);

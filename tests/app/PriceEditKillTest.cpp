@@ -78,11 +78,17 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<double>("stored");
         // Block prices in ten-thousandths of a dollar; labor and tax as the numbers typed.
-        QTest::newRow("8x8 block price") << "TxtPrice(0)" << "25" << "$25.00"
+        QTest::newRow("8x8 block price") << "TxtPrice(0)"
+                                         << "25"
+                                         << "$25.00"
                                          << R"(SELECT "Price List - 1" FROM Prices WHERE Item = '8x8B')" << 250000.0;
-        QTest::newRow("labor per panel") << "TxtLabor" << "40" << "$40.00"
+        QTest::newRow("labor per panel") << "TxtLabor"
+                                         << "40"
+                                         << "$40.00"
                                          << "SELECT Labor FROM Accounts WHERE AcctName = 'Price List - 1'" << 40.0;
-        QTest::newRow("tax percent") << "TxtTax" << "7.5" << "7.5%"
+        QTest::newRow("tax percent") << "TxtTax"
+                                     << "7.5"
+                                     << "7.5%"
                                      << "SELECT Tax FROM Accounts WHERE AcctName = 'Price List - 1'" << 7.5;
     }
 

@@ -135,9 +135,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("empty");
-        QTest::newRow("block price") << "TxtPrice(0)" << "25" << "$25.00" << "$0.00";
-        QTest::newRow("tax") << "TxtTax" << "7.50" << "7.5%" << "0%";
-        QTest::newRow("labor") << "TxtLabor" << "40" << "$40.00" << "$0.00";
+        QTest::newRow("block price") << "TxtPrice(0)"
+                                     << "25"
+                                     << "$25.00"
+                                     << "$0.00";
+        QTest::newRow("tax") << "TxtTax"
+                             << "7.50"
+                             << "7.5%"
+                             << "0%";
+        QTest::newRow("labor") << "TxtLabor"
+                               << "40"
+                               << "$40.00"
+                               << "$0.00";
     }
 
     void leavingStoresTheValueInTheDataFile()

@@ -61,10 +61,7 @@ private slots:
         QVERIFY(control<QWidget>("FrmTool(5)")->isVisible());
     }
 
-    void cleanup()
-    {
-        m_app.stop();
-    }
+    void cleanup() { m_app.stop(); }
 
     void ventSizeFrameSitsInsideTheEditorFrame()
     {

@@ -3,8 +3,8 @@
 // names as the bytes given, and no core dumps.
 #include "app/Launch.h"
 #include "lifecycle/Startup.h"
-#include "support/FakeStart.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeStart.h"
 #include "support/KilledCopy.h"
 
 #include <QProcess>
@@ -157,10 +157,13 @@ private slots:
         QTest::addColumn<QString>("during");
         QTest::addColumn<int>("strErrAfter");
         // The question is still open: the next start must ask it again.
-        QTest::newRow("unclean-end question") << "unclean" << "dialog" << 1;
-        QTest::newRow("first-start notice") << "first" << "dialog" << 0;
+        QTest::newRow("unclean-end question") << "unclean"
+                                              << "dialog" << 1;
+        QTest::newRow("first-start notice") << "first"
+                                            << "dialog" << 0;
         // The compaction runs to its end; nothing is left half written.
-        QTest::newRow("compaction") << "compact" << "compaction" << 0;
+        QTest::newRow("compaction") << "compact"
+                                    << "compaction" << 0;
     }
 
     // Before, SIGTERM during start-up killed the process wherever it stood.

@@ -361,10 +361,9 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::newRow("a table named QryPnl") << "CREATE TABLE QryPnl (x INTEGER)";
-        QTest::newRow("no Patterns.Position")
-            << "ALTER TABLE Patterns RENAME TO Old;"
-               "CREATE TABLE Patterns (PName VARCHAR(20), XSelect SMALLINT);"
-               "INSERT INTO Patterns SELECT PName, XSelect FROM Old;DROP TABLE Old";
+        QTest::newRow("no Patterns.Position") << "ALTER TABLE Patterns RENAME TO Old;"
+                                                 "CREATE TABLE Patterns (PName VARCHAR(20), XSelect SMALLINT);"
+                                                 "INSERT INTO Patterns SELECT PName, XSelect FROM Old;DROP TABLE Old";
         QTest::newRow("no Save") << "DROP TABLE Save";
     }
 

@@ -33,16 +33,30 @@ class SingleInstanceTest : public QObject {
 private slots:
     void runtimeFolder_isTrustedOnlyWhenPrivateAndOurs_data()
     {
-        QTest::addColumn<QString>("runtime"); // how XDG_RUNTIME_DIR is set up, "" = unset
+        QTest::addColumn<QString>("runtime");   // how XDG_RUNTIME_DIR is set up, "" = unset
         QTest::addColumn<QString>("ownFolder"); // how <tmp>/lumenar-<uid> is, before
         QTest::addColumn<QString>("expected");  // "runtime", "own" or "" (nothing trusted)
-        QTest::newRow("private runtime folder") << "private" << "absent" << "runtime";
-        QTest::newRow("no runtime folder: own folder made") << "" << "absent" << "own";
-        QTest::newRow("runtime folder open to others") << "open" << "absent" << "own";
-        QTest::newRow("runtime folder of another user") << "foreign" << "absent" << "own";
-        QTest::newRow("own folder opened up: closed again") << "" << "open" << "own";
-        QTest::newRow("own name taken by another user") << "" << "foreign" << "";
-        QTest::newRow("own name a symbolic link") << "" << "symlink" << "";
+        QTest::newRow("private runtime folder") << "private"
+                                                << "absent"
+                                                << "runtime";
+        QTest::newRow("no runtime folder: own folder made") << ""
+                                                            << "absent"
+                                                            << "own";
+        QTest::newRow("runtime folder open to others") << "open"
+                                                       << "absent"
+                                                       << "own";
+        QTest::newRow("runtime folder of another user") << "foreign"
+                                                        << "absent"
+                                                        << "own";
+        QTest::newRow("own folder opened up: closed again") << ""
+                                                            << "open"
+                                                            << "own";
+        QTest::newRow("own name taken by another user") << ""
+                                                        << "foreign"
+                                                        << "";
+        QTest::newRow("own name a symbolic link") << ""
+                                                  << "symlink"
+                                                  << "";
     }
 
     void runtimeFolder_isTrustedOnlyWhenPrivateAndOurs()

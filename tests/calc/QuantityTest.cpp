@@ -60,14 +60,24 @@ TEST_F(QuantityTest, everyAssignmentRepricesTheQuantity)
         std::vector<std::string> seen;
     };
     const Case cases[] = {
-        {"the same text again", [](Calculator& c) { c.setLblQty("5"); c.setLblQty("5"); }, {"5", "5"}},
+        {"the same text again",
+         [](Calculator& c) {
+             c.setLblQty("5");
+             c.setLblQty("5");
+         },
+         {"5", "5"}},
         {"leaving the field keeps the text",
          [](Calculator& c) {
              c.setLblQty("5");
              c.setChkFocus(0);
          },
          {"5", "5"}},
-        {"Backspace on 12", [](Calculator& c) { c.setLblQty("12"); c.Backspace(); }, {"12", "1"}},
+        {"Backspace on 12",
+         [](Calculator& c) {
+             c.setLblQty("12");
+             c.Backspace();
+         },
+         {"12", "1"}},
         {"Backspace on 05 leaves 0, which is no quantity",
          [](Calculator& c) {
              c.setLblQty("05");

@@ -131,10 +131,10 @@ TEST(VentLocation, ChoiceExistsWhenThePanelIsOneRowTaller)
         bool exists;
     };
     const Case cases[] = {
-        {"14", "8x6", true},    {"14", "32x6", true},   {"16", "8x8", true},    {"16", "24x8", true},
-        {"24", "16x16", true},  {"24", "32x16", true},  {"32", "8x24", true},   {"32", "24x24", true},
-        {"14", "22x6", false},  {"14", "16x8", false},  {"16", "24x16", false}, {"16", "6x8", false},
-        {"18", "16x8", false},  {"24", "24x8", false},  {"32", "16x16", false}, {"64", "24x16", false},
+        {"14", "8x6", true},    {"14", "32x6", true},  {"16", "8x8", true},    {"16", "24x8", true},
+        {"24", "16x16", true},  {"24", "32x16", true}, {"32", "8x24", true},   {"32", "24x24", true},
+        {"14", "22x6", false},  {"14", "16x8", false}, {"16", "24x16", false}, {"16", "6x8", false},
+        {"18", "16x8", false},  {"24", "24x8", false}, {"32", "16x16", false}, {"64", "24x16", false},
         {"24", "24x24", false}, {"16", "", false},
     };
     for (const auto& c : cases) {
@@ -274,12 +274,26 @@ TEST(VentOptionTest, ClassifiesByBlocksReplaced)
         int option;
     };
     const Case cases[] = {
-        {"8x8", 1},   {"16x8", 2},  {"22x8", 3},   {"14x14", 4},  {"20x16", 5},
-        {"32x16", 6}, {"24x24", 7}, {"32x24", 8},  {"6x6", 1},    {"6x24", 3},
-        {"18x18", 7}, {"12x6", 2},  {" 24x8 ", 3}, {"Solid", 2},  {"", 2},
+        {"8x8", 1},
+        {"16x8", 2},
+        {"22x8", 3},
+        {"14x14", 4},
+        {"20x16", 5},
+        {"32x16", 6},
+        {"24x24", 7},
+        {"32x24", 8},
+        {"6x6", 1},
+        {"6x24", 3},
+        {"18x18", 7},
+        {"12x6", 2},
+        {" 24x8 ", 3},
+        {"Solid", 2},
+        {"", 2},
         {"8", 2},
         // The "x" is read without regard to case.
-        {"8X8", 1},   {"24X16", 5}, {"6X24", 3},
+        {"8X8", 1},
+        {"24X16", 5},
+        {"6X24", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vent);

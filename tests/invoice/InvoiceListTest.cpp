@@ -294,8 +294,8 @@ TEST_F(InvoiceListTest, refusedWritesAreShownAndTheLinesStayWhatTheFileHolds)
         save(std::string(1, k));
     const auto full = tableLines();
     ASSERT_EQ(full.size(), 20u);
-    ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE INSERT ON Save BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                    .ok());
+    ASSERT_TRUE(
+        db.execute("CREATE TRIGGER refuse BEFORE INSERT ON Save BEGIN SELECT RAISE(ABORT, 'refused'); END").ok());
     window.failures.clear();
     window.answers = {ports::MsgAnswer::Yes};
     save("new");
@@ -312,8 +312,8 @@ TEST_F(InvoiceListTest, aQuestionClosedWithoutAnAnswerDeletesNothingAndChangesNo
     save("b");
     const auto before = list.lines();
     const std::string first = "Do you want to be prompted before deleting panels?";
-    for (auto kind : {InvoiceList::DeleteKind::One, InvoiceList::DeleteKind::All,
-                      InvoiceList::DeleteKind::CheckedPanels}) {
+    for (auto kind :
+         {InvoiceList::DeleteKind::One, InvoiceList::DeleteKind::All, InvoiceList::DeleteKind::CheckedPanels}) {
         window.questions.clear();
         window.answers = {ports::MsgAnswer::Cancel};
         list.DBDlPnl(kind, "b");
@@ -351,7 +351,7 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
 {
     std::error_code ec;
     test::TempDir dir(std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                     : std::filesystem::temp_directory_path());
+                                                                    : std::filesystem::temp_directory_path());
     store::Database db = test::newDataFile(dir);
     SavedPanels saved;
     FakeListWindow window;

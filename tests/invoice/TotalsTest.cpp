@@ -17,7 +17,10 @@ using invoice::TotalsMode;
 using pricing::Money;
 using store::Value;
 
-std::int64_t dollars(const char* text) { return pricing::ParseMoney(text)->tenThousandths; }
+std::int64_t dollars(const char* text)
+{
+    return pricing::ParseMoney(text)->tenThousandths;
+}
 
 struct Context : invoice::TotalsContext {
     std::string tax = "6%";
@@ -93,9 +96,9 @@ protected:
         auto r = db.execute("INSERT INTO Save (Size, Qty, Position, PnlSelect, PanelPrice, TotalNoTax, TotalLabor, "
                             "FStyle, Vent, Blk88S, Blk68S, Blk66S, Blk48S, Blk88V, Blk68V, Blk66V, Blk48V) "
                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
-                            {p.size, p.qty, std::int64_t{position++}, p.select, p.panelPrice, p.noTax, p.labor,
-                             p.style, p.vent, p.blocks[0], p.blocks[1], p.blocks[2], p.blocks[3], p.blocks[4],
-                             p.blocks[5], p.blocks[6], p.blocks[7]});
+                            {p.size, p.qty, std::int64_t{position++}, p.select, p.panelPrice, p.noTax, p.labor, p.style,
+                             p.vent, p.blocks[0], p.blocks[1], p.blocks[2], p.blocks[3], p.blocks[4], p.blocks[5],
+                             p.blocks[6], p.blocks[7]});
         ASSERT_TRUE(r.ok()) << r.error().message;
     }
 
@@ -115,8 +118,8 @@ protected:
 
     std::string amounts()
     {
-        return totals.amountText(0) + "|" + totals.amountText(1) + "|" + totals.amountText(2) + "|" +
-               totals.laborAmountText() + "|" + totals.depositText() + "|" + totals.amountDueText();
+        return totals.amountText(0) + "|" + totals.amountText(1) + "|" + totals.amountText(2) + "|"
+            + totals.laborAmountText() + "|" + totals.depositText() + "|" + totals.amountDueText();
     }
 
     void run(ListMode mode)
@@ -239,8 +242,13 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
     // A quantity that is not a number can only come from outside the program.
     ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = ON").ok());
     for (const auto& c : cases)
-        add({.size = c.size, .qty = c.qty, .panelPrice = dollars("999"), .noTax = dollars("999"),
-             .style = c.style, .vent = c.vent, .blocks = blocks});
+        add({.size = c.size,
+             .qty = c.qty,
+             .panelPrice = dollars("999"),
+             .noTax = dollars("999"),
+             .style = c.style,
+             .vent = c.vent,
+             .blocks = blocks});
     ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
     ctx.tax = "7.5%";
     totals.setLaborAmountText("$500.00");
@@ -321,8 +329,8 @@ TEST_F(TotalsTest, atStartUpStoredPricesStayAndADifferenceOffersTheUpdate)
         run(ListMode::Reprice);
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
         EXPECT_EQ(cell("b", "TotalNoTax"), c.noTaxB);
-        EXPECT_EQ(cell("b", "TotalTx"), pricing::MoneyText(pricing::RoundCents(
-                                             pricing::ScaleMoney(Money{dollars(c.noTaxB)}, 0.06))));
+        EXPECT_EQ(cell("b", "TotalTx"),
+                  pricing::MoneyText(pricing::RoundCents(pricing::ScaleMoney(Money{dollars(c.noTaxB)}, 0.06))));
     }
 }
 
@@ -426,7 +434,8 @@ TEST_F(TotalsTest, staleTotalsRuleEnablesTheUpdateWhenAnotherOrAnUncheckedPanelI
         {1, false, false, true},  {2, true, true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.panels) + (c.currentSaved ? " saved" : "") + (c.currentChecked ? " checked" : ""));
+        SCOPED_TRACE(std::to_string(c.panels) + (c.currentSaved ? " saved" : "")
+                     + (c.currentChecked ? " checked" : ""));
         ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
         for (int i = 0; i < c.panels; ++i)
             add({.size = std::to_string(i)});

@@ -11,10 +11,10 @@ namespace lumenar::test {
 namespace {
 
 namespace fs = std::filesystem;
+using lifecycle::StartOutcome;
 using ports::MsgAnswer;
 using ports::MsgButtons;
 using ports::MsgIcon;
-using lifecycle::StartOutcome;
 
 // Runs SQL on the closed live file the way another program (or a damaged disk) would.
 void alterFile(const fs::path& file, const std::string& sql)
@@ -169,18 +169,20 @@ TEST_F(RecoveryTest, damageTheOpenDoesNotSeeIsRestoredFromTheBackup)
         {"no Save", [](const fs::path& f) { alterFile(f, "DROP VIEW IF EXISTS QryPnl; DROP TABLE Save"); }},
         {"no Patterns.Position",
          [](const fs::path& f) {
-             alterFile(f, "ALTER TABLE Patterns RENAME TO Old;"
-                          "CREATE TABLE Patterns (PName VARCHAR(20), XSelect SMALLINT);"
-                          "INSERT INTO Patterns SELECT PName, XSelect FROM Old; DROP TABLE Old");
+             alterFile(f,
+                       "ALTER TABLE Patterns RENAME TO Old;"
+                       "CREATE TABLE Patterns (PName VARCHAR(20), XSelect SMALLINT);"
+                       "INSERT INTO Patterns SELECT PName, XSelect FROM Old; DROP TABLE Old");
          }},
         {"Misc.StrErr of the wrong type",
          [](const fs::path& f) {
-             alterFile(f, "ALTER TABLE Misc RENAME TO Old;"
-                          "CREATE TABLE Misc (Last VARCHAR(80), TitleA VARCHAR(80), TitleB VARCHAR(80), "
-                          "TitleC VARCHAR(80), TitleD VARCHAR(80), VellumorVer VARCHAR(20), PnlPath VARCHAR(250), "
-                          "TblNum SMALLINT, CTotalNoTax CURRENCY, CTotalPrice CURRENCY, CTotalLabor CURRENCY, "
-                          "CTotalMatLbr CURRENCY, StrErr VARCHAR(1), Sec VARCHAR(80));"
-                          "INSERT INTO Misc SELECT * FROM Old; DROP TABLE Old");
+             alterFile(f,
+                       "ALTER TABLE Misc RENAME TO Old;"
+                       "CREATE TABLE Misc (Last VARCHAR(80), TitleA VARCHAR(80), TitleB VARCHAR(80), "
+                       "TitleC VARCHAR(80), TitleD VARCHAR(80), VellumorVer VARCHAR(20), PnlPath VARCHAR(250), "
+                       "TblNum SMALLINT, CTotalNoTax CURRENCY, CTotalPrice CURRENCY, CTotalLabor CURRENCY, "
+                       "CTotalMatLbr CURRENCY, StrErr VARCHAR(1), Sec VARCHAR(80));"
+                       "INSERT INTO Misc SELECT * FROM Old; DROP TABLE Old");
          }},
         {"a table named QryPnl", [](const fs::path& f) { alterFile(f, "CREATE TABLE QryPnl (x INTEGER)"); }},
     };
@@ -332,10 +334,11 @@ TEST_F(RecoveryTest, backupPathThatIsAFolderIsReported)
     store::Database db;
     ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "The backup copy of the data file cannot be kept: " + paths.backup().string()
-                                            + " is not a file.\n"
-                                              "Move it out of the way so that Lumenar can refresh the backup copy "
-                                              "again.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The backup copy of the data file cannot be kept: " + paths.backup().string()
+                  + " is not a file.\n"
+                    "Move it out of the way so that Lumenar can refresh the backup copy "
+                    "again.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(count(db, "Save"), 1);
 }

@@ -9,10 +9,10 @@ namespace lumenar::test {
 namespace {
 
 namespace fs = std::filesystem;
+using lifecycle::StartOutcome;
 using ports::MsgAnswer;
 using ports::MsgButtons;
 using ports::MsgIcon;
-using lifecycle::StartOutcome;
 
 TEST_F(StartupTest, firstStartCreatesBothFilesShowsTheNoticeOnceAndRemembersIt)
 {
@@ -55,9 +55,10 @@ TEST_F(StartupTest, bothFilesMissingAfterUseAsksAndCancelWritesNothing)
     dialogs.answers = {MsgAnswer::Cancel};
     EXPECT_EQ(start(), StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, paths.live().string()
-                                            + "\n\nThe database file is not in the correct folder.\n"
-                                              "Move the file to the specified folder or click OK to create a new file.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              paths.live().string()
+                  + "\n\nThe database file is not in the correct folder.\n"
+                    "Move the file to the specified folder or click OK to create a new file.");
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(fs::is_empty(paths.dataFolder));
@@ -130,9 +131,10 @@ TEST_F(StartupTest, uncleanEndChoosingTheBackupRestoresItAndKeepsTheLiveFile)
               "Click Retry to run the program again.\n"
               "If the problem persists, click Cancel the next time this message appears.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(dialogs.messages[1].text, "\nTry using the backup copy of the database first.\n"
-                                        "If the problem persists, a new database file will have to be created.\n\n"
-                                        "YES = Use backup copy\nNO = Create a new database file");
+    EXPECT_EQ(dialogs.messages[1].text,
+              "\nTry using the backup copy of the database first.\n"
+              "If the problem persists, a new database file will have to be created.\n\n"
+              "YES = Use backup copy\nNO = Create a new database file");
     EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Information);
     EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(dialogs.messages[1].defaultButton, MsgAnswer::Cancel);
@@ -152,8 +154,10 @@ TEST_F(StartupTest, fileInUseElsewhereIsLeftAloneAndReported)
 
     EXPECT_EQ(start(), StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Error 70\n\nThe database file is in use by another program.\n"
-                                        "Close the opened file " + paths.live().string());
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Error 70\n\nThe database file is in use by another program.\n"
+              "Close the opened file "
+                  + paths.live().string());
     EXPECT_EQ(bytesOf(paths.live()), before);
     EXPECT_FALSE(fs::exists(paths.damagedCopy()));
 }
@@ -167,10 +171,11 @@ TEST_F(StartupTest, bothCopiesDamagedOffersToDiscardAndThenStartsAfresh)
     dialogs.answers = {MsgAnswer::No};
     EXPECT_EQ(start(), StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Error 3343 file is encrypted or is not a database\n\n"
-                                        "An Unexpected database error has occured while loading.\n"
-                                        "Do you want to delete the current database?\n"
-                                        "All of the information in the damaged database will be lost. ");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Error 3343 file is encrypted or is not a database\n\n"
+              "An Unexpected database error has occured while loading.\n"
+              "Do you want to delete the current database?\n"
+              "All of the information in the damaged database will be lost. ");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(bytesOf(paths.live()), std::string(4096, 'L'));
@@ -320,8 +325,9 @@ TEST_F(StartupTest, dataFileThatCannotBeCreatedIsReportedAndEndsTheStart)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(outcome, StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "75 Cannot create the database file.\n\n"
-                                        "Please contact Orvane Software technical support for help.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "75 Cannot create the database file.\n\n"
+              "Please contact Orvane Software technical support for help.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(dialogs.messages[0].title, "Lumenar");
     EXPECT_FALSE(fs::exists(paths.live()));
@@ -334,8 +340,9 @@ TEST_F(StartupTest, dataFolderThatCannotBeMadeIsAnUnexpectedErrorNotAFileInUse)
     paths.dataFolder = root / "not-a-folder" / "Lumenar";
     EXPECT_EQ(start(), StartOutcome::Exit);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "75 cannot create " + (root / "not-a-folder").string()
-                                            + ": Not a directory\n\nAn Unexpected Error has occured while loading.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "75 cannot create " + (root / "not-a-folder").string()
+                  + ": Not a directory\n\nAn Unexpected Error has occured while loading.");
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
 }
 

@@ -67,9 +67,8 @@ TEST(MoneyTest, ParseMoney_readsEveryAcceptedForm)
 
 TEST(MoneyTest, ParseMoney_refusesEverythingElse)
 {
-    for (const char* text : {"", " ", "$", "-", ".", "-$", "$.", "-.", "12a", "1.2.3", "$-1", "--1", "$$1", "+1",
-                             "1,", ",1", "1,.5", ".,5", "1.5,0", "1 2", "- 1", "$ 1", "1e3", "\t1", "0x10",
-                             "1.2%", "(1)",
+    for (const char* text : {"", " ", "$", "-", ".", "-$", "$.", "-.", "12a", "1.2.3", "$-1", "--1", "$$1", "+1", "1,",
+                             ",1", "1,.5", ".,5", "1.5,0", "1 2", "- 1", "$ 1", "1e3", "\t1", "0x10", "1.2%", "(1)",
                              // Beyond the range of the count of ten-thousandths.
                              "922337203685477.5808", "922337203685477.58075", "-922337203685477.5809",
                              "1234567890123456", "99999999999999999999999"})
@@ -82,9 +81,8 @@ TEST(MoneyTest, RoundCents_roundsHalfAwayFromZero)
         std::int64_t in, out;
     };
     const Case cases[] = {
-        {1250, 1300},     {-1250, -1300},   {26750, 26800}, {12340, 12300}, {1249, 1200},
-        {-1249, -1200},   {49, 0},          {-49, 0},       {50, 100},      {-50, -100},
-        {kMax, kMax - 7}, {kMin, kMin + 8}, {0, 0},
+        {1250, 1300}, {-1250, -1300}, {26750, 26800}, {12340, 12300},   {1249, 1200},     {-1249, -1200}, {49, 0},
+        {-49, 0},     {50, 100},      {-50, -100},    {kMax, kMax - 7}, {kMin, kMin + 8}, {0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -100,11 +98,16 @@ TEST(MoneyTest, FormatMoney_showsEveryPattern)
         const char *forBig, *forTwelve, *forZero;
     };
     const Case cases[] = {
-        {P::Dollars, "$1,234.50", "$12.00", "$0.00"},    {P::WholeDollars, "$1,235", "$12", "$0"},
-        {P::Price, "$1234.50", "$12.00", "$0.00"},       {P::PriceOverLimit, "$1234.50", "$12.00", "$0.00"},
-        {P::LaborPrice, "$1,234.50", "$12.00", "$0.00"}, {P::Cents, "1,234.50", "12.00", "0.00"},
-        {P::Count, "1,235", "12", "0"},                  {P::Quantity, "1,235", "12", "0"},
-        {P::Percent, "1234.5", "12.", "0."},             {P::Initial, "$1234.50", "$12.00", "$0.00"},
+        {P::Dollars, "$1,234.50", "$12.00", "$0.00"},
+        {P::WholeDollars, "$1,235", "$12", "$0"},
+        {P::Price, "$1234.50", "$12.00", "$0.00"},
+        {P::PriceOverLimit, "$1234.50", "$12.00", "$0.00"},
+        {P::LaborPrice, "$1,234.50", "$12.00", "$0.00"},
+        {P::Cents, "1,234.50", "12.00", "0.00"},
+        {P::Count, "1,235", "12", "0"},
+        {P::Quantity, "1,235", "12", "0"},
+        {P::Percent, "1234.5", "12.", "0."},
+        {P::Initial, "$1234.50", "$12.00", "$0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.pattern));
@@ -170,9 +173,16 @@ TEST(MoneyTest, MoneyText_isThePlainDecimalAndReadsBackExactly)
         const char* expected;
     };
     const Case cases[] = {
-        {12345000, "1234.5"},      {120000, "12"}, {0, "0"},           {-32500, "-3.25"},
-        {1, "0.0001"},             {10, "0.001"},  {-12345, "-1.2345"}, {10000000, "1000"},
-        {kMax, "922337203685477.5807"}, {kMin, "-922337203685477.5808"},
+        {12345000, "1234.5"},
+        {120000, "12"},
+        {0, "0"},
+        {-32500, "-3.25"},
+        {1, "0.0001"},
+        {10, "0.001"},
+        {-12345, "-1.2345"},
+        {10000000, "1000"},
+        {kMax, "922337203685477.5807"},
+        {kMin, "-922337203685477.5808"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -207,7 +217,7 @@ TEST(MoneyTest, PercentRate_dropsTheLastCharacterAndReadsTheRest)
         double factor;
     };
     const Case cases[] = {
-        {"7.25%", 0.0725}, {"50%", 0.5}, {" 7 %", 0.07}, {"0%", 0},    {"7.25", 0.072},
+        {"7.25%", 0.0725}, {"50%", 0.5}, {" 7 %", 0.07}, {"0%", 0},     {"7.25", 0.072},
         {"abc%", 0},       {"%", 0},     {"", 0},        {"$7%", 0.07}, {"-1%", -0.01},
     };
     for (const auto& c : cases) {
@@ -295,8 +305,14 @@ TEST(MoneyTest, ScaleMoney_roundsToTheNearestTenThousandthTiesToEven)
     };
     const Case cases[] = {
         {100000, 0.0725, 7250}, // $10 x 7.25 %
-        {1, 0.5, 0},            {3, 0.5, 2},   {5, 0.5, 2},    {-3, 0.5, -2},
-        {1, 0.51, 1},           {12345, 3.0, 37035}, {12345000, 1.5, 18517500}, {7, -1.0, -7},
+        {1, 0.5, 0},
+        {3, 0.5, 2},
+        {5, 0.5, 2},
+        {-3, 0.5, -2},
+        {1, 0.51, 1},
+        {12345, 3.0, 37035},
+        {12345000, 1.5, 18517500},
+        {7, -1.0, -7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -361,8 +377,8 @@ TEST(MoneyTest, formatDollars_groupsThousandsAndRoundsToCents)
 
 TEST(MoneyTest, formatDollars_leavesTextsThatAreNotAmountsAsTheyAre)
 {
-    for (const char* text : {"", " ", "$", "-", ".", "12a", "1.2.3", "1,", ",1", "$-1", "1 2", "Not Included",
-                             "1234567890123456"})
+    for (const char* text :
+         {"", " ", "$", "-", ".", "12a", "1.2.3", "1,", ",1", "$-1", "1 2", "Not Included", "1234567890123456"})
         EXPECT_EQ(formatDollars(text), text) << '"' << text << '"';
 }
 
@@ -373,9 +389,8 @@ TEST(MoneyTest, formatPrice_showsCentsRoundedHalfAwayFromZero)
         const char* expected;
     };
     const Case cases[] = {
-        {0, "$0.00"},          {12345, "$1.23"},      {125000, "$12.50"},   {12345678, "$1234.57"},
-        {50, "$0.01"},         {49, "$0.00"},         {-5000, "-$0.50"},    {-50, "-$0.01"},
-        {-49, "$0.00"},        {10000000000, "$1000000.00"},
+        {0, "$0.00"},  {12345, "$1.23"},  {125000, "$12.50"}, {12345678, "$1234.57"}, {50, "$0.01"},
+        {49, "$0.00"}, {-5000, "-$0.50"}, {-50, "-$0.01"},    {-49, "$0.00"},         {10000000000, "$1000000.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tenThousandths);

@@ -1,7 +1,7 @@
 // The twenty price lists on a real data file: their names, the list used last, and an
 // item's price in the chosen list.
-#include "calc/Vents.h"
 #include "pricing/PriceLists.h"
+#include "calc/Vents.h"
 #include "pricing/VentClasses.h"
 #include "support/DataFile.h"
 
@@ -97,8 +97,8 @@ TEST_F(PriceListsTest, ventClassesListEachVentOfANewFileOnceUnderItsOwnClass)
 
 TEST_F(PriceListsTest, termsAndCellsOfTheChosenList)
 {
-    ASSERT_TRUE(db.execute("UPDATE Accounts SET Tax = 7.25, Labor = 40, Include = 1 WHERE AcctName = 'Price List - 2'")
-                    .ok());
+    ASSERT_TRUE(
+        db.execute("UPDATE Accounts SET Tax = 7.25, Labor = 40, Include = 1 WHERE AcctName = 'Price List - 2'").ok());
     PriceLists lists;
     EXPECT_FALSE(lists.terms().ok()) << "no data file";
     lists.attach(db);

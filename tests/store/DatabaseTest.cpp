@@ -16,7 +16,10 @@ using test::readFile;
 using test::StoreTest;
 using test::writeFile;
 
-bool isEngineRange(int n) { return n >= 2440 && n <= 3660; }
+bool isEngineRange(int n)
+{
+    return n >= 2440 && n <= 3660;
+}
 
 std::string repeat(const std::string& s, int n)
 {
@@ -417,7 +420,7 @@ TEST_F(StoreTest, view_survivesCloseAndReopenUntilDropped)
         ASSERT_OK(exists);
         EXPECT_TRUE(*exists);
         ASSERT_OK(db.dropView("QryPnl"));
-        ASSERT_OK(db.dropView("QryPnl"));  // dropping again is harmless
+        ASSERT_OK(db.dropView("QryPnl")); // dropping again is harmless
     }
     auto db = openDb();
     auto exists = db.viewExists("QryPnl");
@@ -431,7 +434,7 @@ TEST_F(StoreTest, view_survivesCloseAndReopenUntilDropped)
 
 class CompactTest : public StoreTest {
 protected:
-    static constexpr size_t kKeptRows = 160;  // Qty 0..19 in each of the 8 runs of 300 numbers
+    static constexpr size_t kKeptRows = 160; // Qty 0..19 in each of the 8 runs of 300 numbers
 
     // A file with a view, 200 rows, and the free pages of 2000 deleted ones.
     void fillAndThin()
@@ -504,7 +507,7 @@ TEST_F(CompactTest, compactFailure_leavesTargetAsItWas)
     ASSERT_FALSE(wrongKey.ok());
     EXPECT_EQ(wrongKey.error().number, errc::kNotADatabase);
 
-    auto held = openDb();  // the source in use elsewhere
+    auto held = openDb(); // the source in use elsewhere
     auto locked = Database::compact(file, target, kPassword);
     ASSERT_FALSE(locked.ok());
     EXPECT_EQ(locked.error().number, 3051);

@@ -6,7 +6,10 @@
 namespace lumenar::store {
 namespace {
 
-bool isEngineRange(int n) { return n >= 2440 && n <= 3660; }
+bool isEngineRange(int n)
+{
+    return n >= 2440 && n <= 3660;
+}
 
 // What start-up does with a number: 3051 and the engine range 2440 to 3660 restore from the
 // backup copy, 70 and 75 say the file is in use, anything else is an unexpected error.

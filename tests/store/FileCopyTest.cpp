@@ -39,7 +39,10 @@ std::set<std::string> namesIn(const fs::path& dir)
 // The umask of an ordinary desktop session, under which files used to come out 0644.
 class SessionUmask {
 public:
-    SessionUmask() : m_old(::umask(022)) {}
+    SessionUmask()
+        : m_old(::umask(022))
+    {
+    }
     ~SessionUmask() { ::umask(m_old); }
 
 private:
@@ -49,7 +52,11 @@ private:
 // Writes the first `limit` bytes, then fails as a full disk does.
 class FailingSink : public FileSink {
 public:
-    FailingSink(int fd, std::size_t limit) : m_inner(openFileSink(fd)), m_left(limit) {}
+    FailingSink(int fd, std::size_t limit)
+        : m_inner(openFileSink(fd))
+        , m_left(limit)
+    {
+    }
     bool write(const char* data, std::size_t size) override
     {
         const std::size_t n = std::min(size, m_left);
@@ -69,7 +76,8 @@ private:
 // Notes the mode of the temp file while the bytes go in.
 class ModeSpySink : public FileSink {
 public:
-    ModeSpySink(int fd, unsigned& mode) : m_inner(openFileSink(fd))
+    ModeSpySink(int fd, unsigned& mode)
+        : m_inner(openFileSink(fd))
     {
         struct stat st {};
         ::fstat(fd, &st);
@@ -85,7 +93,7 @@ class FileCopyTest : public ::testing::Test {
 protected:
     SessionUmask umask;
     TempDir dir;
-    TempDir elsewhere;  // another user's file a planted link points to
+    TempDir elsewhere; // another user's file a planted link points to
     fs::path from = dir / "live";
     fs::path to = dir / "backup";
     const std::string content = std::string(200000, 'n') + "end";
@@ -126,7 +134,7 @@ TEST_F(FileCopyTest, copy_isPrivateAndKeepsATightenedMode)
     struct Case {
         const char* name;
         unsigned sourceMode;
-        std::optional<unsigned> targetMode;  // none: no file to replace
+        std::optional<unsigned> targetMode; // none: no file to replace
         unsigned expected;
     };
     const Case cases[] = {
@@ -220,7 +228,7 @@ TEST_F(FileCopyTest, plantedLinks_areNeverWrittenThrough)
     fs::create_symlink(victim, dir / "quarvex.010.tmp");
     fs::create_symlink(victim, dir / "quarvex.000.tmp");
     fs::create_symlink(victim, dir / "quarvex.111.tmp");
-    fs::create_symlink(victim, to);  // at the target itself: the link is replaced, not followed
+    fs::create_symlink(victim, to); // at the target itself: the link is replaced, not followed
 
     ASSERT_OK(copyFileReplacing(from, to));
     EXPECT_FALSE(fs::is_symlink(to));
@@ -277,7 +285,7 @@ TEST_F(FileCopyTest, privateFolder_isCreated0700AndAnOpenOneIsNarrowed)
     const fs::path made = dir / "home" / "Lumenar";
     ASSERT_OK(makePrivateFolder(made));
     EXPECT_EQ(modeOf(made), 0700u);
-    ASSERT_OK(makePrivateFolder(made));  // already there: fine
+    ASSERT_OK(makePrivateFolder(made)); // already there: fine
     EXPECT_EQ(modeOf(made), 0700u);
 
     const fs::path open = dir / "open";
@@ -285,7 +293,7 @@ TEST_F(FileCopyTest, privateFolder_isCreated0700AndAnOpenOneIsNarrowed)
     ::chmod(open.c_str(), 0755);
     ASSERT_OK(makePrivateFolder(open));
     EXPECT_EQ(modeOf(open), 0700u);
-    ::chmod(open.c_str(), 0500);  // the user's own narrower choice stays
+    ::chmod(open.c_str(), 0500); // the user's own narrower choice stays
     ASSERT_OK(makePrivateFolder(open));
     EXPECT_EQ(modeOf(open), 0500u);
     ::chmod(open.c_str(), 0700);
@@ -306,11 +314,10 @@ TEST_F(FileCopyTest, privateFolder_isCreated0700AndAnOpenOneIsNarrowed)
 
 struct Phase {
     const char* name;
-    bool replaced;  // whether the target is the new file once the process died there
+    bool replaced; // whether the target is the new file once the process died there
 };
 const Phase kPhases[] = {
-    {"temp-created", false}, {"data-written", false}, {"fsynced", false},
-    {"renamed", true},       {"folder-synced", true},
+    {"temp-created", false}, {"data-written", false}, {"fsynced", false}, {"renamed", true}, {"folder-synced", true},
 };
 
 // Runs `work` in a child process that kills itself at `fault`; true when it died by SIGKILL.
@@ -321,7 +328,7 @@ bool diesAt(const std::string& fault, Work work)
     if (pid == 0) {
         ::setenv("LUMENAR_TEST_FAULT", fault.c_str(), 1);
         (void)work();
-        ::_exit(0);  // the fault point was never reached
+        ::_exit(0); // the fault point was never reached
     }
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -45,7 +45,7 @@ TEST_F(RecordSetTest, walk_visitsEveryRowInOrderWithExactCount)
         seen.push_back(rs.integer("Qty"));
     EXPECT_EQ(seen, (std::vector<std::int64_t>{4, 3, 2, 1}));
     rs.moveLast();
-    EXPECT_EQ(rs.integer("qty"), 1);  // field names without regard to case
+    EXPECT_EQ(rs.integer("qty"), 1); // field names without regard to case
 
     auto empty = openSet("SELECT * FROM Panels WHERE Qty > ?1", {std::int64_t{99}});
     EXPECT_EQ(empty.recordCount(), 0u);

@@ -60,10 +60,11 @@ TEST_F(SchemaTest, newFile_hasTheTablesAndFieldsInOrder)
         {"Misc",
          {"Last", "TitleA", "TitleB", "TitleC", "TitleD", "VellumorVer", "PnlPath", "TblNum", "CTotalNoTax",
           "CTotalPrice", "CTotalLabor", "CTotalMatLbr", "StrErr", "Sec"}},
-        {"Save", {"SaveID", "Size", "Qty", "Position", "PnlSelect", "PanelPrice", "TotalTx", "TotalNoTax",
-                  "TotalPrice", "TotalLabor", "TotalMatLbr", "CalcPnlPrc", "Vent", "VentIdx", "VLoc", "Four",
-                  "Blk88S", "Blk68S", "Blk66S", "Blk48S", "Blk88V", "Blk68V", "Blk66V", "Blk48V", "FSize",
-                  "FSize2", "FFoot", "FFoot2", "FStyle", "FVent", "FVent2", "FPattern"}},
+        {"Save",
+         {"SaveID",     "Size",       "Qty",         "Position",   "PnlSelect", "PanelPrice", "TotalTx", "TotalNoTax",
+          "TotalPrice", "TotalLabor", "TotalMatLbr", "CalcPnlPrc", "Vent",      "VentIdx",    "VLoc",    "Four",
+          "Blk88S",     "Blk68S",     "Blk66S",      "Blk48S",     "Blk88V",    "Blk68V",     "Blk66V",  "Blk48V",
+          "FSize",      "FSize2",     "FFoot",       "FFoot2",     "FStyle",    "FVent",      "FVent2",  "FPattern"}},
     };
     std::vector<std::string> tablesInFile;
     for (const Values& r : rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))
@@ -91,13 +92,20 @@ TEST_F(SchemaTest, newFile_fieldsCarryTheirTypesAndSizes)
         int size;
     };
     const Case cases[] = {
-        {"Accounts", "AcctName", FieldType::Text, 80},  {"Accounts", "Tax", FieldType::Single, 0},
-        {"Accounts", "Include", FieldType::Int16, 0},   {"Prices", "Item", FieldType::Text, 15},
-        {"Prices", "Price List - 20", FieldType::Currency, 0}, {"Patterns", "PName", FieldType::Text, 20},
-        {"Misc", "PnlPath", FieldType::Text, 250},      {"Misc", "VellumorVer", FieldType::Text, 20},
-        {"Save", "SaveID", FieldType::Int32, 0},        {"Save", "Qty", FieldType::Int16, 0},
-        {"Save", "TotalTx", FieldType::Currency, 0},    {"Save", "Vent", FieldType::Text, 10},
-        {"Save", "FSize", FieldType::Text, 100},        {"Save", "FPattern", FieldType::Text, 20},
+        {"Accounts", "AcctName", FieldType::Text, 80},
+        {"Accounts", "Tax", FieldType::Single, 0},
+        {"Accounts", "Include", FieldType::Int16, 0},
+        {"Prices", "Item", FieldType::Text, 15},
+        {"Prices", "Price List - 20", FieldType::Currency, 0},
+        {"Patterns", "PName", FieldType::Text, 20},
+        {"Misc", "PnlPath", FieldType::Text, 250},
+        {"Misc", "VellumorVer", FieldType::Text, 20},
+        {"Save", "SaveID", FieldType::Int32, 0},
+        {"Save", "Qty", FieldType::Int16, 0},
+        {"Save", "TotalTx", FieldType::Currency, 0},
+        {"Save", "Vent", FieldType::Text, 10},
+        {"Save", "FSize", FieldType::Text, 100},
+        {"Save", "FPattern", FieldType::Text, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.field);
@@ -114,13 +122,24 @@ TEST_F(SchemaTest, newFile_holdsTheInitialRows)
 {
     auto db = openLive();
 
-    auto misc = rows(db, "SELECT Last, TitleA, TitleB, TitleC, TitleD, VellumorVer, PnlPath, TblNum, CTotalNoTax, "
-                         "CTotalPrice, CTotalLabor, CTotalMatLbr, StrErr, Sec FROM Misc");
+    auto misc = rows(db,
+                     "SELECT Last, TitleA, TitleB, TitleC, TitleD, VellumorVer, PnlPath, TblNum, CTotalNoTax, "
+                     "CTotalPrice, CTotalLabor, CTotalMatLbr, StrErr, Sec FROM Misc");
     ASSERT_EQ(misc.size(), 1u);
-    const Values expectedMisc = {std::string("General"), std::string(), std::string(), std::string(),
-                                 std::string(), std::string("1.0.2357"), std::string("/home/ann/Vellumor"),
-                                 std::int64_t{100}, std::int64_t{0}, std::int64_t{0}, std::int64_t{0},
-                                 std::int64_t{0}, std::int64_t{0}, std::string(1, '\x14')};
+    const Values expectedMisc = {std::string("General"),
+                                 std::string(),
+                                 std::string(),
+                                 std::string(),
+                                 std::string(),
+                                 std::string("1.0.2357"),
+                                 std::string("/home/ann/Vellumor"),
+                                 std::int64_t{100},
+                                 std::int64_t{0},
+                                 std::int64_t{0},
+                                 std::int64_t{0},
+                                 std::int64_t{0},
+                                 std::int64_t{0},
+                                 std::string(1, '\x14')};
     EXPECT_EQ(misc[0], expectedMisc);
 
     auto patterns = rows(db, "SELECT PName, Position, XSelect FROM Patterns ORDER BY rowid");
@@ -146,22 +165,22 @@ TEST_F(SchemaTest, newFile_pricesListEveryItemInOrderAtZero)
 {
     // The items of a new file, in the order they are inserted.
     const std::vector<std::string> expected = {
-        "1X1A", "Dryer", "6x6V", "6x8V", "8x6V", "8x8V", "6x12V", "6x14V", "6x16V", "8x10V", "8x12V", "8x14V",
-        "8x16V", "10x8V", "12x6V", "12x8V", "14x6V", "14x8V", "16x6V", "16x8V", "6x18V", "6x24V", "8x18V",
-        "8x24V", "18x6V", "18x8V", "20x6V", "20x8V", "22x6V", "22x8V", "24x6V", "24x8V", "6x32V", "8x32V",
-        "10x16V", "12x12V", "12x14V", "12x16V", "14x12V", "14x14V", "14x16V", "16x10V", "16x12V", "16x14V",
-        "16x16V", "32x6V", "32x8V", "10x24V", "12x18V", "12x24V", "14x18V", "14x24V", "16x18V", "16x24V",
-        "18x12V", "18x14V", "18x16V", "20x12V", "20x14V", "20x16V", "22x12V", "22x14V", "22x16V", "24x10V",
-        "24x12V", "24x14V", "24x16V", "32x10V", "32x12V", "32x14V", "32x16V", "18x18V", "18x24V", "20x18V",
-        "20x24V", "22x18V", "22x24V", "24x18V", "24x24V", "32x18V", "32x24V", "6x22V", "6x20V", "8x22V",
-        "6x26V", "6x28V", "6x30V", "8x26V", "8x28V", "8x30V", "26x6V", "26x8V", "28x6V", "28x8V", "12x22V",
-        "14x22V", "16x22V", "12x26V", "12x28V", "12x32V", "14x26V", "14x28V", "14x32V", "16x26V", "16x28V",
-        "16x32V", "26x12V", "26x14V", "26x16V", "28x12V", "28x14V", "28x16V", "18x22V", "20x22V", "22x22V",
-        "24x22V", "18x26V", "18x28V", "18x32V", "20x26V", "20x28V", "20x32V", "22x26V", "22x28V", "22x32V",
-        "24x26V", "24x28V", "24x32V", "26x18V", "26x20V", "26x22V", "26x24V", "28x18V", "28x20V", "28x22V",
-        "28x24V", "32x22V", "26x26V", "26x28V", "26x30V", "26x32V", "28x26V", "28x28V", "28x30V", "28x32V",
-        "32x26V", "32x28V", "32x30V", "32x32V", "30x6V", "30x8V", "30x12V", "30x14V", "30x16V", "30x18V",
-        "30x20V", "30x22V", "30x24V", "30x26V", "30x28V", "30x30V", "30x32V", "8x8B", "6x8B", "6x6B", "4x8B"};
+        "1X1A",   "Dryer",  "6x6V",   "6x8V",   "8x6V",   "8x8V",   "6x12V",  "6x14V",  "6x16V",  "8x10V",  "8x12V",
+        "8x14V",  "8x16V",  "10x8V",  "12x6V",  "12x8V",  "14x6V",  "14x8V",  "16x6V",  "16x8V",  "6x18V",  "6x24V",
+        "8x18V",  "8x24V",  "18x6V",  "18x8V",  "20x6V",  "20x8V",  "22x6V",  "22x8V",  "24x6V",  "24x8V",  "6x32V",
+        "8x32V",  "10x16V", "12x12V", "12x14V", "12x16V", "14x12V", "14x14V", "14x16V", "16x10V", "16x12V", "16x14V",
+        "16x16V", "32x6V",  "32x8V",  "10x24V", "12x18V", "12x24V", "14x18V", "14x24V", "16x18V", "16x24V", "18x12V",
+        "18x14V", "18x16V", "20x12V", "20x14V", "20x16V", "22x12V", "22x14V", "22x16V", "24x10V", "24x12V", "24x14V",
+        "24x16V", "32x10V", "32x12V", "32x14V", "32x16V", "18x18V", "18x24V", "20x18V", "20x24V", "22x18V", "22x24V",
+        "24x18V", "24x24V", "32x18V", "32x24V", "6x22V",  "6x20V",  "8x22V",  "6x26V",  "6x28V",  "6x30V",  "8x26V",
+        "8x28V",  "8x30V",  "26x6V",  "26x8V",  "28x6V",  "28x8V",  "12x22V", "14x22V", "16x22V", "12x26V", "12x28V",
+        "12x32V", "14x26V", "14x28V", "14x32V", "16x26V", "16x28V", "16x32V", "26x12V", "26x14V", "26x16V", "28x12V",
+        "28x14V", "28x16V", "18x22V", "20x22V", "22x22V", "24x22V", "18x26V", "18x28V", "18x32V", "20x26V", "20x28V",
+        "20x32V", "22x26V", "22x28V", "22x32V", "24x26V", "24x28V", "24x32V", "26x18V", "26x20V", "26x22V", "26x24V",
+        "28x18V", "28x20V", "28x22V", "28x24V", "32x22V", "26x26V", "26x28V", "26x30V", "26x32V", "28x26V", "28x28V",
+        "28x30V", "28x32V", "32x26V", "32x28V", "32x30V", "32x32V", "30x6V",  "30x8V",  "30x12V", "30x14V", "30x16V",
+        "30x18V", "30x20V", "30x22V", "30x24V", "30x26V", "30x28V", "30x30V", "30x32V", "8x8B",   "6x8B",   "6x6B",
+        "4x8B"};
     ASSERT_EQ(expected.size(), 166u);
 
     auto db = openLive();
@@ -188,8 +207,9 @@ TEST_F(SchemaTest, newFile_hasItsFourIndexes)
     std::vector<std::string> seen;
     for (const Values& r : idx)
         seen.push_back(toText(r[0]) + ": " + toText(r[1]).substr(toText(r[1]).find(" ON ") + 4));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Accounts: Accounts (AcctName)", "Patterns: Patterns (PName)",
-                                              "Prices: Prices (Item)", "Save: Save (SaveID)"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Accounts: Accounts (AcctName)", "Patterns: Patterns (PName)",
+                                        "Prices: Prices (Item)", "Save: Save (SaveID)"}));
 }
 
 TEST_F(SchemaTest, backupCopy_isTheSameEncryptedFile)
@@ -232,7 +252,7 @@ TEST(CreateDataFile, pnlPath_isTheDriveRootAndVellumorInTheRowAndAsDefault)
     const Case cases[] = {
         {"/home/ann/", "/home/ann/Vellumor"},
         {"/home/ann", "/home/ann/Vellumor"},
-        {"/home/o'brien/", "/home/o'brien/Vellumor"},  // a quote must not break the schema
+        {"/home/o'brien/", "/home/o'brien/Vellumor"}, // a quote must not break the schema
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driveRoot);

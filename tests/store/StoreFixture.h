@@ -52,24 +52,25 @@ protected:
     static void createPanels(store::Database& db)
     {
         using store::FieldType;
-        ASSERT_TRUE(db.createTable("Panels", {{"Size", FieldType::Text, 20, std::nullopt},
-                                              {"Qty", FieldType::Int16, 0, 1},
-                                              {"SaveID", FieldType::Int32, 0, 1},
-                                              {"Tax", FieldType::Single, 0, 0},
-                                              {"Price", FieldType::Currency, 0, 0}})
+        ASSERT_TRUE(db.createTable("Panels",
+                                   {{"Size", FieldType::Text, 20, std::nullopt},
+                                    {"Qty", FieldType::Int16, 0, 1},
+                                    {"SaveID", FieldType::Int32, 0, 1},
+                                    {"Tax", FieldType::Single, 0, 0},
+                                    {"Price", FieldType::Currency, 0, 0}})
                         .ok());
     }
 };
 
-#define ASSERT_OK(expr)                                                        \
-    do {                                                                       \
-        auto&& r_ = (expr);                                                    \
+#define ASSERT_OK(expr)                                                                          \
+    do {                                                                                         \
+        auto&& r_ = (expr);                                                                      \
         ASSERT_TRUE(r_.ok()) << #expr << ": " << r_.error().number << " " << r_.error().message; \
     } while (0)
 
-#define EXPECT_OK(expr)                                                        \
-    do {                                                                       \
-        auto&& r_ = (expr);                                                    \
+#define EXPECT_OK(expr)                                                                          \
+    do {                                                                                         \
+        auto&& r_ = (expr);                                                                      \
         EXPECT_TRUE(r_.ok()) << #expr << ": " << r_.error().number << " " << r_.error().message; \
     } while (0)
 

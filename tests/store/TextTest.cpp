@@ -36,7 +36,7 @@ TEST_F(StoreTest, equalsNoCase_agreesWithTheFileForEveryByte)
                 byCore.emplace(sa, sb);
         }
     }
-    EXPECT_EQ(byCore.size(), 52u);  // a/A .. z/Z, both ways round
+    EXPECT_EQ(byCore.size(), 52u); // a/A .. z/Z, both ways round
     EXPECT_EQ(byCore, byFile);
 
     EXPECT_TRUE(equalsNoCase("Price List - 1", "PRICE list - 1"));

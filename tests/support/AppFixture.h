@@ -53,8 +53,9 @@ public:
         dialogs = {};
         startScreen = {};
         settings.values = {{"Options/SHW", "100"}};
-        m_app = std::make_unique<app::Application>(lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
-                                                   app::Services{&dialogs, &screen, &settings, &startScreen});
+        m_app = std::make_unique<app::Application>(
+            lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
+            app::Services{&dialogs, &screen, &settings, &startScreen});
         const auto started = m_app->start();
         dialogs.messages.clear();
         return started;

@@ -158,7 +158,8 @@ public:
     {
         QProcessEnvironment env = environment(dialogLog);
         env.remove("LUMENAR_TEST_FAULT");
-        env.insert(kKillChildVariable, (QStringList{path(data), path("program")} + values + QStringList{marker}).join('\n'));
+        env.insert(kKillChildVariable,
+                   (QStringList{path(data), path("program")} + values + QStringList{marker}).join('\n'));
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);

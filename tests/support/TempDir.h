@@ -15,8 +15,7 @@ public:
     {
         std::random_device rd;
         for (int attempt = 0;; ++attempt) {
-            auto candidate = base
-                / ("lumenar-store-" + std::to_string(rd()) + std::to_string(attempt));
+            auto candidate = base / ("lumenar-store-" + std::to_string(rd()) + std::to_string(attempt));
             if (std::filesystem::create_directory(candidate)) {
                 m_path = candidate;
                 break;

@@ -18,11 +18,16 @@ TEST_F(CalculatorCommandsTest, buttonsCarryTheirCaptionsAndHints)
         const char* tooltip;
     };
     const Case cases[] = {
-        {ui::ControlId::CmdCalc_0, "&Backspc", ""},         {ui::ControlId::CmdCalc_1, "&Clear", ""},
-        {ui::ControlId::CmdCalc_2, "Deduct &Labor", ""},    {ui::ControlId::CmdCalc_3, "P&rices", ""},
-        {ui::ControlId::CmdCalc_4, "&Price List #1", ""},   {ui::ControlId::CmdCalc_5, "Use Foot / &Inch", ""},
-        {ui::ControlId::CmdCalc_6, "> 100\"", ""},          {ui::ControlId::CmdCalc_8, nullptr, " Price Breakdown "},
-        {ui::ControlId::CmdCalc_9, "S&ave", ""},            {ui::ControlId::CmdCalc_10, nullptr, " Select All "},
+        {ui::ControlId::CmdCalc_0, "&Backspc", ""},
+        {ui::ControlId::CmdCalc_1, "&Clear", ""},
+        {ui::ControlId::CmdCalc_2, "Deduct &Labor", ""},
+        {ui::ControlId::CmdCalc_3, "P&rices", ""},
+        {ui::ControlId::CmdCalc_4, "&Price List #1", ""},
+        {ui::ControlId::CmdCalc_5, "Use Foot / &Inch", ""},
+        {ui::ControlId::CmdCalc_6, "> 100\"", ""},
+        {ui::ControlId::CmdCalc_8, nullptr, " Price Breakdown "},
+        {ui::ControlId::CmdCalc_9, "S&ave", ""},
+        {ui::ControlId::CmdCalc_10, nullptr, " Select All "},
         {ui::ControlId::CmdCalc_11, nullptr, " Unselect All "},
     };
     for (const auto& c : cases) {
@@ -172,7 +177,7 @@ TEST_F(CalculatorCommandsTest, breakdownMenuShowsTaxAndTotalWithThousandsSeparat
 
 TEST_F(CalculatorCommandsTest, breakdownLinesOnlyDisplay)
 {
-    const std::vector<std::string> lines = {"- Panels ...... $0.00", "- Tax ........... $0.00",
+    const std::vector<std::string> lines = {"- Panels ...... $0.00",  "- Tax ........... $0.00",
                                             "- Material ..... $0.00", "-",
                                             "- Labor ........ $0.00", "- Total ......... $0.00"};
     for (int i = 0; i < 6; ++i)

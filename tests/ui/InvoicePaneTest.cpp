@@ -104,8 +104,9 @@ TEST_F(InvoicePaneTest, aSavedPanelWithABadPatternNameIsDeletedWhenOpened)
     form.comboSelect(ControlId::SList, 1);
     form.doubleClick(ControlId::SList);
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back().text, "The pattern 'Clear/Wave' that this panel was saved with is not a valid "
-                                            "pattern name.\n\nThis panel cannot be opened.\n");
+    EXPECT_EQ(dialogs.messages.back().text,
+              "The pattern 'Clear/Wave' that this panel was saved with is not a valid "
+              "pattern name.\n\nThis panel cannot be opened.\n");
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(store::toInt(*db.scalar("SELECT Position FROM Save")), 0);
 }

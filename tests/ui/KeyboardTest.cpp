@@ -89,9 +89,9 @@ TEST_F(KeyboardTest, modeAndFieldLettersActWithOrWithoutModifiers)
         int focus;
     };
     const Case cases[] = {
-        {letter('F'), false, "> 100\"", 0},     {letter('I', true), true, "> 100\"", 0},
-        {letter('O'), true, "< 100\"", 0},    {letter('U', false, true), true, "> 100\"", 0},
-        {letter('H'), true, "> 100\"", 1},      {letter('Q'), true, "> 100\"", 2},
+        {letter('F'), false, "> 100\"", 0},      {letter('I', true), true, "> 100\"", 0},
+        {letter('O'), true, "< 100\"", 0},       {letter('U', false, true), true, "> 100\"", 0},
+        {letter('H'), true, "> 100\"", 1},       {letter('Q'), true, "> 100\"", 2},
         {letter('W', true), true, "> 100\"", 0},
     };
     for (const auto& c : cases) {
@@ -224,8 +224,8 @@ TEST_F(KeyboardTest, invoiceShortcutsWaitForTheInvoicePane)
     // invoice header exists they must at least leave the calculator alone.
     solve("48", "64");
     form.click(ui::ControlId::CmdList_0);
-    for (const auto& k : {letter('D', true), letter('E', false, true), letter('D'), letter('X'), key(Key::KeypadMinus),
-                          key(Key::F1)})
+    for (const auto& k :
+         {letter('D', true), letter('E', false, true), letter('D'), letter('X'), key(Key::KeypadMinus), key(Key::F1)})
         form.keyDown(k);
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_FALSE(s().genericVentList());

@@ -1,8 +1,8 @@
 // The window on a real data file: the pattern list, finding the current panel among the
 // saved ones, the save button's two faces, vent prices, and the drop-down buttons.
 #include "store/Schema.h"
-#include "support/FormFixture.h"
 #include "support/DataFile.h"
+#include "support/FormFixture.h"
 
 namespace lumenar::test {
 namespace {

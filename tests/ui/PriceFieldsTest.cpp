@@ -39,10 +39,14 @@ protected:
         EXPECT_TRUE(v.ok());
         return v ? *v : store::Value{};
     }
-    std::string blockPrice() { return store::toText(cell("SELECT \"Price List - 1\" FROM Prices WHERE Item = '8x8B'")); }
+    std::string blockPrice()
+    {
+        return store::toText(cell("SELECT \"Price List - 1\" FROM Prices WHERE Item = '8x8B'"));
+    }
     std::string term(const char* column)
     {
-        return store::toText(cell(std::string("SELECT ") + column + " FROM Accounts WHERE AcctName = 'Price List - 1'"));
+        return store::toText(
+            cell(std::string("SELECT ") + column + " FROM Accounts WHERE AcctName = 'Price List - 1'"));
     }
 
     std::optional<ControlId> m_watched;

@@ -16,8 +16,8 @@ protected:
 
     void setPrice(const std::string& item, int list, std::int64_t tenThousandths)
     {
-        ASSERT_TRUE(db.execute("UPDATE Prices SET " + column(list) + " = ?1 WHERE Item = ?2", {tenThousandths, item})
-                        .ok());
+        ASSERT_TRUE(
+            db.execute("UPDATE Prices SET " + column(list) + " = ?1 WHERE Item = ?2", {tenThousandths, item}).ok());
     }
 
     std::optional<std::int64_t> price(const std::string& item, int list)
@@ -139,8 +139,7 @@ TEST_F(PricesPaneTest, togglingEntriesCountsThemAndTheLastOneOffClearsThePrice)
     openPricesPane();
     form.click(ControlId::OptVent_1);
     EXPECT_EQ(form.control(ControlId::LblVentP).text, "1  Block Vent");
-    EXPECT_EQ(form.control(ControlId::List1).items,
-              (std::vector<std::string>{"  6x6", "  6x8", "  8x6", "  8x8"}));
+    EXPECT_EQ(form.control(ControlId::List1).items, (std::vector<std::string>{"  6x6", "  6x8", "  8x6", "  8x8"}));
 
     clickEntry("6x8");
     EXPECT_EQ(text(ControlId::TxtVPrice), "$12.34");

@@ -101,8 +101,8 @@ void CalculatorPane::build()
     const int capLeft[] = {60, 1370, 2000, 3110};
     const int capWidth[] = {1250, 560, 1050, 1150};
     for (int i = 0; i < 4; ++i) {
-        auto& cap = put(indexed(C::LblCalc_0, i + 2), ControlKind::Label, f1, capLeft[i], 120, capWidth[i], 195,
-                        captions[i]);
+        auto& cap =
+            put(indexed(C::LblCalc_0, i + 2), ControlKind::Label, f1, capLeft[i], 120, capWidth[i], 195, captions[i]);
         cap.fontPoints = 8, cap.bold = true, cap.align = i == 1 ? Align::Center : Align::Left;
     }
     auto& panel = put(C::TxtPanel, ControlKind::TextBox, f1, 60, 340, kPanelWidth, 380, "$0.00");
@@ -128,8 +128,8 @@ void CalculatorPane::build()
         for (int c = 0; c < 3; ++c) {
             const int k = kKeypadRows[r][c];
             std::string caption = k < 10 ? std::to_string(k) : k == 10 ? "." : "W";
-            auto& key = put(indexed(C::CmdNum_0, k), ControlKind::Button, f2, 60 + c * 590, 90 + r * 470, 560, 440,
-                            caption);
+            auto& key =
+                put(indexed(C::CmdNum_0, k), ControlKind::Button, f2, 60 + c * 590, 90 + r * 470, 560, 440, caption);
             key.fontPoints = 12, key.bold = true;
         }
     }
@@ -139,8 +139,8 @@ void CalculatorPane::build()
     auto& equals = put(C::CmdSum_0, ControlKind::Button, f2, 60, 1970, 1740, 440, "=");
     equals.fontPoints = 14, equals.bold = true;
 
-    const char* calcCaptions[] = {"&Backspc", "&Clear", "Deduct &Labor", "P&rices", "&Price List #",
-                                  "Use Foot / &Inch", "> 100\""};
+    const char* calcCaptions[] = {"&Backspc",      "&Clear",           "Deduct &Labor", "P&rices",
+                                  "&Price List #", "Use Foot / &Inch", "> 100\""};
     for (int i = 0; i < 7; ++i)
         put(indexed(C::CmdCalc_0, i), ControlKind::Button, f2, 1880, 90 + i * 370, 1250, 330, calcCaptions[i]);
     const char* listCaptions[] = {"Inv&oice", "Sa&ve Panel", "Invoice li&st", "&New List", "&Tool Bar"};
@@ -364,8 +364,9 @@ void CalculatorPane::leavePanelPrice()
     else
         check = pricing::checkEntry(pricing::PriceEntryField::PanelPrice, s.TxtPanel);
     if (!check.accepted()) {
-        refuseEntry(window(), m_calc, C::TxtPanel, check, [&](const std::string& t) { m_calc.setTxtPanel(t); },
-                    window().preEditText());
+        refuseEntry(
+            window(), m_calc, C::TxtPanel, check, [&](const std::string& t) { m_calc.setTxtPanel(t); },
+            window().preEditText());
         return;
     }
     m_calc.setTxtPanel(check.text);

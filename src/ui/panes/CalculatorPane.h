@@ -5,9 +5,9 @@
 #pragma once
 
 #include "calc/Calculator.h"
-#include "pricing/PriceLists.h"
 #include "invoice/InvoiceList.h"
 #include "pricing/PanelPrice.h"
+#include "pricing/PriceLists.h"
 #include "ui/Pane.h"
 #include "ui/SavedPanelOpener.h"
 

@@ -39,9 +39,9 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
         int index;
         const char* hint;
     };
-    const Tool tools[] = {{0, " Open Panel "},     {1, " Delete Panel "}, {2, " Clear List "},   {3, " Move Up "},
-                          {4, " Move Down "},    {5, " Select All "},   {6, " Unselect All "},
-                          {14, " Expand "},      {15, " Price Breakdown "}, {12, " Update Totals "}};
+    const Tool tools[] = {{0, " Open Panel "},       {1, " Delete Panel "},  {2, " Clear List "},   {3, " Move Up "},
+                          {4, " Move Down "},        {5, " Select All "},    {6, " Unselect All "}, {14, " Expand "},
+                          {15, " Price Breakdown "}, {12, " Update Totals "}};
     int left = kListLeft;
     for (const Tool& t : tools) {
         auto& b = add(makeControl(indexed(C::CmdInv_0, t.index), ControlKind::Button, f8, left, 1500, 285, 285));
@@ -50,8 +50,8 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
     }
     ctl(C::CmdInv_12).enabled = false;
 
-    auto& summary = add(makeControl(C::LblInv_12, ControlKind::Label, f8, kListLeft, 1830, kListNarrow, 225,
-                                    "Invoice List Empty"));
+    auto& summary =
+        add(makeControl(C::LblInv_12, ControlKind::Label, f8, kListLeft, 1830, kListNarrow, 225, "Invoice List Empty"));
     summary.bold = true;
     auto& slist = add(makeControl(C::SList, ControlKind::ListBox, f8, kListLeft, 2070, kListNarrow, 2010));
     slist.checkable = true;
@@ -70,30 +70,33 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
                                        kAmountWidth, 285, kNoAmount));
         amount.align = Align::Right;
     }
-    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, kAmountLeft, 2070, kAmountWidth, 285, "$0.00")).visible = false;
-    auto& labor = add(
-        makeControl(C::TxtLbr, ControlKind::TextBox, f8, kAmountLeft, 2070 + 3 * 330, kAmountWidth, 285, "$0.00"));
+    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, kAmountLeft, 2070, kAmountWidth, 285, "$0.00")).visible =
+        false;
+    auto& labor =
+        add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, kAmountLeft, 2070 + 3 * 330, kAmountWidth, 285, "$0.00"));
     labor.align = Align::Right;
     labor.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::InvoiceAmount);
     auto& deposit = add(
         makeControl(C::TxtDeposit, ControlKind::TextBox, f8, kAmountLeft, 2070 + 4 * 330, kAmountWidth, 285, "$0.00"));
     deposit.align = Align::Right;
     deposit.maxLength = labor.maxLength;
-    auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, kAmountLeft, 2070 + 5 * 330, kAmountWidth, 285,
-                                kNoAmount));
+    auto& due =
+        add(makeControl(C::LblAmtx, ControlKind::Label, f8, kAmountLeft, 2070 + 5 * 330, kAmountWidth, 285, kNoAmount));
     due.align = Align::Right, due.bold = true;
     // The tax switch lies just right of the narrow list; the wide list covers it.
     add(makeControl(C::CmdInv_13, ControlKind::Button, f8, 2445, 2070 + 330, 255, 255)).tooltip = " Deduct Taxes ";
 
-    addMenu(makeMenu(MenuId::MnuCalc_4, {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00",
-                                         "- Tax ........... $0.00", "- Material ..... $0.00", "-",
-                                         "- Labor ........ $0.00", "- Total ......... $0.00"}));
+    addMenu(makeMenu(MenuId::MnuCalc_4,
+                     {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00", "- Tax ........... $0.00",
+                      "- Material ..... $0.00", "-", "- Labor ........ $0.00", "- Total ......... $0.00"}));
     // Captions are set where the menu is used; these are its print-options form.
-    auto& messages = addMenu(makeMenu(MenuId::MnuCalc_6, {"Print - Blank", "- No Prices", "- Totals Only",
-                                                          "- Amount Due Only", "-", "Prompt for Copies"}));
+    auto& messages = addMenu(
+        makeMenu(MenuId::MnuCalc_6,
+                 {"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-", "Prompt for Copies"}));
     messages.items[5].checked = true;
-    addMenu(makeMenu(MenuId::MnuCalc_7, {"New Invoice", "-", "Print", "Print Font", "Print Options", "-",
-                                         "Text Files...", "Comments...", "-", "Update Totals"}));
+    addMenu(makeMenu(MenuId::MnuCalc_7,
+                     {"New Invoice", "-", "Print", "Print Font", "Print Options", "-", "Text Files...", "Comments...",
+                      "-", "Update Totals"}));
 }
 
 void InvoicePane::present()
@@ -157,7 +160,8 @@ void InvoicePane::presentTotals()
             label.tooltip.clear();
         label.pointingHand = isLong;
         const bool opened = isLong && m_opened == id;
-        const int width = opened ? std::max(kAmountWidth, window().textWidth(id, " " + trimmed + " ") + 120) : kAmountWidth;
+        const int width =
+            opened ? std::max(kAmountWidth, window().textWidth(id, " " + trimmed + " ") + 120) : kAmountWidth;
         label.left = kAmountLeft + kAmountWidth - width;
         label.width = width;
         label.raised = opened;
@@ -303,8 +307,8 @@ void InvoicePane::leaveAmount(ControlId id)
     else
         check = pricing::checkEntry(pricing::PriceEntryField::InvoiceAmount, typed, name);
     if (!check.accepted()) {
-        refuseEntry(window(), m_calc, id, check, [&](const std::string& t) { setAmountField(id, t); },
-                    window().preEditText());
+        refuseEntry(
+            window(), m_calc, id, check, [&](const std::string& t) { setAmountField(id, t); }, window().preEditText());
         window().selectText(id, 0, static_cast<int>(window().preEditText().size()));
         return;
     }
@@ -407,9 +411,10 @@ void InvoicePane::clearList()
 {
     if (m_list.lines().empty())
         return;
-    const bool anyChecked = std::any_of(m_list.lines().begin(), m_list.lines().end(),
-                                        [](const invoice::ListLine& l) { return l.checked; });
-    m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels : invoice::InvoiceList::DeleteKind::All);
+    const bool anyChecked =
+        std::any_of(m_list.lines().begin(), m_list.lines().end(), [](const invoice::ListLine& l) { return l.checked; });
+    m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels
+                              : invoice::InvoiceList::DeleteKind::All);
 }
 
 void InvoicePane::toggleWidth()

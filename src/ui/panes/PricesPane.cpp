@@ -4,8 +4,8 @@
 #include "calc/Vents.h"
 #include "pricing/PriceEntry.h"
 #include "pricing/VentClasses.h"
-#include "ui/panes/PriceFields.h"
 #include "store/Text.h"
+#include "ui/panes/PriceFields.h"
 
 #include <algorithm>
 #include <array>
@@ -32,8 +32,8 @@ std::string plainDecimal(double value)
 
 } // namespace
 
-PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                       pricing::PriceLists& lists, pricing::PanelPrice& pricer, invoice::Totals& totals)
+PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
+                       pricing::PanelPrice& pricer, invoice::Totals& totals)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
@@ -74,8 +74,7 @@ PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calcu
         const int top = 285 + i * 270;
         add(makeControl(indexed(C::Label1_0, i), ControlKind::Label, f6, 120, top, 540, 255,
                         i < 4 ? kBlockSizes[i] : "Vent"));
-        add(makeControl(indexed(C::LblBlk_0, i), ControlKind::Label, f6, 660, top, 1020, 255)).align =
-            Align::Center;
+        add(makeControl(indexed(C::LblBlk_0, i), ControlKind::Label, f6, 660, top, 1020, 255)).align = Align::Center;
         if (i < 4)
             add(makeControl(indexed(C::LblAt_0, i), ControlKind::Label, f6, 1680, top, 240, 255, "@")).align =
                 Align::Center;
@@ -267,8 +266,7 @@ void PricesPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
 
 bool PricesPane::isPriceField(ControlId id)
 {
-    return (id >= C::TxtPrice_0 && id <= C::TxtPrice_4) || id == C::TxtTax || id == C::TxtLabor
-        || id == C::TxtVPrice;
+    return (id >= C::TxtPrice_0 && id <= C::TxtPrice_4) || id == C::TxtTax || id == C::TxtLabor || id == C::TxtVPrice;
 }
 
 std::string PricesPane::fieldText(ControlId id) const
@@ -330,9 +328,8 @@ void PricesPane::leavePrice(int index)
         m_calc.setLblFocus("");
         return;
     }
-    const auto check = pricing::checkEntry(vent ? pricing::PriceEntryField::VentPrice
-                                                : pricing::PriceEntryField::BlockPrice,
-                                           s.TxtPrice[index]);
+    const auto check = pricing::checkEntry(
+        vent ? pricing::PriceEntryField::VentPrice : pricing::PriceEntryField::BlockPrice, s.TxtPrice[index]);
     const std::string item = vent ? s.LblBlk[4] + "V" : kBlockSizes[index] + "B";
     auto cell = m_lists.cell(item);
     if (cell && !cell->found && vent) {
@@ -348,8 +345,8 @@ void PricesPane::leavePrice(int index)
     }
     const std::string stored = cellText(*cell);
     if (!check.accepted()) {
-        refuseEntry(window(), m_calc, field, check, [&](const std::string& t) { m_calc.setTxtPrice(index, t); },
-                    stored);
+        refuseEntry(
+            window(), m_calc, field, check, [&](const std::string& t) { m_calc.setTxtPrice(index, t); }, stored);
         return;
     }
 
@@ -360,7 +357,8 @@ void PricesPane::leavePrice(int index)
     bool changed = false;
     if (!store::equalsNoCase(stored, check.text)) {
         if (auto r = m_lists.storePrices({item}, check.value); !r) {
-            storeFailure(field, r.error(), [&](const std::string& t) { m_calc.setTxtPrice(index, t); }, stored);
+            storeFailure(
+                field, r.error(), [&](const std::string& t) { m_calc.setTxtPrice(index, t); }, stored);
             return;
         }
         changed = true;
@@ -379,8 +377,8 @@ void PricesPane::leaveLabor()
         databaseFailure(terms.error());
         return;
     }
-    const std::string stored = pricing::FormatMoney(pricing::MoneyFromReal(terms->labor.value_or(0.0)),
-                                                    pricing::MoneyPattern::LaborPrice);
+    const std::string stored =
+        pricing::FormatMoney(pricing::MoneyFromReal(terms->labor.value_or(0.0)), pricing::MoneyPattern::LaborPrice);
     auto setText = [&](const std::string& t) { m_pricer.listTexts().labor = t; };
     if (!check.accepted()) {
         refuseEntry(window(), m_calc, C::TxtLabor, check, setText, stored);
@@ -449,8 +447,9 @@ bool PricesPane::leaveVentEditorPrice()
         return true;
     }
     if (controls().at(C::CmdCalc_9).enabled) {
-        refuseEntry(window(), m_calc, C::TxtVPrice, check, [&](const std::string& t) { m_ventPrice = t; },
-                    window().preEditText());
+        refuseEntry(
+            window(), m_calc, C::TxtVPrice, check, [&](const std::string& t) { m_ventPrice = t; },
+            window().preEditText());
     } else {
         // Nothing is chosen to be priced: the text goes back without a word.
         m_ventPrice = window().preEditText();

@@ -11,13 +11,13 @@ using C = ControlId;
 using T = ToolCommand;
 
 // The command of each line of MnuOptA and MnuOptB; separators have none.
-constexpr std::array<std::optional<ToolCommand>, 9> kMenuA{
-    T::BlockPatterns, T::UpdatePatterns, std::nullopt, T::DataUtilities, T::DataBackup, std::nullopt,
-    T::About,         std::nullopt,      T::Exit};
+constexpr std::array<std::optional<ToolCommand>, 9> kMenuA{T::BlockPatterns, T::UpdatePatterns, std::nullopt,
+                                                           T::DataUtilities, T::DataBackup,     std::nullopt,
+                                                           T::About,         std::nullopt,      T::Exit};
 // "Web" runs the web step itself, without the command's guard; it arrives with the tools.
-constexpr std::array<std::optional<ToolCommand>, 9> kMenuB{
-    T::Calculator, T::Vellumor, std::nullopt, std::nullopt, std::nullopt, T::Help, T::About, std::nullopt,
-    T::CloseTools};
+constexpr std::array<std::optional<ToolCommand>, 9> kMenuB{T::Calculator, T::Vellumor,  std::nullopt,
+                                                           std::nullopt,  std::nullopt, T::Help,
+                                                           T::About,      std::nullopt, T::CloseTools};
 
 } // namespace
 
@@ -25,10 +25,11 @@ ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calcula
     : Pane(controls, window)
     , m_calc(calc)
 {
-    addMenu(makeMenu(MenuId::MnuCalc_0, {"Block Patterns", "Update Patterns", "-", "Data Utilities", "Data Backup",
-                                         "-", "Information", "-", "Exit"}));
-    addMenu(makeMenu(MenuId::MnuCalc_1,
-                     {"Calculator", "Vellumor", "-", "Web", "-", "Help", "About", "-", "Close Tools"}));
+    addMenu(makeMenu(
+        MenuId::MnuCalc_0,
+        {"Block Patterns", "Update Patterns", "-", "Data Utilities", "Data Backup", "-", "Information", "-", "Exit"}));
+    addMenu(
+        makeMenu(MenuId::MnuCalc_1, {"Calculator", "Vellumor", "-", "Web", "-", "Help", "About", "-", "Close Tools"}));
 
     // Banner under a right-hand pane while the tool bar is on: the title twice, the second
     // a little lower and to the right behind the first, as a light shadow.
