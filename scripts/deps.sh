@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev libsqlcipher-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format
 )
 
 missing=()
