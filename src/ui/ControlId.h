@@ -10,40 +10,38 @@
 namespace lumenar::ui {
 
 // C(name) is a control without index, I(base, index) one of an indexed family; members of
-// a family are listed in index order so that indexed() can step through them.
-#define LUMENAR_CONTROLS(C, I)                                                                                         \
-    I(FrmTool, 0)                                                                                                      \
-    I(FrmTool, 1) I(FrmTool, 2) I(FrmTool, 3) I(FrmTool, 4) I(FrmTool, 5) I(FrmTool, 6) I(FrmTool, 7) I(FrmTool, 8) I( \
-        FrmTool, 9) I(FrmTool, 10) I(LblSize, 0) I(LblSize, 1) I(LblFoot, 0) I(LblFoot, 1) I(LblCalc, 0) I(LblCalc, 1) \
-        I(LblCalc, 2) I(LblCalc, 3) I(LblCalc, 4) I(LblCalc, 5) I(ShpRect, 0) I(ShpRect, 1) I(ShpBox, 4) C(LblVentLoc) \
-            C(CmbVent) C(CmbPttn) I(Label1, 0) I(Label1, 1) I(Label1, 2) I(Label1, 3) I(Label1, 4) I(Label1, 17)       \
-                I(Label1, 19) C(TxtPttn) I(CmdCmb, 0) I(CmdCmb, 1) I(CmdCmb, 2) C(TxtPanel) C(LblQty) C(LblTax)        \
-                    C(LblTotal) C(ImgRfresh) I(CmdNum, 0) I(CmdNum, 1) I(CmdNum, 2) I(CmdNum, 3) I(CmdNum, 4)          \
-                        I(CmdNum, 5) I(CmdNum, 6) I(CmdNum, 7) I(CmdNum, 8) I(CmdNum, 9) I(CmdNum, 10) I(CmdNum, 11)   \
-                            I(CmdSum, 0) I(CmdSum, 1) I(CmdCalc, 0) I(CmdCalc, 1) I(CmdCalc, 2) I(CmdCalc, 3) I(       \
-                                CmdCalc, 4) I(CmdCalc, 5) I(CmdCalc, 6) I(CmdCalc, 7) I(CmdCalc, 8) I(CmdCalc, 9)      \
-                                I(CmdCalc, 10) I(CmdCalc, 11) I(CmdList, 0) I(CmdList, 1) I(CmdList, 2) I(CmdList, 3)  \
-                                    I(CmdList, 4) C(CmbPrice) I(LblBlk, 0) I(LblBlk, 1) I(LblBlk, 2) I(LblBlk, 3)      \
-                                        I(LblBlk, 4) I(LblAt, 0) I(LblAt, 1) I(LblAt, 2) I(LblAt, 3) I(LblHead, 0)     \
-                                            I(LblHead, 1) I(LblHead, 2) I(LblHead, 3) I(LblHead, 4) I(LblHead, 5)      \
-                                                I(TxtPrice, 0) I(TxtPrice, 1) I(TxtPrice, 2) I(TxtPrice, 3)            \
-                                                    I(TxtPrice, 4) C(TxtTax) C(TxtLabor) C(ChkVentInc) I(ImgVent, 0)   \
-                                                        C(ShpIcon) I(OptVent, 0) I(OptVent, 1) I(OptVent, 2)           \
-                                                            I(OptVent, 3) I(OptVent, 4) I(OptVent, 5) I(OptVent, 6) I( \
-                                                                OptVent, 7) I(OptVent, 8) C(List1)                     \
-                                                                C(TxtVPrice) C(LblVentP) I(ImgLogo, 1) I(LblAbout, 7)  \
-                                                                    I(LblAbout, 8) I(CmdInv, 0) I(CmdInv, 1)           \
-                                                                        I(CmdInv, 2) I(CmdInv, 3) I(CmdInv, 4) I(      \
-                                                                            CmdInv, 5) I(CmdInv, 6) I(CmdInv, 12)      \
-                                                                            I(CmdInv, 13) I(CmdInv, 14) I(CmdInv, 15)  \
-                                                                                I(LblInv, 6) I(LblInv, 7) I(LblInv, 8) \
-                                                                                    I(LblInv, 9) I(LblInv, 10)         \
-                                                                                        I(LblInv, 11) I(LblInv, 12) I( \
-                                                                                            LblAmt, 0) I(LblAmt, 1)    \
-                                                                                            I(LblAmt, 2) I(LblAmt, 3)  \
-                                                                                                C(LblAmtx) C(TxtLbr)   \
-                                                                                                    C(TxtDeposit)      \
-                                                                                                        C(SList)
+// a family are listed in index order so that indexed() can step through them. The table is
+// laid out by hand, a family to a line; the formatter would run it into one block.
+// clang-format off
+#define LUMENAR_CONTROLS(C, I)                                                                                       \
+    I(FrmTool, 0) I(FrmTool, 1) I(FrmTool, 2) I(FrmTool, 3) I(FrmTool, 4) I(FrmTool, 5) I(FrmTool, 6) I(FrmTool, 7)               \
+    I(FrmTool, 8) I(FrmTool, 9) I(FrmTool, 10)                                                                       \
+    I(LblSize, 0) I(LblSize, 1) I(LblFoot, 0) I(LblFoot, 1)                                                          \
+    I(LblCalc, 0) I(LblCalc, 1) I(LblCalc, 2) I(LblCalc, 3) I(LblCalc, 4) I(LblCalc, 5)                             \
+    I(ShpRect, 0) I(ShpRect, 1) I(ShpBox, 4) C(LblVentLoc) C(CmbVent) C(CmbPttn)                         \
+    I(Label1, 0) I(Label1, 1) I(Label1, 2) I(Label1, 3) I(Label1, 4) I(Label1, 17) I(Label1, 19) C(TxtPttn)            \
+    I(CmdCmb, 0) I(CmdCmb, 1) I(CmdCmb, 2)                                                                           \
+    C(TxtPanel) C(LblQty) C(LblTax) C(LblTotal) C(ImgRfresh)                                                         \
+    I(CmdNum, 0) I(CmdNum, 1) I(CmdNum, 2) I(CmdNum, 3) I(CmdNum, 4) I(CmdNum, 5) I(CmdNum, 6) I(CmdNum, 7)         \
+    I(CmdNum, 8) I(CmdNum, 9) I(CmdNum, 10) I(CmdNum, 11)                                                            \
+    I(CmdSum, 0) I(CmdSum, 1)                                                                                        \
+    I(CmdCalc, 0) I(CmdCalc, 1) I(CmdCalc, 2) I(CmdCalc, 3) I(CmdCalc, 4) I(CmdCalc, 5) I(CmdCalc, 6)               \
+    I(CmdCalc, 7) I(CmdCalc, 8) I(CmdCalc, 9) I(CmdCalc, 10) I(CmdCalc, 11)                                          \
+    I(CmdList, 0) I(CmdList, 1) I(CmdList, 2) I(CmdList, 3) I(CmdList, 4)                                            \
+    C(CmbPrice)                                                                                                      \
+    I(LblBlk, 0) I(LblBlk, 1) I(LblBlk, 2) I(LblBlk, 3) I(LblBlk, 4)                                                 \
+    I(LblAt, 0) I(LblAt, 1) I(LblAt, 2) I(LblAt, 3)                                                                  \
+    I(LblHead, 0) I(LblHead, 1) I(LblHead, 2) I(LblHead, 3) I(LblHead, 4) I(LblHead, 5)                             \
+    I(TxtPrice, 0) I(TxtPrice, 1) I(TxtPrice, 2) I(TxtPrice, 3) I(TxtPrice, 4) C(TxtTax) C(TxtLabor)                 \
+    C(ChkVentInc) I(ImgVent, 0) C(ShpIcon)                                                                           \
+    I(OptVent, 0) I(OptVent, 1) I(OptVent, 2) I(OptVent, 3) I(OptVent, 4) I(OptVent, 5) I(OptVent, 6)               \
+    I(OptVent, 7) I(OptVent, 8) C(List1) C(TxtVPrice) C(LblVentP)                                                    \
+    I(ImgLogo, 1) I(LblAbout, 7) I(LblAbout, 8)                                                                    \
+    I(CmdInv, 0) I(CmdInv, 1) I(CmdInv, 2) I(CmdInv, 3) I(CmdInv, 4) I(CmdInv, 5) I(CmdInv, 6)                                 \
+    I(CmdInv, 12) I(CmdInv, 13) I(CmdInv, 14) I(CmdInv, 15)                                                          \
+    I(LblInv, 6) I(LblInv, 7) I(LblInv, 8) I(LblInv, 9) I(LblInv, 10) I(LblInv, 11) I(LblInv, 12)                   \
+    I(LblAmt, 0) I(LblAmt, 1) I(LblAmt, 2) I(LblAmt, 3) C(LblAmtx) C(TxtLbr) C(TxtDeposit) C(SList)
+// clang-format on
 
 #define LUMENAR_CONTROL_ID(name) name,
 #define LUMENAR_INDEXED_ID(base, index) base##_##index,
