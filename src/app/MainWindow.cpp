@@ -467,7 +467,8 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     const QString text = QString::fromStdString(c.text);
     if (m_pictured[ui::slot(c.id)]) {
         // The caption is the model's stand-in for the picture: not drawn over it.
-        if (auto* b = qobject_cast<QPushButton*>(w); b && changed(&ui::Control::pictureShown))
+        // Only a switch loads the picture again: a full refresh leaves the one it has.
+        if (auto* b = qobject_cast<QPushButton*>(w); b && b->icon().isNull() == c.pictureShown)
             b->setIcon(c.pictureShown
                            ? pictureFor(QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size())))
                            : QIcon());

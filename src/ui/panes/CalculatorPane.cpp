@@ -525,7 +525,8 @@ void CalculatorPane::presentPanelPrice(const std::string& text)
     constexpr int kFrameAndMargins = 150;
     auto& panel = ctl(C::TxtPanel);
     panel.text = text;
-    const int needed = window().textWidth(C::TxtPanel, text) + kFrameAndMargins;
+    // Nine characters ("$9,999.99") fit at any rate: only a longer price is measured.
+    const int needed = text.size() < 10 ? 0 : window().textWidth(C::TxtPanel, text) + kFrameAndMargins;
     const bool tooLong = needed > kPanelWidth;
     const bool widened = tooLong && window().focus() == C::TxtPanel;
     panel.width = widened ? needed : kPanelWidth;
@@ -539,7 +540,9 @@ bool CalculatorPane::isLongAmount(ControlId id, const std::string& text)
     // than its place (digits are wider than commas) counts as long too, so it is never
     // shown cut short without its hint.
     const int width = id == C::LblTax ? kTaxPlace.width : kTotalPlace.width;
-    return text.size() >= (id == C::LblTax ? 11u : 12u) || window().textWidth(id, text) > width;
+    const std::size_t longByCount = id == C::LblTax ? 11u : 12u;
+    // Only the last length short of long by count can be too wide ("$95,999.99").
+    return text.size() >= longByCount || (text.size() + 1 == longByCount && window().textWidth(id, text) > width);
 }
 
 void CalculatorPane::presentAmount(ControlId id, const std::string& text, int left, int width)
