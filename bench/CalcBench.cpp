@@ -4,6 +4,7 @@
 #include "calc/LayoutSolver.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeScreen.h"
+#include "support/NoInvoice.h"
 #include "ui/MainForm.h"
 
 #include <benchmark/benchmark.h>
@@ -51,9 +52,8 @@ void BM_SolveAndApplyVent(benchmark::State& state)
 {
     QuietWindow window;
     QuietPricer pricer;
-    invoice::SavedPanels saved;
-    invoice::Totals totals;
-    calc::Calculator calc(pricer, saved, totals, window);
+    test::NoInvoice invoice;
+    calc::Calculator calc(pricer, invoice, window);
     calc.selectCmbVent(1); // the vent style
     const auto& s = calc.state();
     const auto& sizes = acceptedSizes();

@@ -9,8 +9,6 @@
 
 namespace lumenar::calc {
 
-using invoice::TotalsMode;
-
 namespace {
 
 long long wholeValue(const std::string& s)
@@ -71,10 +69,9 @@ bool isFourOrTen(const std::string& layout)
 
 } // namespace
 
-Calculator::Calculator(PanelPricer& pricer, invoice::SavedPanels& saved, invoice::Totals& totals, PanelWindow& window)
+Calculator::Calculator(PanelPricer& pricer, InvoiceLink& invoice, PanelWindow& window)
     : m_pricer(pricer)
-    , m_saved(saved)
-    , m_totals(totals)
+    , m_invoice(invoice)
     , m_window(window)
 {
 }
@@ -88,11 +85,6 @@ bool Calculator::sizesAbove(int limit) const
 {
     return !m_s.LblSize[0].empty() && !m_s.LblSize[1].empty() && numericValue(m_s.LblSize[0]) > limit
         && numericValue(m_s.LblSize[1]) > limit;
-}
-
-void Calculator::setTotalsForEntry()
-{
-    m_totals.setMode(trim(m_totals.laborCaption()) == "Labor" ? TotalsMode::Sum : TotalsMode::SumTyped);
 }
 
 bool Calculator::guard()
@@ -433,14 +425,14 @@ void Calculator::CalculatePanel()
         return;
     }
 
-    setTotalsForEntry();
+    m_invoice.totalsForEntry();
     if (m_s.CmbVentItems.size() > 1) {
         if (m_s.genericVentList())
             SolveLayout();
         else if (m_s.Label1_18 != m_s.TxtPanel)
             m_pricer.PricePnl(PriceMode::Recompute);
     }
-    m_totals.setMode(TotalsMode::Idle);
+    m_invoice.totalsIdle();
     if (m_s.ChkFocus != 1)
         setChkFocus(2);
 }
@@ -527,9 +519,9 @@ void Calculator::QuantityChanged()
         m_s.LblWH[2] = marker;
     }
     if (sizesAbove(5) && m_s.ChkList == 0) {
-        setTotalsForEntry();
+        m_invoice.totalsForEntry();
         m_pricer.PricePnl(PriceMode::Keep);
-        m_totals.setMode(TotalsMode::Idle);
+        m_invoice.totalsIdle();
     }
 }
 
@@ -598,7 +590,7 @@ void Calculator::reset(bool full)
 
     m_s.PanelKey.clear();
     m_s.PriceOutOfDate = false;
-    m_saved.find("");
+    m_invoice.findSaved("");
 
     m_s.InInvoiceList = false;
     m_s.LblVentLocVisible = false;
@@ -646,7 +638,7 @@ void Calculator::SolveLayout()
     }
 
     const bool opening = m_s.ChkList == 2;
-    std::optional<int> found = m_saved.find(m_s.PanelKey);
+    std::optional<int> found = m_invoice.findSaved(m_s.PanelKey);
     if (!opening)
         m_s.ChkList = 1;
     const int count = static_cast<int>(m_s.CmbVentItems.size());
@@ -660,9 +652,9 @@ void Calculator::SolveLayout()
         selectCmbVent(*found);
     } else {
         m_s.ChkList = 2;
-        m_window.selectSavedLine(m_s.PanelKey);
+        m_invoice.selectSavedLine(m_s.PanelKey);
         selectCmbVent(*found);
-        m_totals.setMode(TotalsMode::Idle);
+        m_invoice.totalsIdle();
         m_s.ChkList = 2;
         m_pricer.PricePnl(PriceMode::Recompute);
     }
@@ -674,7 +666,7 @@ std::optional<int> Calculator::LookUpPanel()
     m_s.PanelKey.clear();
     if (sizesAbove(5) && !m_s.genericVentList())
         m_s.PanelKey = buildPanelKey();
-    return m_saved.find(m_s.PanelKey);
+    return m_invoice.findSaved(m_s.PanelKey);
 }
 
 void Calculator::onCmbVentChoice()
@@ -711,7 +703,7 @@ void Calculator::onCmbVentChoice()
         }
         if (m_s.ChkList != 2) {
             m_s.ChkList = 0;
-            m_totals.setMode(TotalsMode::Idle);
+            m_invoice.totalsIdle();
             m_pricer.PricePnl(PriceMode::Recompute);
         }
         m_s.InInvoiceList = m_s.ChkList == 2;
@@ -798,7 +790,7 @@ void Calculator::setChkLabor(int value)
         return;
     m_s.ChkLabor = value;
     m_s.MnuTotal[4] = value == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
-    m_totals.setMode(TotalsMode::Idle);
+    m_invoice.totalsIdle();
     if (!sizesAbove(5))
         return;
     if (m_s.genericVentList())
@@ -809,12 +801,12 @@ void Calculator::setChkLabor(int value)
 
 void Calculator::repriceTypedPanel(bool changed)
 {
-    setTotalsForEntry();
+    m_invoice.totalsForEntry();
     if (m_s.genericVentList())
         setChkFocus(2); // the focus change solves and prices the panel
     else if (changed)
         m_pricer.PricePnl(PriceMode::Keep);
-    m_totals.setMode(TotalsMode::Idle);
+    m_invoice.totalsIdle();
 }
 
 void Calculator::setPatternList(const std::vector<std::string>& names)

@@ -1,13 +1,11 @@
 // The calculator: size entry, solve, vent and style choice of the current panel. Owns
-// PanelState; its collaborators (pricing, the saved panels, the totals and the window's
+// PanelState; its collaborators (pricing, the saved panels and totals, and the window's
 // services) come in through the constructor. Toolkit-free and synchronous: assigning
 // ChkFocus, LblQty, ChkLabor or the CmbVent selection runs its reaction inside the setter.
 #pragma once
 
 #include "calc/Collaborators.h"
 #include "calc/PanelState.h"
-#include "invoice/SavedPanels.h"
-#include "invoice/Totals.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +15,7 @@ namespace lumenar::calc {
 
 class Calculator {
 public:
-    Calculator(PanelPricer& pricer, invoice::SavedPanels& saved, invoice::Totals& totals, PanelWindow& window);
+    Calculator(PanelPricer& pricer, InvoiceLink& invoice, PanelWindow& window);
 
     const PanelState& state() const { return m_s; }
 
@@ -121,14 +119,12 @@ private:
     void onCmbPttnChoice();
     void autoAdvance(int field, bool inches, int digits);
     void tidyField(int field);
-    void setTotalsForEntry();
     void takeOverSavedPanel();
     int digitLimit() const;
     bool sizesAbove(int limit) const;
 
     PanelPricer& m_pricer;
-    invoice::SavedPanels& m_saved;
-    invoice::Totals& m_totals;
+    InvoiceLink& m_invoice;
     PanelWindow& m_window;
     PanelState m_s;
 };

@@ -1,6 +1,6 @@
 // What the calculator needs from outside the panel, passed in to its constructor: the
-// pricing of the panel and the window's few services. Both are implemented below the
-// window model or by it; the calculator never reaches into either beyond these calls.
+// pricing of the panel, the saved panels and totals around it, and the window's few
+// services. The calculator never reaches into any of them beyond these calls.
 #pragma once
 
 #include "ports/Dialogs.h"
@@ -44,8 +44,23 @@ public:
     // Parks the keyboard focus on the hidden focus button CmdSum(1).
     virtual void parkFocus() = 0;
     virtual bool windowVisible() const = 0;
+};
+
+// What the calculator asks of the invoice around it: the saved panel a key names, its line
+// in the list, and which totals step the next refresh of the saved record runs.
+class InvoiceLink {
+public:
+    virtual ~InvoiceLink() = default;
+    // Makes the saved record whose key equals `key` (without regard to case) current: its
+    // VentIdx when found; nullopt when not, and always for an empty key, so that no saved
+    // panel is current.
+    virtual std::optional<int> findSaved(const std::string& key) = 0;
     // The current panel matched a saved panel: its line in the invoice list is highlighted.
-    virtual void selectSavedLine(const std::string& /*key*/) {}
+    virtual void selectSavedLine(const std::string& key) = 0;
+    // The next refresh of the saved record runs the entry's totals step (the summed labor
+    // on a "Labor" line, the typed amount otherwise), or none.
+    virtual void totalsForEntry() = 0;
+    virtual void totalsIdle() = 0;
 };
 
 } // namespace lumenar::calc

@@ -130,14 +130,14 @@ std::string Totals::laborLineName() const
 
 std::string Totals::taxRateHint() const
 {
-    return " " + (m_context ? m_context->taxText() : "0%") + " Tax Rate ";
+    return " " + m_context.taxText() + " Tax Rate ";
 }
 
 std::string Totals::laborLineHint() const
 {
     if (!laborLineIsLabor())
         return {};
-    return " " + (m_context ? m_context->laborText() : kZero) + " Labor per panel ";
+    return " " + m_context.laborText() + " Labor per panel ";
 }
 
 std::string Totals::taxButtonHint() const
@@ -164,8 +164,8 @@ store::Result<std::int64_t> Totals::savedCount()
 
 store::Result<void> Totals::report(store::Result<void> r)
 {
-    if (!r && m_context)
-        m_context->reportFailure(r.error());
+    if (!r)
+        m_context.reportFailure(r.error());
     return r;
 }
 
@@ -189,7 +189,7 @@ store::Result<void> Totals::TotalList(ListMode mode)
 {
     if (mode == ListMode::Idle)
         return {};
-    if (!m_db || !m_context)
+    if (!m_db)
         return notReady();
     store::Result<void> r = mode == ListMode::Sum || mode == ListMode::SumTyped ? sumTotals(mode) : rewriteSaved(mode);
     // Every step ends idle, a failed one too, so a kept-labor mark cannot outlive its step.
@@ -232,14 +232,14 @@ store::Result<void> Totals::sumTotals(ListMode mode)
             laborText = deposit = kept = kZero;
         if (*count == 0)
             updateEnabled = false;
-        else if (*count == 1 && m_mode != TotalsMode::KeepLabor && !m_context->priceOutOfDate())
+        else if (*count == 1 && m_mode != TotalsMode::KeepLabor && !m_context.priceOutOfDate())
             updateEnabled = false;
 
         Money m{}, t{};
         if (auto sum = moneyOf(*material)) {
             m = RoundCents(*sum);
             shown[0] = amountLabel(m);
-            t = RoundCents(ScaleMoney(m, taxFactor(m_context->taxText())));
+            t = RoundCents(ScaleMoney(m, taxFactor(m_context.taxText())));
             shown[1] = amountLabel(t);
             // Deducted taxes still show what they would be.
             if (!m_taxesIncluded)
@@ -289,7 +289,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
     if (!count)
         return count.error();
     const bool reprice = mode == ListMode::Reprice;
-    const bool visible = m_context->windowVisible();
+    const bool visible = m_context.windowVisible();
 
     if (*count > 0) {
         bool differs = false;
@@ -300,16 +300,16 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
                                 "Blk66V, Blk48V, PanelPrice, TotalNoTax, TotalLabor FROM Save ORDER BY Position ASC");
         if (!rows)
             return rows.error();
-        const double f = taxFactor(m_context->taxText());
+        const double f = taxFactor(m_context.taxText());
         std::array<Money, 4> blockPrice{};
         Money laborPerPanel{};
         bool ventIncluded = false;
         if (reprice) {
-            const auto texts = m_context->blockPrices();
+            const auto texts = m_context.blockPrices();
             for (std::size_t i = 0; i < texts.size(); ++i)
                 blockPrice[i] = ParseMoney(texts[i]).value_or(Money{});
-            laborPerPanel = ParseMoney(m_context->laborText()).value_or(Money{});
-            ventIncluded = m_context->ventIncluded() == 1;
+            laborPerPanel = ParseMoney(m_context.laborText()).value_or(Money{});
+            ventIncluded = m_context.ventIncluded() == 1;
         }
         try {
             for (const auto& row : *rows) {
@@ -317,7 +317,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
                 const std::int64_t n = quantityOf(row[1]);
                 Money p{};
                 if (reprice) {
-                    const Money vp = m_context->ventPrice(store::toText(row[3]) + "V").value_or(Money{});
+                    const Money vp = m_context.ventPrice(store::toText(row[3]) + "V").value_or(Money{});
                     const bool solid = ventIncluded || sameText(calc::trim(store::toText(row[2])), "Solid");
                     const std::size_t first = solid ? 4 : 8;
                     for (std::size_t i = 0; i < 4; ++i)
@@ -368,10 +368,10 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
             m_updateEnabled = differs;
     }
 
-    m_context->reopenSavedPanels();
-    if (reprice && m_context->panelPriceDiffers() && m_context->currentPanelSaved()) {
+    m_context.reopenSavedPanels();
+    if (reprice && m_context.panelPriceDiffers() && m_context.currentPanelSaved()) {
         m_mode = TotalsMode::Idle;
-        m_context->repriceCurrentPanel();
+        m_context.repriceCurrentPanel();
     }
     if (!sameText(calc::trim(m_summary), "None Selected")) {
         if (!reprice)
@@ -442,15 +442,13 @@ store::Result<void> Totals::depositLeft(const std::string& accepted, const std::
 
 void Totals::applyStaleTotalsRule()
 {
-    if (!m_context)
-        return;
     auto count = savedCount();
     if (!count) {
         (void)report(count.error());
         return;
     }
-    const bool currentSaved = m_context->currentPanelSaved();
-    if (*count > (currentSaved ? 1 : 0) || (currentSaved && !m_context->currentPanelChecked()))
+    const bool currentSaved = m_context.currentPanelSaved();
+    if (*count > (currentSaved ? 1 : 0) || (currentSaved && !m_context.currentPanelChecked()))
         m_updateEnabled = true;
 }
 
@@ -461,14 +459,12 @@ void Totals::TotalListReprice()
 
 void Totals::taxChanged()
 {
-    if (!m_context)
-        return;
     auto count = savedCount();
     if (!count) {
         (void)report(count.error());
         return;
     }
-    if (*count > 0 && !m_context->currentPanelSaved())
+    if (*count > 0 && !m_context.currentPanelSaved())
         (void)report(TotalList(ListMode::Retax));
 }
 

@@ -68,8 +68,13 @@ public:
     static constexpr std::uint32_t kDueNegativeColor = 0x000000C0; // dark red
     static constexpr std::uint32_t kDueColor = 0x00000000;         // black
 
+    // The context is only kept here, so it may be built after the totals.
+    explicit Totals(TotalsContext& context)
+        : m_context(context)
+    {
+    }
+
     void attach(store::Database& db) { m_db = &db; }
-    void connect(TotalsContext& context) { m_context = &context; }
 
     TotalsMode mode() const { return m_mode; }
     void setMode(TotalsMode mode) { m_mode = mode; }
@@ -156,7 +161,7 @@ private:
     void finalDisplayStep();
 
     store::Database* m_db = nullptr;
-    TotalsContext* m_context = nullptr;
+    TotalsContext& m_context;
     TotalsMode m_mode = TotalsMode::Idle;
 
     // The shown amounts carry their trailing blank from the start; the hidden kept amount

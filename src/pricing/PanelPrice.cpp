@@ -10,7 +10,7 @@ void PanelPrice::attach(store::Database& db)
 
 PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
 {
-    const auto& s = m_calc->state();
+    const auto& s = m_calc.state();
     PanelPriceInputs in;
     in.sizes = s.LblSize;
     in.solid = {s.Lbl8x8, s.Lbl6x8, s.Lbl6x6, s.Lbl4x8};
@@ -24,13 +24,15 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.ventIncluded = m_texts.ventIncluded;
     in.laborIncluded = s.ChkLabor;
     in.chkList = s.ChkList;
-    if (s.ChkList == 2 && m_saved && m_saved->hasCurrent()) {
-        in.savedQuantity = m_saved->rows().text("Qty");
-        in.savedPanelPrice = MoneyText(Money{m_saved->rows().integer("PanelPrice")});
-    } else if (s.ChkList == 2) {
-        // No record to read: the panel keeps what it shows.
-        in.savedQuantity = s.LblQty;
-        in.savedPanelPrice = s.TxtPanel;
+    if (s.ChkList == 2) {
+        if (auto saved = m_invoice.currentSaved()) {
+            in.savedQuantity = saved->quantity;
+            in.savedPanelPrice = saved->panelPrice;
+        } else {
+            // No record to read: the panel keeps what it shows.
+            in.savedQuantity = s.LblQty;
+            in.savedPanelPrice = s.TxtPanel;
+        }
     }
     in.mode = mode;
     return in;
@@ -38,10 +40,10 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
 
 void PanelPrice::PricePnl(calc::PriceMode mode)
 {
-    if (!m_calc || !m_window.windowVisible())
+    if (!m_window.windowVisible())
         return;
     auto r = computePanelPrice(inputs(mode));
-    const auto& s = m_calc->state();
+    const auto& s = m_calc.state();
     if (r.priced) {
         const std::string& computed = r.displays.computed ? *r.displays.computed : s.Label1_18;
         r.displays.priceOutOfDate = r.displays.panel && *r.displays.panel != computed;
@@ -49,18 +51,16 @@ void PanelPrice::PricePnl(calc::PriceMode mode)
         r.displays.priceOutOfDate = s.PriceOutOfDate;
     }
     const int chkList = s.ChkList;
-    m_calc->applyPrice(r.displays);
+    m_calc.applyPrice(r.displays);
     if (!r.priced)
         return;
     keepTotals(r.totals);
-    if (m_invoice) {
-        if (chkList == 0)
-            m_invoice->updateOnly(r.totals);
-        else if (!r.zero)
-            m_invoice->refreshMatched(m_calc->state().TxtPanel, m_calc->state().LblTax, r.totals);
-        if (r.displays.priceOutOfDate)
-            m_invoice->priceDiffers();
-    }
+    if (chkList == 0)
+        m_invoice.updateOnly(r.totals);
+    else if (!r.zero)
+        m_invoice.refreshMatched(m_calc.state().TxtPanel, m_calc.state().LblTax, r.totals);
+    if (r.displays.priceOutOfDate)
+        m_invoice.priceDiffers();
 }
 
 void PanelPrice::keepTotals(const EntryTotals& totals)

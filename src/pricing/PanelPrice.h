@@ -5,7 +5,6 @@
 
 #include "calc/Calculator.h"
 #include "calc/Collaborators.h"
-#include "invoice/SavedPanels.h"
 #include "pricing/PanelPricing.h"
 #include "pricing/PriceLists.h"
 #include "store/MiscRecord.h"
@@ -16,11 +15,20 @@
 
 namespace lumenar::pricing {
 
-// What pricing asks of the invoice list once the current panel has a new price. Implemented
-// by the invoice list; until one is connected the new price concerns the calculator only.
+// The current panel's saved record, as pricing reads it: its quantity and its stored panel
+// price, as texts.
+struct SavedPrice {
+    std::string quantity;
+    std::string panelPrice;
+};
+
+// What pricing reads of the saved panels and asks of them once the current panel has a new
+// price. Implemented by the invoice's coordinator.
 class SavedPanelRefresh {
 public:
     virtual ~SavedPanelRefresh() = default;
+    // The current panel's saved record, when it has one.
+    virtual std::optional<SavedPrice> currentSaved() const = 0;
     // The saving step in its update-only mode: the current panel's saved record, if it has
     // one, takes the new amounts; then the totals step the totals mode names.
     virtual void updateOnly(const EntryTotals& totals) = 0;
@@ -41,21 +49,19 @@ struct ListTexts {
 
 class PanelPrice : public calc::PanelPricer {
 public:
-    PanelPrice(const PriceLists& lists, const calc::PanelWindow& window)
+    // `calc` is the calculator whose panel is priced; `invoice` the saved panels it may match.
+    // Both are only kept here, so they may be built after the pricer.
+    PanelPrice(const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc,
+               SavedPanelRefresh& invoice)
         : m_lists(lists)
         , m_window(window)
+        , m_calc(calc)
+        , m_invoice(invoice)
     {
     }
 
-    // The calculator whose panel is priced and the saved panels it may match.
-    void connect(calc::Calculator& calc, invoice::SavedPanels& saved)
-    {
-        m_calc = &calc;
-        m_saved = &saved;
-    }
     // The data file whose settings record keeps the entry's amounts.
     void attach(store::Database& db);
-    void connectInvoice(SavedPanelRefresh* invoice) { m_invoice = invoice; }
 
     ListTexts& listTexts() { return m_texts; }
     const ListTexts& listTexts() const { return m_texts; }
@@ -73,9 +79,8 @@ private:
 
     const PriceLists& m_lists;
     const calc::PanelWindow& m_window;
-    calc::Calculator* m_calc = nullptr;
-    invoice::SavedPanels* m_saved = nullptr;
-    SavedPanelRefresh* m_invoice = nullptr;
+    calc::Calculator& m_calc;
+    SavedPanelRefresh& m_invoice;
     std::unique_ptr<store::MiscRecord> m_misc;
     ListTexts m_texts;
     EntryTotals m_totals;

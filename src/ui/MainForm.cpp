@@ -1,7 +1,5 @@
 #include "ui/MainForm.h"
 
-#include "ui/PatternTable.h"
-
 #include <stdexcept>
 
 namespace lumenar::ui {
@@ -21,46 +19,21 @@ MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
                 m_menuOwner[slot(m.id)] = pane;
         }
     }
-    m_pricer.connect(m_calc, m_saved);
-    m_pricer.connectInvoice(this);
-    m_totals.connect(*this);
-    m_prices.connectInvoice(&m_totals);
     m_layout.centre();
 }
 
 store::Result<void> MainForm::attachDataFile(store::Database& db)
 {
     m_db = &db;
-    // The price list in use when the program last ended.
-    m_lists.attach(db);
-    m_pricer.attach(db);
-    // Start-up has made sure the record holds its row, so the repair values are not needed.
+    m_work.attach(db);
+    // The price list in use when the program last ended. Start-up has made sure the record
+    // holds its row, so the repair values are not needed.
     store::MiscRecord misc(db, LUMENAR_VERSION, {});
     auto last = pricing::PriceLists::lastUsed(misc);
     if (!last)
         return last.error();
     m_prices.selectPriceList(*last);
-
-    // The pattern names; the first is chosen.
-    auto patterns = PatternTable(db).names();
-    if (!patterns)
-        return patterns.error();
-    m_calc.setPatternList(*patterns);
-
-    // The saved panels, every one checked; none of them is the current panel.
-    m_invoiceList.attach(db);
-    m_opener.attach(db);
-    m_totals.attach(db);
-    if (auto r = m_invoiceList.startUp(); !r)
-        return r;
-    // The totals of the saved panels, priced from the chosen list; the stored prices stay
-    // and " Update Totals " tells when the list would price them otherwise.
-    if (m_saved.count() > 0) {
-        if (auto r = m_totals.TotalList(invoice::ListMode::Reprice); !r)
-            return r;
-    }
-    m_saved.find("");
-    return {};
+    return m_work.loadSavedWork();
 }
 
 void MainForm::activate()
@@ -200,74 +173,12 @@ int MainForm::textWidth(ControlId control, std::string_view text) const
     return m_screen.textWidth(text, c.fontName, c.fontPoints, c.bold);
 }
 
-// ---- the invoice list and the current panel ---------------------------------------------
-
-void MainForm::runTotals(invoice::TotalsStep step)
-{
-    using invoice::ListMode;
-    store::Result<void> r;
-    switch (step) {
-    case invoice::TotalsStep::Sum:
-        r = m_totals.TotalList(ListMode::Sum);
-        break;
-    case invoice::TotalsStep::SumTyped:
-        r = m_totals.TotalList(ListMode::SumTyped);
-        break;
-    case invoice::TotalsStep::ByLaborLine:
-        r = m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
-        break;
-    case invoice::TotalsStep::ByTotalsMode:
-        r = m_totals.runModeStep();
-        break;
-    }
-    if (!r)
-        reportFailure(r.error());
-}
-
-void MainForm::resetAmounts()
-{
-    m_totals.resetAmounts();
-}
-
-void MainForm::savingWhilePriceDiffers()
-{
-    if (m_calc.state().PriceOutOfDate)
-        m_totals.setUpdateTotalsEnabled(true);
-}
-
-std::array<std::string, 4> MainForm::blockPrices() const
-{
-    const auto& p = m_calc.state().TxtPrice;
-    return {p[0], p[1], p[2], p[3]};
-}
-
-bool MainForm::currentPanelChecked() const
-{
-    return m_saved.hasCurrent() && m_saved.rows().integer("PnlSelect") == 1;
-}
-
 void MainForm::reportFailure(const store::DbError& error)
 {
     ports::Message msg;
     msg.icon = ports::MsgIcon::Warning;
     msg.text = std::to_string(error.number) + " " + error.message;
     showMessage(msg);
-}
-
-void MainForm::updateOnly(const pricing::EntryTotals& totals)
-{
-    m_invoiceList.DBSvPnl(invoice::InvoiceList::SaveMode::UpdateOnly, invoice::panelRecord(m_calc.state(), totals));
-}
-
-void MainForm::refreshMatched(const std::string&, const std::string&, const pricing::EntryTotals& totals)
-{
-    m_invoiceList.refreshMatched(invoice::panelRecord(m_calc.state(), totals));
-}
-
-void MainForm::priceDiffers()
-{
-    if (m_saved.hasCurrent())
-        m_totals.setUpdateTotalsEnabled(true);
 }
 
 bool MainForm::keyPress(char ch)

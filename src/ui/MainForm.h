@@ -5,13 +5,10 @@
 #pragma once
 
 #include "calc/Calculator.h"
-#include "invoice/InvoiceList.h"
-#include "invoice/SavedPanels.h"
-#include "invoice/Totals.h"
+#include "invoice/Workbench.h"
 #include "ports/Dialogs.h"
 #include "ports/Screen.h"
 #include "pricing/PanelPrice.h"
-#include "pricing/PriceLists.h"
 #include "ui/ControlSet.h"
 #include "ui/Keys.h"
 #include "ui/WindowLayout.h"
@@ -29,10 +26,7 @@
 
 namespace lumenar::ui {
 
-class MainForm : private WindowServices,
-                 private invoice::ListWindow,
-                 private pricing::SavedPanelRefresh,
-                 private invoice::TotalsContext {
+class MainForm : private WindowServices {
 public:
     // Builds every pane with its controls and menus; the window is not visible yet.
     MainForm(ports::Dialogs& dialogs, ports::Screen& screen);
@@ -102,16 +96,16 @@ public:
     // The chosen vent-size class of the prices pane: 0 (none, the hidden option) or 1 to 8.
     int optVent() const { return m_prices.optVent(); }
     // Index 0 to 19 of the chosen price list, stored at the clean end.
-    int priceListIndex() const { return m_lists.current(); }
+    int priceListIndex() const { return m_work.lists().current(); }
 
     // The last event asked for the program to end (a data file failure the window cannot go
     // on from); the adapter closes the window, which runs the shut-down.
     bool endRequested() const { return m_endRequested; }
 
-    calc::Calculator& calculator() { return m_calc; }
-    const calc::PanelState& state() const { return m_calc.state(); }
+    calc::Calculator& calculator() { return m_work.calculator(); }
+    const calc::PanelState& state() const { return m_work.calculator().state(); }
     PricesPane& pricesPane() { return m_prices; }
-    pricing::PanelPrice& pricer() { return m_pricer; }
+    pricing::PanelPrice& pricer() { return m_work.pricer(); }
 
 private:
     // One user event's writes to the data file, committed together when it ends.
@@ -134,7 +128,6 @@ private:
     void setPreEditText(const std::string& text) override { m_preEditText = text; }
     void parkFocus() override { setFocus(ControlId::CmdSum_1); }
     bool windowVisible() const override { return m_visible; }
-    void selectSavedLine(const std::string& key) override { m_invoiceList.highlightKey(key); }
     void popUpMenu(MenuId menu, int x, int y) override { m_menuRequest = MenuRequest{menu, x, y}; }
     void openDropDown(ControlId combo) override { m_dropDown = combo; }
     void runPaneCommand(PaneCommand command) override;
@@ -142,31 +135,6 @@ private:
     int textWidth(ControlId control, std::string_view text) const override;
     void endProgram() override { m_endRequested = true; }
 
-    // invoice::ListWindow
-    std::string panelKey() const override { return m_calc.state().PanelKey; }
-    void showSaved(bool saved) override { m_calc.setInInvoiceList(saved); }
-    void runTotals(invoice::TotalsStep step) override;
-    void resetAmounts() override;
-
-    // pricing::SavedPanelRefresh
-    void updateOnly(const pricing::EntryTotals& totals) override;
-    void refreshMatched(const std::string& panelPrice, const std::string& tax,
-                        const pricing::EntryTotals& totals) override;
-    void priceDiffers() override;
-    void savingWhilePriceDiffers() override;
-
-    // invoice::TotalsContext
-    std::string taxText() const override { return m_pricer.listTexts().tax; }
-    std::string laborText() const override { return m_pricer.listTexts().labor; }
-    std::array<std::string, 4> blockPrices() const override;
-    int ventIncluded() const override { return m_pricer.listTexts().ventIncluded; }
-    std::optional<pricing::Money> ventPrice(const std::string& item) const override { return m_lists.price(item); }
-    bool priceOutOfDate() const override { return m_calc.state().PriceOutOfDate; }
-    bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
-    bool currentPanelChecked() const override;
-    bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
-    void repriceCurrentPanel() override { m_pricer.PricePnl(calc::PriceMode::Recompute); }
-    void reopenSavedPanels() override { m_saved.find(m_calc.state().PanelKey); }
     void reportFailure(const store::DbError& error) override;
 
     Pane* owner(ControlId id) const { return m_owner[slot(id)]; }
@@ -191,20 +159,16 @@ private:
     // Domain objects, below the panes.
     store::Database* m_db = nullptr;
     ControlSet m_controls;
-    invoice::Totals m_totals;
-    invoice::SavedPanels m_saved;
-    pricing::PriceLists m_lists;
-    pricing::PanelPrice m_pricer{m_lists, *this};
-    calc::Calculator m_calc{m_pricer, m_saved, m_totals, *this};
+    invoice::Workbench m_work{*this};
+    calc::Calculator& m_calc = m_work.calculator();
 
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
     ToolsPane m_tools{m_controls, *this, m_calc};
-    PricesPane m_prices{m_controls, *this, m_calc, m_lists, m_pricer, m_totals};
-    invoice::InvoiceList m_invoiceList{m_saved, *this};
-    SavedPanelOpener m_opener{*this, m_calc, m_invoiceList, m_saved};
-    CalculatorPane m_calcPane{m_controls, *this, m_calc, m_lists, m_invoiceList, m_pricer, m_opener};
-    InvoicePane m_invoice{m_controls, *this, m_calc, m_invoiceList, m_totals, m_opener};
+    PricesPane m_prices{m_controls, *this, m_calc, m_work.lists(), m_work.pricer(), m_work.totals()};
+    CalculatorPane m_calcPane{m_controls,    *this,           m_calc,         m_work.lists(),
+                              m_work.list(), m_work.pricer(), m_work.opener()};
+    InvoicePane m_invoice{m_controls, *this, m_calc, m_work.list(), m_work.totals(), m_work.opener()};
     AboutPane m_about{m_controls, *this};
     std::array<Pane*, 5> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_about};
 

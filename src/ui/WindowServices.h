@@ -2,8 +2,7 @@
 // these and never each other; MainForm implements them.
 #pragma once
 
-#include "calc/Collaborators.h"
-#include "store/DbError.h"
+#include "invoice/InvoiceWindow.h"
 #include "ui/ControlId.h"
 
 #include <string>
@@ -16,7 +15,7 @@ enum class PaneGroup { None, Prices, Invoice, About };
 // Commands that switch panes or change the window's size.
 enum class PaneCommand { Prices, Invoice, ToolBar, About, CloseAbout, CloseTools };
 
-class WindowServices : public calc::PanelWindow {
+class WindowServices : public invoice::InvoiceWindow {
 public:
     // Moves the keyboard focus: the old control's lost-focus step, then the new one's
     // got-focus step.
@@ -24,8 +23,6 @@ public:
     virtual ControlId focus() const = 0;
     // Selects `length` characters of an entry field from `start` (0, 0: the cursor at the
     // start).
-    // A question box; the button the user pressed.
-    virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
     virtual void selectText(ControlId field, int start, int length) = 0;
     // The text the focused entry field held when it received the focus: put back after a
     // refused entry, and compared with to tell a changed value.
@@ -40,8 +37,6 @@ public:
     virtual bool groupShown(PaneGroup group) const = 0;
     // Width of a text in twips in the font of `control`.
     virtual int textWidth(ControlId control, std::string_view text) const = 0;
-    // A read or write the data file refused: shown once, as "number message".
-    virtual void reportFailure(const store::DbError& error) = 0;
     // Asks for the program to end after the current event, as after a failure it cannot
     // go on from; the window's own shut-down then runs.
     virtual void endProgram() = 0;

@@ -1,6 +1,7 @@
 // The quantity's change reaction: every assignment of LblQty re-prices the quantity, also
 // one that leaves the text as it was, and Backspace assigns step by step.
 #include "calc/Calculator.h"
+#include "support/NoInvoice.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,9 @@ public:
 class QuantityTest : public ::testing::Test {
 protected:
     RecordingPricer pricer;
-    invoice::SavedPanels saved;
-    invoice::Totals totals;
+    test::NoInvoice invoice;
     ShownWindow window;
-    Calculator calc{pricer, saved, totals, window};
+    Calculator calc{pricer, invoice, window};
 
     // A solved 48 x 64 panel with the quantity active.
     void SetUp() override
@@ -92,7 +92,7 @@ TEST_F(QuantityTest, everyAssignmentRepricesTheQuantity)
         c.act(calc);
         EXPECT_EQ(pricer.quantities, c.seen);
     }
-    EXPECT_EQ(totals.mode(), invoice::TotalsMode::Idle);
+    EXPECT_FALSE(invoice.entryStepPending);
 }
 
 TEST_F(QuantityTest, codeClearingTheQuantityDoesNotReprice)

@@ -79,7 +79,7 @@ protected:
     TempDir dir;
     store::Database db;
     Context ctx;
-    invoice::Totals totals;
+    invoice::Totals totals{ctx};
     int position = 0;
 
     void SetUp() override
@@ -87,7 +87,6 @@ protected:
         db = newDataFile(dir);
         ASSERT_TRUE(db.isOpen());
         totals.attach(db);
-        totals.connect(ctx);
         ctx.totals = &totals;
     }
 

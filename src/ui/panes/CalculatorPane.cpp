@@ -46,7 +46,7 @@ bool isKeypadButton(ControlId id)
 
 CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
                                const pricing::PriceLists& lists, invoice::InvoiceList& list,
-                               const pricing::PanelPrice& pricer, SavedPanelOpener& opener)
+                               const pricing::PanelPrice& pricer, invoice::SavedPanelOpener& opener)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)

@@ -6,10 +6,10 @@
 
 #include "calc/Calculator.h"
 #include "invoice/InvoiceList.h"
+#include "invoice/SavedPanelOpener.h"
 #include "pricing/PanelPrice.h"
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
-#include "ui/SavedPanelOpener.h"
 
 namespace lumenar::ui {
 
@@ -36,7 +36,7 @@ class CalculatorPane : public Pane {
 public:
     CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
                    const pricing::PriceLists& lists, invoice::InvoiceList& list, const pricing::PanelPrice& pricer,
-                   SavedPanelOpener& opener);
+                   invoice::SavedPanelOpener& opener);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id) override;
@@ -80,7 +80,7 @@ private:
     const pricing::PriceLists& m_lists;
     invoice::InvoiceList& m_list;
     const pricing::PanelPrice& m_pricer;
-    SavedPanelOpener& m_opener;
+    invoice::SavedPanelOpener& m_opener;
     // The hover clear button CmdCalc(7): shown while the mouse is near the size fields,
     // gone with the next full reset.
     bool m_hoverClear = false;

@@ -26,7 +26,7 @@ constexpr int kAmountWidth = 1275;
 } // namespace
 
 InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                         invoice::InvoiceList& list, invoice::Totals& totals, SavedPanelOpener& opener)
+                         invoice::InvoiceList& list, invoice::Totals& totals, invoice::SavedPanelOpener& opener)
     : Pane(controls, window)
     , m_calc(calc)
     , m_list(list)

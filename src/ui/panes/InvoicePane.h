@@ -5,16 +5,16 @@
 
 #include "calc/Calculator.h"
 #include "invoice/InvoiceList.h"
+#include "invoice/SavedPanelOpener.h"
 #include "invoice/Totals.h"
 #include "ui/Pane.h"
-#include "ui/SavedPanelOpener.h"
 
 namespace lumenar::ui {
 
 class InvoicePane : public Pane {
 public:
     InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,
-                invoice::Totals& totals, SavedPanelOpener& opener);
+                invoice::Totals& totals, invoice::SavedPanelOpener& opener);
 
     void click(ControlId id) override;
     void rightClick(ControlId id) override;
@@ -52,7 +52,7 @@ private:
     calc::Calculator& m_calc;
     invoice::InvoiceList& m_list;
     invoice::Totals& m_totals;
-    SavedPanelOpener& m_opener;
+    invoice::SavedPanelOpener& m_opener;
     bool m_wide = false;
     // A long amount of the totals shown whole while the mouse is pressed on it.
     std::optional<ControlId> m_opened;

@@ -365,8 +365,8 @@ void PricesPane::leavePrice(int index)
     }
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Recompute, check.text != window().preEditText());
-    if (changed && m_invoice)
-        m_invoice->applyStaleTotalsRule();
+    if (changed)
+        m_totals.applyStaleTotalsRule();
 }
 
 void PricesPane::leaveLabor()
@@ -396,8 +396,8 @@ void PricesPane::leaveLabor()
     }
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Keep, check.text != window().preEditText());
-    if (changed && m_invoice)
-        m_invoice->applyStaleTotalsRule();
+    if (changed)
+        m_totals.applyStaleTotalsRule();
 }
 
 void PricesPane::leaveTax()
@@ -433,8 +433,8 @@ void PricesPane::leaveTax()
         else if (changed)
             m_pricer.PricePnl(calc::PriceMode::Keep);
     }
-    if (changed && m_invoice)
-        m_invoice->taxChanged();
+    if (changed)
+        m_totals.taxChanged();
     m_totals.setMode(TotalsMode::Idle);
 }
 
@@ -506,8 +506,7 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
         if (sizesAbove5() && !m_calc.state().genericVentList())
             m_pricer.PricePnl(calc::PriceMode::Recompute);
         m_totals.setMode(TotalsMode::Idle);
-        if (m_invoice)
-            m_invoice->TotalListReprice();
+        m_totals.TotalListReprice();
     }
     if (moveFocus && window().groupShown(PaneGroup::Prices))
         window().setFocus(C::TxtPrice_0);
@@ -586,8 +585,7 @@ void PricesPane::setChkVentInc(int value)
             m_pricer.PricePnl(calc::PriceMode::Recompute);
     }
     m_totals.setMode(TotalsMode::Idle);
-    if (m_invoice)
-        m_invoice->applyStaleTotalsRule();
+    m_totals.applyStaleTotalsRule();
     // The option belongs to the list; a failure to store it leaves the box as it is.
     (void)m_lists.storeInclude(value);
 }
@@ -753,8 +751,8 @@ void PricesPane::SaveVentPrices()
         m_pricer.PricePnl(calc::PriceMode::Recompute);
         m_totals.setMode(TotalsMode::Idle);
     }
-    if (stored && m_invoice)
-        m_invoice->applyStaleTotalsRule();
+    if (stored)
+        m_totals.applyStaleTotalsRule();
     m_ventPrice = kZero;
 }
 

@@ -7,7 +7,6 @@
 #include "calc/Calculator.h"
 #include "calc/Collaborators.h"
 #include "invoice/Totals.h"
-#include "pricing/InvoiceRepricing.h"
 #include "pricing/PanelPrice.h"
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
@@ -38,7 +37,6 @@ public:
 
     // The invoice list that re-prices its panels when prices change; until one is connected
     // a change of prices concerns the current panel only.
-    void connectInvoice(pricing::InvoiceRepricing* invoice) { m_invoice = invoice; }
 
     // Chooses price list `index` (0 to 19), as the chooser does: the list-change step.
     // `moveFocus` false is the menu's way, which leaves the keyboard focus where it is.
@@ -101,7 +99,6 @@ private:
     pricing::PriceLists& m_lists;
     pricing::PanelPrice& m_pricer;
     invoice::Totals& m_totals;
-    pricing::InvoiceRepricing* m_invoice = nullptr;
 
     // The list whose prices the fields show; -1 before the first load.
     int m_loaded = -1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace lumenar::ui {
+namespace lumenar::calc {
 
 class PatternTable {
 public:
@@ -24,4 +24,4 @@ private:
     store::Database& m_db;
 };
 
-} // namespace lumenar::ui
+} // namespace lumenar::calc

@@ -1,6 +1,6 @@
-#include "ui/PatternTable.h"
+#include "calc/PatternTable.h"
 
-namespace lumenar::ui {
+namespace lumenar::calc {
 
 store::Result<std::vector<std::string>> PatternTable::names() const
 {
@@ -19,4 +19,4 @@ store::Result<void> PatternTable::add(const std::string& name, int position)
                         {name, static_cast<std::int64_t>(position)});
 }
 
-} // namespace lumenar::ui
+} // namespace lumenar::calc

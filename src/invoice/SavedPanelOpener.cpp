@@ -1,11 +1,11 @@
-#include "ui/SavedPanelOpener.h"
+#include "invoice/SavedPanelOpener.h"
 
+#include "calc/PatternTable.h"
 #include "store/Text.h"
-#include "ui/PatternTable.h"
 
 #include <algorithm>
 
-namespace lumenar::ui {
+namespace lumenar::invoice {
 
 namespace {
 
@@ -51,13 +51,13 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
             + "' that this panel was saved with is not a valid pattern name.\n\n"
               "This panel cannot be opened.\n";
         m_window.showMessage(msg);
-        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::Invalid, title);
+        m_list.DBDlPnl(InvoiceList::DeleteKind::Invalid, title);
         m_calc.LookUpPanel();
         return false;
     }
     if (!m_db)
         return true;
-    PatternTable table(*m_db);
+    calc::PatternTable table(*m_db);
     auto names = table.names();
     if (!names)
         return false;
@@ -96,4 +96,4 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
     return true;
 }
 
-} // namespace lumenar::ui
+} // namespace lumenar::invoice

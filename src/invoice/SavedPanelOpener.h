@@ -5,18 +5,17 @@
 
 #include "calc/Calculator.h"
 #include "invoice/InvoiceList.h"
+#include "invoice/InvoiceWindow.h"
 #include "invoice/SavedPanels.h"
 #include "store/Database.h"
-#include "ui/WindowServices.h"
 
 #include <string>
 
-namespace lumenar::ui {
+namespace lumenar::invoice {
 
 class SavedPanelOpener {
 public:
-    SavedPanelOpener(WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,
-                     invoice::SavedPanels& saved)
+    SavedPanelOpener(InvoiceWindow& window, calc::Calculator& calc, InvoiceList& list, SavedPanels& saved)
         : m_window(window)
         , m_calc(calc)
         , m_list(list)
@@ -33,11 +32,11 @@ private:
     // The pattern check; false when the panel cannot be opened.
     bool patternUsable(const std::string& pattern, const std::string& title);
 
-    WindowServices& m_window;
+    InvoiceWindow& m_window;
     calc::Calculator& m_calc;
-    invoice::InvoiceList& m_list;
-    invoice::SavedPanels& m_saved;
+    InvoiceList& m_list;
+    SavedPanels& m_saved;
     store::Database* m_db = nullptr;
 };
 
-} // namespace lumenar::ui
+} // namespace lumenar::invoice

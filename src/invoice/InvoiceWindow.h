@@ -1,0 +1,19 @@
+// What the invoice asks of the window around it: messages, questions, refused writes and
+// the few window facts the calculator needs. Implemented by the window model.
+#pragma once
+
+#include "calc/Collaborators.h"
+#include "ports/Dialogs.h"
+#include "store/DbError.h"
+
+namespace lumenar::invoice {
+
+class InvoiceWindow : public calc::PanelWindow {
+public:
+    // A question box; the button the user pressed.
+    virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
+    // A read or write the data file refused: shown once, as "number message".
+    virtual void reportFailure(const store::DbError& error) = 0;
+};
+
+} // namespace lumenar::invoice

@@ -1,0 +1,104 @@
+#include "invoice/Workbench.h"
+
+#include "calc/PatternTable.h"
+#include "invoice/PanelRecord.h"
+
+namespace lumenar::invoice {
+
+void Workbench::attach(store::Database& db)
+{
+    m_db = &db;
+    m_lists.attach(db);
+    m_pricer.attach(db);
+    m_list.attach(db);
+    m_opener.attach(db);
+    m_totals.attach(db);
+}
+
+store::Result<void> Workbench::loadSavedWork()
+{
+    if (!m_db)
+        return store::DbError{store::errc::kObjectClosed, "The data file is not open."};
+    auto patterns = calc::PatternTable(*m_db).names();
+    if (!patterns)
+        return patterns.error();
+    m_calc.setPatternList(*patterns);
+
+    if (auto r = m_list.startUp(); !r)
+        return r;
+    if (m_saved.count() > 0) {
+        if (auto r = m_totals.TotalList(ListMode::Reprice); !r)
+            return r;
+    }
+    m_saved.find("");
+    return {};
+}
+
+void Workbench::totalsForEntry()
+{
+    m_totals.setMode(m_totals.laborLineIsLabor() ? TotalsMode::Sum : TotalsMode::SumTyped);
+}
+
+std::optional<pricing::SavedPrice> Workbench::currentSaved() const
+{
+    if (!m_saved.hasCurrent())
+        return std::nullopt;
+    return pricing::SavedPrice{m_saved.rows().text("Qty"),
+                               pricing::MoneyText(pricing::Money{m_saved.rows().integer("PanelPrice")})};
+}
+
+void Workbench::updateOnly(const pricing::EntryTotals& totals)
+{
+    m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), totals));
+}
+
+void Workbench::refreshMatched(const std::string&, const std::string&, const pricing::EntryTotals& totals)
+{
+    m_list.refreshMatched(panelRecord(m_calc.state(), totals));
+}
+
+void Workbench::priceDiffers()
+{
+    if (m_saved.hasCurrent())
+        m_totals.setUpdateTotalsEnabled(true);
+}
+
+std::array<std::string, 4> Workbench::blockPrices() const
+{
+    const auto& p = m_calc.state().TxtPrice;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Workbench::currentPanelChecked() const
+{
+    return m_saved.hasCurrent() && m_saved.rows().integer("PnlSelect") == 1;
+}
+
+void Workbench::runTotals(TotalsStep step)
+{
+    store::Result<void> r;
+    switch (step) {
+    case TotalsStep::Sum:
+        r = m_totals.TotalList(ListMode::Sum);
+        break;
+    case TotalsStep::SumTyped:
+        r = m_totals.TotalList(ListMode::SumTyped);
+        break;
+    case TotalsStep::ByLaborLine:
+        r = m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
+        break;
+    case TotalsStep::ByTotalsMode:
+        r = m_totals.runModeStep();
+        break;
+    }
+    if (!r)
+        m_window.reportFailure(r.error());
+}
+
+void Workbench::savingWhilePriceDiffers()
+{
+    if (m_calc.state().PriceOutOfDate)
+        m_totals.setUpdateTotalsEnabled(true);
+}
+
+} // namespace lumenar::invoice

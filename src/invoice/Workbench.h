@@ -1,0 +1,98 @@
+// The invoice's coordinator, below the window: it owns the current panel's calculator, the
+// price lists and the panel pricer, the saved panels with their list, and the totals, and
+// carries "price the panel, refresh its saved record, run the totals step" between them, so
+// none of them calls another sideways or up into the window. The window model holds one
+// and reaches the parts through it. No Qt.
+#pragma once
+
+#include "calc/Calculator.h"
+#include "calc/Collaborators.h"
+#include "invoice/InvoiceList.h"
+#include "invoice/InvoiceWindow.h"
+#include "invoice/SavedPanelOpener.h"
+#include "invoice/SavedPanels.h"
+#include "invoice/Totals.h"
+#include "pricing/PanelPrice.h"
+#include "pricing/PriceLists.h"
+#include "store/Database.h"
+
+namespace lumenar::invoice {
+
+class Workbench final : private calc::InvoiceLink,
+                        private pricing::SavedPanelRefresh,
+                        private TotalsContext,
+                        private ListWindow {
+public:
+    explicit Workbench(InvoiceWindow& window)
+        : m_window(window)
+    {
+    }
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+    // Hands the open data file to every part that reads or writes it.
+    void attach(store::Database& db);
+    // The saved work once the price list is chosen: the pattern names, the saved panels
+    // (every one checked, none of them the current panel) and their totals, priced from the
+    // chosen list; the stored prices stay and " Update Totals " tells when the list would
+    // price them otherwise.
+    store::Result<void> loadSavedWork();
+
+    calc::Calculator& calculator() { return m_calc; }
+    const calc::Calculator& calculator() const { return m_calc; }
+    pricing::PriceLists& lists() { return m_lists; }
+    const pricing::PriceLists& lists() const { return m_lists; }
+    pricing::PanelPrice& pricer() { return m_pricer; }
+    InvoiceList& list() { return m_list; }
+    Totals& totals() { return m_totals; }
+    SavedPanels& saved() { return m_saved; }
+    SavedPanelOpener& opener() { return m_opener; }
+
+private:
+    // calc::InvoiceLink
+    std::optional<int> findSaved(const std::string& key) override { return m_saved.find(key); }
+    void selectSavedLine(const std::string& key) override { m_list.highlightKey(key); }
+    void totalsForEntry() override;
+    void totalsIdle() override { m_totals.setMode(TotalsMode::Idle); }
+
+    // pricing::SavedPanelRefresh
+    std::optional<pricing::SavedPrice> currentSaved() const override;
+    void updateOnly(const pricing::EntryTotals& totals) override;
+    void refreshMatched(const std::string& panelPrice, const std::string& tax,
+                        const pricing::EntryTotals& totals) override;
+    void priceDiffers() override;
+
+    // TotalsContext and ListWindow
+    std::string taxText() const override { return m_pricer.listTexts().tax; }
+    std::string laborText() const override { return m_pricer.listTexts().labor; }
+    std::array<std::string, 4> blockPrices() const override;
+    int ventIncluded() const override { return m_pricer.listTexts().ventIncluded; }
+    std::optional<pricing::Money> ventPrice(const std::string& item) const override { return m_lists.price(item); }
+    bool windowVisible() const override { return m_window.windowVisible(); }
+    bool priceOutOfDate() const override { return m_calc.state().PriceOutOfDate; }
+    bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
+    bool currentPanelChecked() const override;
+    bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
+    void repriceCurrentPanel() override { m_pricer.PricePnl(calc::PriceMode::Recompute); }
+    void reopenSavedPanels() override { m_saved.find(m_calc.state().PanelKey); }
+    void reportFailure(const store::DbError& error) override { m_window.reportFailure(error); }
+    ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }
+    std::string panelKey() const override { return m_calc.state().PanelKey; }
+    void showSaved(bool saved) override { m_calc.setInInvoiceList(saved); }
+    void runTotals(TotalsStep step) override;
+    void resetAmounts() override { m_totals.resetAmounts(); }
+    void savingWhilePriceDiffers() override;
+
+    InvoiceWindow& m_window;
+    store::Database* m_db = nullptr;
+    // Built in this order; each part only keeps references to the ones built after it.
+    Totals m_totals{*this};
+    SavedPanels m_saved;
+    pricing::PriceLists m_lists;
+    pricing::PanelPrice m_pricer{m_lists, m_window, m_calc, *this};
+    calc::Calculator m_calc{m_pricer, *this, m_window};
+    InvoiceList m_list{m_saved, *this};
+    SavedPanelOpener m_opener{m_window, m_calc, m_list, m_saved};
+};
+
+} // namespace lumenar::invoice
