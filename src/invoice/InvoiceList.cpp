@@ -72,7 +72,13 @@ std::vector<std::string> InvoiceList::keys() const
 
 void InvoiceList::findCurrent()
 {
-    m_saved.find(m_window.panelKey());
+    find(m_window.panelKey());
+}
+
+void InvoiceList::find(const std::string& key)
+{
+    if (auto r = m_saved.find(key); !r)
+        m_window.reportFailure(r.error());
 }
 
 // ---- start-up -------------------------------------------------------------------------
@@ -87,7 +93,8 @@ store::Result<void> InvoiceList::startUp()
         return r.error();
     else if (*r > 0)
         Rebuild();
-    m_saved.find("");
+    if (auto r = m_saved.find(""); !r)
+        return r.error();
     return {};
 }
 
@@ -102,7 +109,7 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
     if (mode == SaveMode::UpdateOnly && !m_saved.hasCurrent())
         return;
     const std::string key = m_window.panelKey();
-    m_saved.find(key);
+    find(key);
     if (m_saved.hasCurrent()) {
         refreshSaved(mode, key, record);
         return;
@@ -169,7 +176,7 @@ void InvoiceList::refreshMatched(const RecordFields& record)
 {
     if (!m_db)
         return;
-    m_saved.find(m_window.panelKey());
+    findCurrent();
     if (!m_saved.hasCurrent())
         return;
     RecordFields amounts;
@@ -246,7 +253,7 @@ void InvoiceList::checkLine(int line, bool checked)
 
 void InvoiceList::clickList()
 {
-    if (m_guard || !m_window.windowVisible() || m_saved.count() == 0 || m_highlight >= 0)
+    if (m_guard || !m_window.windowVisible() || m_lines.empty() || m_highlight >= 0)
         return;
     findCurrent();
     if (!m_saved.hasCurrent())
@@ -449,7 +456,7 @@ void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
             m_window.reportFailure(r.error());
         emptied = m_lines.empty();
         m_highlight = -1;
-        m_saved.find(m_window.panelKey());
+        findCurrent();
         if (!m_saved.hasCurrent())
             m_window.showSaved(false);
         break;

@@ -116,6 +116,8 @@ public:
     void findCurrent();
 
 private:
+    // Makes the saved record of `key` current; a failed read is reported.
+    void find(const std::string& key);
     // The lines read again from the table.
     store::Result<void> reload();
     // True when the write went through; otherwise reports it and reloads the lines.

@@ -23,15 +23,16 @@ bool SavedPanelOpener::open(const std::string& key)
     if (!m_window.windowVisible() || key.empty() || key == m_calc.state().PanelKey)
         return false;
     m_calc.setPanelKey(key);
-    m_saved.find(key);
+    if (auto found = m_saved.find(key); !found)
+        m_window.reportFailure(found.error());
     if (!m_saved.hasCurrent()) {
         m_calc.LookUpPanel();
         return false;
     }
-    const auto& r = m_saved.rows();
-    const std::string size = r.text("Size");
-    const std::string pattern = r.text("FPattern");
-    calc::Calculator::SavedPanelData data{r.text("FSize"), r.text("FVent"), r.text("Vent"), r.text("VLoc"), pattern};
+    const SavedRecord r = m_saved.current();
+    const std::string& size = r.key;
+    const std::string& pattern = r.pattern;
+    calc::Calculator::SavedPanelData data{r.size, r.ventSize, r.vent, r.ventLocation, pattern};
     if (!patternUsable(pattern, size))
         return false;
     m_calc.openSavedPanel(data);

@@ -1,5 +1,7 @@
 #include "invoice/SavedPanelTable.h"
 
+#include "store/Schema.h"
+
 namespace lumenar::invoice {
 
 namespace {
@@ -104,6 +106,84 @@ Result<std::optional<SavedAmounts>> SavedPanelTable::amounts(const std::string& 
     a.totalLabor = store::toInt(r.at(7));
     a.totalMatLbr = store::toInt(r.at(8));
     return std::optional<SavedAmounts>{a};
+}
+
+Result<std::optional<SavedRecord>> SavedPanelTable::find(const std::string& key) const
+{
+    if (!m_db)
+        return notOpen();
+    // The key is compared as a bound value, never pasted into the statement.
+    auto rows = m_db->query(std::string("SELECT Size, FSize, FVent, Vent, VLoc, FPattern, Qty, PanelPrice, PnlSelect, "
+                                        "VentIdx FROM Save WHERE Size = ?1 COLLATE NOCASE")
+                                + kOrder + " LIMIT 1",
+                            {key});
+    if (!rows)
+        return rows.error();
+    if (rows->empty())
+        return std::optional<SavedRecord>{};
+    const auto& r = rows->front();
+    SavedRecord out;
+    out.key = store::toText(r.at(0));
+    out.size = store::toText(r.at(1));
+    out.ventSize = store::toText(r.at(2));
+    out.vent = store::toText(r.at(3));
+    out.ventLocation = store::toText(r.at(4));
+    out.pattern = store::toText(r.at(5));
+    out.quantity = store::toText(r.at(6));
+    out.panelPrice = store::toInt(r.at(7));
+    out.checked = store::toInt(r.at(8)) == 1;
+    out.ventIdx = static_cast<int>(store::toInt(r.at(9)));
+    return std::optional<SavedRecord>{std::move(out)};
+}
+
+Result<store::Value> SavedPanelTable::checkedSum(CheckedSum what) const
+{
+    if (!m_db)
+        return notOpen();
+    // Fixed texts; the mark is bound.
+    const char* sql = what == CheckedSum::Material ? "SELECT SUM (TotalNoTax) FROM Save WHERE PnlSelect = ?1"
+        : what == CheckedSum::Quantity             ? "SELECT SUM (Qty) FROM Save WHERE PnlSelect = ?1"
+                                                   : "SELECT SUM (TotalLabor) FROM Save WHERE PnlSelect = ?1";
+    return m_db->scalar(sql, {std::int64_t{1}});
+}
+
+Result<std::vector<PricingRow>> SavedPanelTable::pricingRows() const
+{
+    if (!m_db)
+        return notOpen();
+    auto rows = m_db->query(std::string("SELECT rowid, Qty, FStyle, Vent, Blk88S, Blk68S, Blk66S, Blk48S, Blk88V, "
+                                        "Blk68V, Blk66V, Blk48V, PanelPrice, TotalNoTax, TotalLabor FROM Save")
+                            + kOrder);
+    if (!rows)
+        return rows.error();
+    std::vector<PricingRow> out;
+    out.reserve(rows->size());
+    for (auto& row : *rows) {
+        PricingRow r;
+        r.rowid = store::toInt(row.at(0));
+        r.qty = std::move(row.at(1));
+        r.style = std::move(row.at(2));
+        r.vent = std::move(row.at(3));
+        for (std::size_t i = 0; i < r.blocks.size(); ++i)
+            r.blocks[i] = std::move(row.at(4 + i));
+        r.panelPrice = std::move(row.at(12));
+        r.totalNoTax = std::move(row.at(13));
+        r.totalLabor = std::move(row.at(14));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+Result<void> SavedPanelTable::ensureStoredQuery()
+{
+    if (!m_db)
+        return notOpen();
+    auto exists = m_db->viewExists(store::kSavedPanelsQuery);
+    if (!exists)
+        return exists.error();
+    if (*exists)
+        return {};
+    return m_db->createView(store::kSavedPanelsQuery, "SELECT * FROM Save ORDER BY Position ASC");
 }
 
 // ---- writes ---------------------------------------------------------------------------
@@ -242,6 +322,23 @@ Result<void> SavedPanelTable::removeAll()
     if (!m_db)
         return notOpen();
     return m_db->execute("DELETE FROM Save");
+}
+
+Result<void> SavedPanelTable::setAmounts(std::int64_t rowid, const PanelAmounts& a)
+{
+    if (!m_db)
+        return notOpen();
+    return m_db->execute("UPDATE Save SET PanelPrice = ?1, TotalNoTax = ?2, TotalTx = ?3, TotalPrice = ?4, "
+                         "TotalLabor = ?5, TotalMatLbr = ?6 WHERE rowid = ?7",
+                         {a.panelPrice, a.totalNoTax, a.totalTx, a.totalPrice, a.totalLabor, a.totalMatLbr, rowid});
+}
+
+Result<void> SavedPanelTable::setTaxAmounts(std::int64_t rowid, const PanelAmounts& a)
+{
+    if (!m_db)
+        return notOpen();
+    return m_db->execute("UPDATE Save SET TotalTx = ?1, TotalPrice = ?2, TotalMatLbr = ?3 WHERE rowid = ?4",
+                         {a.totalTx, a.totalPrice, a.totalMatLbr, rowid});
 }
 
 } // namespace lumenar::invoice

@@ -7,6 +7,7 @@
 #include "invoice/PanelRecord.h"
 #include "store/Database.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,39 @@ struct SavedAmounts {
     std::int64_t panelPrice = 0, totalNoTax = 0, totalTx = 0, totalPrice = 0, totalLabor = 0, totalMatLbr = 0;
 };
 
+// A saved panel's record as the calculator and pricing read it back.
+struct SavedRecord {
+    std::string key;          // Size
+    std::string size;         // FSize, "48 x 36"
+    std::string ventSize;     // FVent, "16x8" or "None"
+    std::string vent;         // Vent
+    std::string ventLocation; // VLoc
+    std::string pattern;      // FPattern
+    std::string quantity;     // Qty, as text
+    std::int64_t panelPrice = 0;
+    bool checked = false; // PnlSelect
+    int ventIdx = 0;
+
+    bool operator==(const SavedRecord&) const = default;
+};
+
+// What the invoice totals sum over the checked panels.
+enum class CheckedSum { Material, Quantity, Labor }; // TotalNoTax, Qty, TotalLabor
+
+// A saved panel's fields that re-pricing and re-taxing read, as stored: an odd value is
+// the reader's to judge.
+struct PricingRow {
+    std::int64_t rowid = 0;
+    store::Value qty, style, vent;      // Qty, FStyle, Vent
+    std::array<store::Value, 8> blocks; // Blk88S, Blk68S, Blk66S, Blk48S, then the V ones
+    store::Value panelPrice, totalNoTax, totalLabor;
+};
+
+// The amounts a re-priced or re-taxed panel stores, in ten-thousandths of a dollar.
+struct PanelAmounts {
+    std::int64_t panelPrice = 0, totalNoTax = 0, totalTx = 0, totalPrice = 0, totalLabor = 0, totalMatLbr = 0;
+};
+
 class SavedPanelTable {
 public:
     static constexpr int kMaxPanels = 20;
@@ -48,6 +82,16 @@ public:
     // The panel on the last line a full list has; nullopt while there is room.
     store::Result<std::optional<SavedLine>> lastOfAFullList() const;
     store::Result<std::optional<SavedAmounts>> amounts(const std::string& key) const;
+    // The sum over the checked panels; null when none is checked.
+    store::Result<store::Value> checkedSum(CheckedSum what) const;
+    // Every panel in list order, for re-pricing.
+    store::Result<std::vector<PricingRow>> pricingRows() const;
+    // The record of the panel `key` (the first in list order); nullopt when it is not saved.
+    store::Result<std::optional<SavedRecord>> find(const std::string& key) const;
+
+    // The stored query "QryPnl", the saved panels in list order, which the data file keeps
+    // while the program runs: created when the file lacks it (the clean end drops it).
+    store::Result<void> ensureStoredQuery();
 
     // ---- writes ----
     // The new panel goes on the top line, checked, the others one line down. With
@@ -65,6 +109,9 @@ public:
     store::Result<void> remove(const std::string& key);
     store::Result<void> removeChecked();
     store::Result<void> removeAll();
+    // A re-priced panel's amounts, all six; a re-taxed one's tax, total and total with labor.
+    store::Result<void> setAmounts(std::int64_t rowid, const PanelAmounts& a);
+    store::Result<void> setTaxAmounts(std::int64_t rowid, const PanelAmounts& a);
 
 private:
     store::Result<void> renumberInside();

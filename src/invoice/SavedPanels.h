@@ -1,10 +1,9 @@
-// The one open view of the saved panels: the stored query "QryPnl" over Save in list
-// order, with a current record that is always the current panel's saved record, or none.
-// No Qt.
+// The current panel's saved record, or none: read again by key whenever a step needs to
+// know, never held as a cursor. No Qt.
 #pragma once
 
+#include "invoice/SavedPanelTable.h"
 #include "store/Database.h"
-#include "store/RecordSet.h"
 
 #include <optional>
 #include <string>
@@ -13,25 +12,24 @@ namespace lumenar::invoice {
 
 class SavedPanels {
 public:
-    // Creates the stored query when the data file lacks it (the clean end drops it) and
-    // opens the view. Fails with the store's error.
+    // Makes sure the data file holds the stored query of the saved panels (the clean end
+    // drops it). Fails with the store's error.
     store::Result<void> open(store::Database& db);
-    bool isOpen() const { return m_rows.has_value(); }
+    bool isOpen() const { return m_table.attached(); }
 
-    // Re-reads the view and makes the record whose Size equals key (without regard to
-    // case) current. The record's VentIdx when found; nullopt when not, and always for an
-    // empty key, so that no saved panel is current.
-    std::optional<int> find(const std::string& key);
+    // Reads the record whose Size equals key (without regard to case) and makes it current.
+    // The record's VentIdx when found; nullopt when not, and always for an empty key, so
+    // that no saved panel is current. A failed read leaves none current and is returned.
+    store::Result<std::optional<int>> find(const std::string& key);
 
     // True when the current panel's saved record is current.
-    bool hasCurrent() const { return m_rows && m_rows->hasCurrent() && !m_rows->noMatch(); }
-    std::size_t count() const { return m_rows ? m_rows->recordCount() : 0; }
-    // Only while open.
-    store::RecordSet& rows() { return *m_rows; }
-    const store::RecordSet& rows() const { return *m_rows; }
+    bool hasCurrent() const { return m_current.has_value(); }
+    // Only while hasCurrent().
+    const SavedRecord& current() const { return *m_current; }
 
 private:
-    std::optional<store::RecordSet> m_rows;
+    SavedPanelTable m_table;
+    std::optional<SavedRecord> m_current;
 };
 
 } // namespace lumenar::invoice

@@ -110,12 +110,6 @@ DbError overflow()
     return {store::errc::kTypeConversion, "an invoice amount is out of range"};
 }
 
-// The checked panels' sums; the statements are fixed texts, the mark is bound.
-store::Result<Value> checkedSum(store::Database& db, std::string_view sql)
-{
-    return db.scalar(sql, {std::int64_t{1}});
-}
-
 } // namespace
 
 bool Totals::laborLineIsLabor() const
@@ -156,10 +150,7 @@ store::Result<std::int64_t> Totals::savedCount()
 {
     if (!m_db)
         return notReady();
-    auto n = m_db->scalar("SELECT COUNT(*) FROM Save");
-    if (!n)
-        return n.error();
-    return store::toInt(*n);
+    return m_table.count();
 }
 
 store::Result<void> Totals::report(store::Result<void> r)
@@ -203,16 +194,16 @@ store::Result<void> Totals::sumTotals(ListMode mode)
     auto count = savedCount();
     if (!count)
         return count.error();
-    auto material = checkedSum(*m_db, "SELECT SUM (TotalNoTax) AS [ListTotals] FROM Save WHERE [PnlSelect] = ?1");
+    auto material = m_table.checkedSum(CheckedSum::Material);
     if (!material)
         return material.error();
-    auto quantity = checkedSum(*m_db, "SELECT SUM (Qty) AS [ListTotals] FROM Save WHERE [PnlSelect] = ?1");
+    auto quantity = m_table.checkedSum(CheckedSum::Quantity);
     if (!quantity)
         return quantity.error();
     const bool keepLabor = mode == ListMode::SumTyped || m_mode == TotalsMode::KeepLabor;
     std::optional<Money> laborSum;
     if (laborLineIsLabor() && !keepLabor) {
-        auto labor = checkedSum(*m_db, "SELECT SUM (TotalLabor) AS [ListTotals] FROM Save WHERE [PnlSelect] = ?1");
+        auto labor = m_table.checkedSum(CheckedSum::Labor);
         if (!labor)
             return labor.error();
         laborSum = moneyOf(*labor);
@@ -296,8 +287,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
         // All records or none: a failure half-way must not leave some panels at the new
         // prices and the rest at the old ones.
         auto txn = m_db->transaction();
-        auto rows = m_db->query("SELECT rowid, Qty, FStyle, Vent, Blk88S, Blk68S, Blk66S, Blk48S, Blk88V, Blk68V, "
-                                "Blk66V, Blk48V, PanelPrice, TotalNoTax, TotalLabor FROM Save ORDER BY Position ASC");
+        auto rows = m_table.pricingRows();
         if (!rows)
             return rows.error();
         const double f = taxFactor(m_context.taxText());
@@ -313,19 +303,18 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
         }
         try {
             for (const auto& row : *rows) {
-                const Value& rowid = row[0];
-                const std::int64_t n = quantityOf(row[1]);
+                const std::int64_t n = quantityOf(row.qty);
                 Money p{};
                 if (reprice) {
-                    const Money vp = m_context.ventPrice(store::toText(row[3]) + "V").value_or(Money{});
-                    const bool solid = ventIncluded || sameText(calc::trim(store::toText(row[2])), "Solid");
-                    const std::size_t first = solid ? 4 : 8;
+                    const Money vp = m_context.ventPrice(store::toText(row.vent) + "V").value_or(Money{});
+                    const bool solid = ventIncluded || sameText(calc::trim(store::toText(row.style)), "Solid");
+                    const std::size_t first = solid ? 0 : 4;
                     for (std::size_t i = 0; i < 4; ++i)
-                        p += blockPrice[i] * wholeNumberOf(row[first + i]).value_or(0);
+                        p += blockPrice[i] * wholeNumberOf(row.blocks[first + i]).value_or(0);
                     p = RoundCents(p) + vp;
                     if (!visible) {
                         // At start-up the stored prices stay; a difference only offers the update.
-                        if (auto stored = moneyOf(row[12])) {
+                        if (auto stored = moneyOf(row.panelPrice)) {
                             if (*stored != RoundCents(p))
                                 differs = true;
                             p = *stored;
@@ -336,22 +325,23 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
                     const Money tax = RoundCents(ScaleMoney(p, f));
                     const Money total = RoundCents(p + tax);
                     const Money labor = RoundCents(laborPerPanel * n);
-                    auto w = m_db->execute("UPDATE Save SET PanelPrice = ?1, TotalNoTax = ?2, TotalTx = ?3, "
-                                           "TotalPrice = ?4, TotalLabor = ?5, TotalMatLbr = ?6 WHERE rowid = ?7",
-                                           {panelPrice.tenThousandths, p.tenThousandths, tax.tenThousandths,
-                                            total.tenThousandths, labor.tenThousandths, (total + labor).tenThousandths,
-                                            rowid});
+                    auto w = m_table.setAmounts(row.rowid,
+                                                {panelPrice.tenThousandths, p.tenThousandths, tax.tenThousandths,
+                                                 total.tenThousandths, labor.tenThousandths,
+                                                 (total + labor).tenThousandths});
                     if (!w)
                         return w; // rolled back
                 } else {
-                    p = moneyOf(row[13]).value_or(Money{});
+                    p = moneyOf(row.totalNoTax).value_or(Money{});
                     const Money tax = RoundCents(ScaleMoney(p, f));
                     const Money total = RoundCents(p + tax);
                     // TotalMatLbr is TotalPrice + TotalLabor; it follows the new tax too.
-                    const Money labor = moneyOf(row[14]).value_or(Money{});
-                    auto w = m_db->execute(
-                        "UPDATE Save SET TotalTx = ?1, TotalPrice = ?2, TotalMatLbr = ?3 WHERE rowid = ?4",
-                        {tax.tenThousandths, total.tenThousandths, (total + labor).tenThousandths, rowid});
+                    const Money labor = moneyOf(row.totalLabor).value_or(Money{});
+                    PanelAmounts a;
+                    a.totalTx = tax.tenThousandths;
+                    a.totalPrice = total.tenThousandths;
+                    a.totalMatLbr = (total + labor).tenThousandths;
+                    auto w = m_table.setTaxAmounts(row.rowid, a);
                     if (!w)
                         return w;
                 }

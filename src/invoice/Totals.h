@@ -6,6 +6,7 @@
 // current panel comes through TotalsContext. No Qt.
 #pragma once
 
+#include "invoice/SavedPanelTable.h"
 #include "pricing/InvoiceRepricing.h"
 #include "pricing/Money.h"
 #include "store/Database.h"
@@ -74,7 +75,11 @@ public:
     {
     }
 
-    void attach(store::Database& db) { m_db = &db; }
+    void attach(store::Database& db)
+    {
+        m_db = &db;
+        m_table.attach(db);
+    }
 
     TotalsMode mode() const { return m_mode; }
     void setMode(TotalsMode mode) { m_mode = mode; }
@@ -161,6 +166,7 @@ private:
     void finalDisplayStep();
 
     store::Database* m_db = nullptr;
+    SavedPanelTable m_table;
     TotalsContext& m_context;
     TotalsMode m_mode = TotalsMode::Idle;
 

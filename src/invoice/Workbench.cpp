@@ -26,12 +26,23 @@ store::Result<void> Workbench::loadSavedWork()
 
     if (auto r = m_list.startUp(); !r)
         return r;
-    if (m_saved.count() > 0) {
+    if (!m_list.lines().empty()) {
         if (auto r = m_totals.TotalList(ListMode::Reprice); !r)
             return r;
     }
-    m_saved.find("");
+    if (auto r = m_saved.find(""); !r)
+        return r.error();
     return {};
+}
+
+std::optional<int> Workbench::findSaved(const std::string& key)
+{
+    auto r = m_saved.find(key);
+    if (r)
+        return *r;
+    // Shown, and taken as not saved: the next step that writes reads the record again.
+    m_window.reportFailure(r.error());
+    return std::nullopt;
 }
 
 void Workbench::totalsForEntry()
@@ -43,8 +54,8 @@ std::optional<pricing::SavedPrice> Workbench::currentSaved() const
 {
     if (!m_saved.hasCurrent())
         return std::nullopt;
-    return pricing::SavedPrice{m_saved.rows().text("Qty"),
-                               pricing::MoneyText(pricing::Money{m_saved.rows().integer("PanelPrice")})};
+    const auto& r = m_saved.current();
+    return pricing::SavedPrice{r.quantity, pricing::MoneyText(pricing::Money{r.panelPrice})};
 }
 
 void Workbench::updateOnly(const pricing::EntryTotals& totals)
@@ -71,7 +82,7 @@ std::array<std::string, 4> Workbench::blockPrices() const
 
 bool Workbench::currentPanelChecked() const
 {
-    return m_saved.hasCurrent() && m_saved.rows().integer("PnlSelect") == 1;
+    return m_saved.hasCurrent() && m_saved.current().checked;
 }
 
 void Workbench::runTotals(TotalsStep step)

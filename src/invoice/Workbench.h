@@ -50,7 +50,7 @@ public:
 
 private:
     // calc::InvoiceLink
-    std::optional<int> findSaved(const std::string& key) override { return m_saved.find(key); }
+    std::optional<int> findSaved(const std::string& key) override;
     void selectSavedLine(const std::string& key) override { m_list.highlightKey(key); }
     void totalsForEntry() override;
     void totalsIdle() override { m_totals.setMode(TotalsMode::Idle); }
@@ -74,7 +74,7 @@ private:
     bool currentPanelChecked() const override;
     bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
     void repriceCurrentPanel() override { m_pricer.PricePnl(calc::PriceMode::Recompute); }
-    void reopenSavedPanels() override { m_saved.find(m_calc.state().PanelKey); }
+    void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
     void reportFailure(const store::DbError& error) override { m_window.reportFailure(error); }
     ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }
     std::string panelKey() const override { return m_calc.state().PanelKey; }

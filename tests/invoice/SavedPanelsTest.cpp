@@ -24,36 +24,56 @@ TEST_F(SavedPanelsTest, findsByKeyWithoutRegardToCaseAndEmptyKeyFindsNothing)
 {
     invoice::SavedPanels saved;
     ASSERT_TRUE(saved.open(db).ok());
-    EXPECT_FALSE(saved.find("48 x 64 Solid / Wave")) << "an empty list finds nothing";
+    auto none = [&](const std::string& key) {
+        auto r = saved.find(key);
+        return r.ok() && !r.value() && !saved.hasCurrent();
+    };
+    EXPECT_TRUE(none("48 x 64 Solid / Wave")) << "an empty list finds nothing";
 
-    ASSERT_TRUE(db.execute("INSERT INTO Save (Size, VentIdx, Position) VALUES (?1, 3, 1), (?2, 0, 0)",
+    ASSERT_TRUE(db.execute("INSERT INTO Save (Size, FPattern, Qty, PanelPrice, PnlSelect, VentIdx, Position) "
+                           "VALUES (?1, 'Wave', 2, 1250000, 1, 3, 1), (?2, 'Clear', 1, 0, 0, 0, 0)",
                            {std::string("48 x 64 Vent (32x8) / Wave"), std::string("30 x 30 Solid / \"Clear\"")})
                     .ok());
-    // Rows written elsewhere show after the re-read that every find does.
+    // Rows written elsewhere show: every find reads the file.
     auto idx = saved.find("48 X 64 vent (32x8) / wave");
-    ASSERT_TRUE(idx);
-    EXPECT_EQ(*idx, 3);
-    EXPECT_TRUE(saved.hasCurrent());
-    EXPECT_EQ(saved.rows().text("Size"), "48 x 64 Vent (32x8) / Wave");
-    EXPECT_EQ(saved.rows().integer("Position"), 1);
+    ASSERT_TRUE(idx.ok() && idx.value());
+    EXPECT_EQ(*idx.value(), 3);
+    ASSERT_TRUE(saved.hasCurrent());
+    EXPECT_EQ(saved.current().key, "48 x 64 Vent (32x8) / Wave");
+    EXPECT_EQ(saved.current().pattern, "Wave");
+    EXPECT_EQ(saved.current().quantity, "2");
+    EXPECT_EQ(saved.current().panelPrice, 1250000);
+    EXPECT_TRUE(saved.current().checked);
 
-    EXPECT_TRUE(saved.find("30 x 30 Solid / \"Clear\"")) << "quotes in a key are just characters";
-    EXPECT_FALSE(saved.find(""));
-    EXPECT_FALSE(saved.hasCurrent());
-    EXPECT_FALSE(saved.find("48 x 64 Vent (32x8) / Wav"));
+    auto quoted = saved.find("30 x 30 Solid / \"Clear\"");
+    EXPECT_TRUE(quoted.ok() && quoted.value()) << "quotes in a key are just characters";
+    EXPECT_TRUE(none(""));
+    EXPECT_TRUE(none("48 x 64 Vent (32x8) / Wav"));
+}
+
+TEST_F(SavedPanelsTest, aFailedReadIsReturnedAndLeavesNoRecordCurrent)
+{
+    invoice::SavedPanels saved;
+    ASSERT_TRUE(saved.open(db).ok());
+    ASSERT_TRUE(db.execute("INSERT INTO Save (Size, Position) VALUES ('a', 0)").ok());
+    ASSERT_TRUE(saved.find("a").ok());
+    ASSERT_TRUE(saved.hasCurrent());
+    ASSERT_TRUE(db.execute("ALTER TABLE Save RENAME TO Elsewhere").ok());
+    EXPECT_FALSE(saved.find("a").ok()) << "a refused read is not the same as not saved";
     EXPECT_FALSE(saved.hasCurrent());
 }
 
-TEST_F(SavedPanelsTest, listIsInPositionOrderAndTheStoredQuerySurvivesReopening)
+TEST_F(SavedPanelsTest, theStoredQueryIsCreatedInListOrderAndReused)
 {
     ASSERT_TRUE(db.execute("INSERT INTO Save (Size, Position) VALUES ('b', 1), ('a', 0), ('c', 2)").ok());
     invoice::SavedPanels saved;
     ASSERT_TRUE(saved.open(db).ok());
     EXPECT_TRUE(*db.viewExists(store::kSavedPanelsQuery));
-    ASSERT_EQ(saved.count(), 3u);
+    auto rows = db.query("SELECT Size FROM " + std::string(store::kSavedPanelsQuery));
+    ASSERT_TRUE(rows.ok());
     std::string order;
-    for (saved.rows().moveFirst(); !saved.rows().eof(); saved.rows().moveNext())
-        order += saved.rows().text("Size");
+    for (const auto& row : *rows)
+        order += store::toText(row.at(0));
     EXPECT_EQ(order, "abc");
 
     invoice::SavedPanels again;
