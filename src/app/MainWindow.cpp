@@ -389,7 +389,9 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         font.setPointSizeF(c.fontPoints);
         font.setBold(c.bold);
         font.setItalic(c.italic);
-        w->setFont(font);
+        // A new font re-polishes the widget and its children: only a different one.
+        if (w->font() != font)
+            w->setFont(font);
     }
     if (changed(&ui::Control::backColor) || changed(&ui::Control::foreColor) || changed(&ui::Control::borderOnly)
         || changed(&ui::Control::transparent)) {
@@ -439,7 +441,9 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             const QColor grey = color(c.backColor).darker(175);
             pal.setColor(QPalette::Disabled, QPalette::WindowText, grey);
             pal.setColor(QPalette::Disabled, QPalette::Text, grey);
-            w->setPalette(pal);
+            // Like a font, a palette is passed down to the children: only a different one.
+            if (w->palette() != pal)
+                w->setPalette(pal);
             w->setAutoFillBackground(!c.transparent
                                      && (c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::Frame));
         }
