@@ -82,12 +82,6 @@ std::string columnSql(const FieldDef& f)
     return sql;
 }
 
-void removeJournal(const fs::path& file)
-{
-    std::error_code ignored;
-    fs::remove(fs::path(file.string() + "-journal"), ignored);
-}
-
 // Creates `path` empty, exclusively and private, for the engine to fill: the engine itself
 // would follow a link planted there and give the file the umask's mode.
 Result<void> createPrivateEmpty(const fs::path& path)
@@ -109,6 +103,29 @@ Result<void> createPrivateEmpty(const fs::path& path)
 }
 
 } // namespace
+
+Result<void> removeSideFiles(const fs::path& dataFile)
+{
+    for (std::string_view suffix : kSideFileSuffixes) {
+        std::error_code ec;
+        fs::remove(sideFile(dataFile, suffix), ec);
+        if (ec)
+            return fileError(ec, "cannot delete " + sideFile(dataFile, suffix).string());
+    }
+    return {};
+}
+
+Result<void> copyDataFile(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    const fs::path log = sideFile(from, "-wal");
+    if (fs::file_size(log, ec) > 0 && !ec)
+        return DbError{errc::kFileAccess,
+                       "the latest changes of " + from.string() + " are not yet written into it: " + log.string()};
+    if (auto r = removeSideFiles(to); !r)
+        return r;
+    return copyFileReplacing(from, to);
+}
 
 FieldDef fieldTypeFromDecl(std::string_view declType)
 {
@@ -153,7 +170,7 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
             fs::remove(path, ignored);
         }
         if (creating)
-            removeJournal(path);
+            (void)removeSideFiles(path);
         return e;
     };
     if (!opened)
@@ -180,6 +197,15 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
     // A file the process may not write is opened read-only without complaint.
     if (db->isReadOnly())
         return failOpen(DbError{errc::kPermissionDenied, "the file cannot be written: " + path.string()});
+    // A commit then costs one flush of the log (a rollback journal costs the journal's, the
+    // file's and the folder's). Set under the exclusive lock, the log's index stays in this
+    // process's memory: no "-shm" file is made. A file the engine cannot switch keeps its
+    // rollback journal, slower but as safe.
+    if (auto r = db->exec("PRAGMA journal_mode = WAL"); !r)
+        return failOpen(r.error());
+    // Every commit is flushed before it returns: an accepted change survives a power cut.
+    if (auto r = db->exec("PRAGMA synchronous = FULL"); !r)
+        return failOpen(r.error());
     // In exclusive locking mode the lock taken by a write transaction is kept until the
     // connection closes, so nobody else can read or write the file meanwhile.
     if (auto r = db->exec("BEGIN EXCLUSIVE"); !r)
@@ -345,6 +371,18 @@ Txn Database::transaction()
     return Txn(m_db, "SAVEPOINT " + std::string(Txn::kSavepoint));
 }
 
+Result<void> Database::checkpoint()
+{
+    // One row: whether the log could not be written back whole (1), the frames in the log
+    // and the frames written back; -1 for both when the file has no log.
+    auto row = query("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!row)
+        return row.error();
+    if (row->empty() || row->front().empty() || toInt(row->front()[0]) != 0)
+        return DbError{errc::kLocked, "the log of the data file could not be written back into it"};
+    return {};
+}
+
 Result<std::vector<std::string>> Database::integrityCheck()
 {
     auto rows = query("PRAGMA integrity_check");
@@ -383,6 +421,10 @@ Result<void> reindexedExport(Database& source)
 
 Result<TempFile> Database::exportTo(Database& source, const fs::path& target, unsigned mode, std::string_view password)
 {
+    // Written back first, the log leaves nothing behind to be replayed onto the export when
+    // it replaces its source; a log that cannot be written back stops the export instead.
+    if (auto r = source.checkpoint(); !r)
+        return r.error();
     auto tmp = TempFile::create(target, mode);
     if (!tmp)
         return tmp.error();
@@ -390,7 +432,7 @@ Result<TempFile> Database::exportTo(Database& source, const fs::path& target, un
     if (auto r = tmp->closeDescriptor(); !r)
         return r.error();
     auto fail = [&](DbError e) -> Result<TempFile> {
-        removeJournal(tmp->path());
+        (void)removeSideFiles(tmp->path());
         return e;
     };
     // Both the path and the key are values, so both are bound; SQLCipher takes the key's
@@ -406,7 +448,8 @@ Result<TempFile> Database::exportTo(Database& source, const fs::path& target, un
         return fail(done.error());
     if (!detached)
         return fail(detached.error());
-    removeJournal(tmp->path());
+    // The attached target keeps a rollback journal, left in place under the exclusive lock.
+    (void)removeSideFiles(tmp->path());
     faultPoint("data-written", target);
     return std::move(tmp).value();
 }
@@ -422,6 +465,8 @@ Result<void> Database::compact(const fs::path& source, const fs::path& target, s
         return tmp.error();
     // The source must be released before the export may replace it (target == source).
     db->close();
+    if (auto r = removeSideFiles(target); !r)
+        return r;
     return tmp->commit();
 }
 
@@ -442,6 +487,8 @@ Result<bool> Database::repair(const fs::path& path, std::string_view password)
     if (!tmp)
         return tmp.error();
     db->close();
+    if (auto r = removeSideFiles(path); !r)
+        return r.error();
     if (auto r = tmp->commit(); !r)
         return r.error();
     return true;

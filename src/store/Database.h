@@ -49,6 +49,32 @@ FieldDef fieldTypeFromDecl(std::string_view declType);
 
 class RecordSet;
 
+// The files the engine keeps beside a data file, named by the data file's name and a
+// suffix: the write-ahead log ("-wal"), which holds the latest commits until they are
+// written back into the file; its shared index ("-shm"), never made while the file is
+// opened exclusively; and the rollback journal ("-journal") of an attached export target
+// or of a file last written by an older build. They belong to that one file: a log left
+// beside a file that then takes the place of another would be replayed onto it.
+inline constexpr std::string_view kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+// Those of them that hold committed or half-done work of the file: a copy of a closed
+// file as it is keeps them with it.
+inline constexpr std::string_view kLogSuffixes[] = {"-wal", "-journal"};
+
+inline std::filesystem::path sideFile(const std::filesystem::path& dataFile, std::string_view suffix)
+{
+    return std::filesystem::path(dataFile.string() + std::string(suffix));
+}
+
+// Removes the side files of the closed file `dataFile`; fails when one that is there cannot
+// be removed.
+Result<void> removeSideFiles(const std::filesystem::path& dataFile);
+
+// Copies the closed data file `from` over `to` (copyFileReplacing), after removing the
+// side files of `to`, so that no log of the file replaced is replayed onto the copy. Fails
+// with kFileAccess, copying nothing, while `from` has a write-ahead log that is not empty:
+// its latest commits would be missing from the copy (see Database::checkpoint).
+Result<void> copyDataFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 class Database {
 public:
     // Creates a new encrypted file protected by `password` and returns it open, locked
@@ -64,6 +90,11 @@ public:
     // connection or program fails to open it with kLocked (3051). A wrong password or a
     // file that is not a database gives kNotADatabase, a damaged one kCorrupt, a missing
     // file kFileNotFound, a file that cannot be written kPermissionDenied.
+    //
+    // Every file is used with a write-ahead log ("-wal" beside it, private like the file):
+    // a commit appends to the log and flushes it once, and is as durable as with a rollback
+    // journal. A log that an earlier process left (it was killed) is replayed here, so its
+    // commits are kept. Closing writes the log back into the file and removes it.
     static Result<Database> open(const std::filesystem::path& path, std::string_view password);
 
     Database() = default;
@@ -112,6 +143,11 @@ public:
     // back and is returned.
     Result<void> endAction();
 
+    // Writes every commit the log holds back into the file and empties the log, so that a
+    // copy of the file alone holds all of it. Fails when the engine cannot do it whole: a
+    // transaction or a statement still open on this database, a write error.
+    Result<void> checkpoint();
+
     // The problems PRAGMA integrity_check finds; empty when the file is sound.
     Result<std::vector<std::string>> integrityCheck();
 
@@ -123,7 +159,8 @@ public:
     // Exports the closed file `source` into a new file `target` with the same password and
     // encryption, written to a TempFile (mode privateModeFor(target)) and renamed
     // over `target` only when complete and flushed. `target` may be `source`. On failure
-    // `target` is left as it was.
+    // `target` is left as it was. The source's log is written back first; when it cannot
+    // be, nothing is exported.
     static Result<void> compact(const std::filesystem::path& source, const std::filesystem::path& target,
                                 std::string_view password);
 

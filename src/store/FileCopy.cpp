@@ -64,10 +64,15 @@ std::string randomSuffix()
 
 bool isTempNameOf(const std::string& name, const std::string& stem)
 {
-    // "<stem>.<8 letters or digits>.tmp", or that followed by "-journal" (the engine's).
+    // "<stem>.<8 letters or digits>.tmp", or that followed by the suffix of a file the
+    // database engine keeps beside a data file it writes there.
     std::string_view n(name);
-    if (n.size() >= 8 && n.substr(n.size() - 8) == "-journal")
-        n.remove_suffix(8);
+    for (std::string_view engineSuffix : {"-journal", "-wal", "-shm"}) {
+        if (n.ends_with(engineSuffix)) {
+            n.remove_suffix(engineSuffix.size());
+            break;
+        }
+    }
     if (n.size() != stem.size() + 1 + 8 + 4 || n.substr(0, stem.size()) != stem || n[stem.size()] != '.'
         || n.substr(n.size() - 4) != ".tmp")
         return false;

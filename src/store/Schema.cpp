@@ -209,13 +209,20 @@ Result<void> CreateDataFile(const fs::path& dataFolder, std::string_view passwor
             return db.error();
         if (auto r = buildContents(*db, version, driveRoot); !r)
             return r;
+        // The contents are in the log until written back: the file renamed into place must
+        // hold them itself.
+        if (auto r = db->checkpoint(); !r)
+            return r;
         db->close();
     }
     faultPoint("data-written", live);
+    // A log left by a live file that is gone belongs to none of this file's pages.
+    if (auto r = removeSideFiles(live); !r)
+        return r;
     if (auto r = tmp->commit(); !r)
         return r;
 
-    (void)copyFileReplacing(live, backup);
+    (void)copyDataFile(live, backup);
     return {};
 }
 

@@ -73,7 +73,7 @@ Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::s
 //
 // The file is built in a private temp file (0600, a fresh name, see TempFile) and renamed
 // when complete and flushed, so a failure leaves no half-built live file; it returns the
-// error for the caller to report. The backup copy is made by copyFileReplacing.
+// error for the caller to report. The backup copy is made by copyDataFile.
 Result<void> CreateDataFile(const std::filesystem::path& dataFolder, std::string_view password,
                             std::string_view version, std::string_view driveRoot);
 

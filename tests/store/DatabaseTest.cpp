@@ -1,8 +1,10 @@
 #include "StoreFixture.h"
 
 #include "store/Db.h"
+#include "support/KilledWriter.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -163,6 +165,79 @@ TEST_F(StoreTest, openReadOnlyFile_reportsPermissionDenied)
     auto db = Database::open(file, kPassword);
     ASSERT_FALSE(db.ok());
     EXPECT_EQ(db.error().number, errc::kPermissionDenied);
+}
+
+// ---- the write-ahead log ----
+
+long long rowCount(const std::filesystem::path& file, const std::string& table)
+{
+    auto db = Database::open(file, kPassword);
+    if (!db)
+        return -1;
+    auto n = db->scalar("SELECT count(*) FROM " + table);
+    return n ? toInt(*n) : -1;
+}
+
+// The file alone, as a copy made without its log would hold it.
+long long rowCountOfTheFileAlone(const std::filesystem::path& file, const std::string& table)
+{
+    const std::filesystem::path alone = file.parent_path() / "alone.db";
+    std::filesystem::remove(alone);
+    writeFile(alone, readFile(file));
+    const long long n = rowCount(alone, table);
+    std::filesystem::remove(alone);
+    return n;
+}
+
+TEST_F(StoreTest, commits_goToAnEncryptedLogThatClosingWritesBack)
+{
+    const std::filesystem::path log = sideFile(file, "-wal");
+    auto db = createDb();
+    createPanels(db);
+    ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES (?1)", {"48x48 Findme"}));
+    ASSERT_TRUE(std::filesystem::exists(log));
+    EXPECT_EQ(readFile(log).find("Findme"), std::string::npos) << "the log is encrypted like the file";
+    EXPECT_FALSE(std::filesystem::exists(sideFile(file, "-shm"))) << "the exclusive lock keeps the index in memory";
+    EXPECT_EQ(rowCountOfTheFileAlone(file, "Panels"), -1) << "the table is still in the log only";
+
+    db.close();
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_EQ(rowCountOfTheFileAlone(file, "Panels"), 1);
+}
+
+TEST_F(StoreTest, logOfAKilledProgram_isReplayedAtTheNextOpen)
+{
+    {
+        auto db = createDb();
+        createPanels(db);
+    }
+    ASSERT_TRUE(test::commitThenKill(file, kPassword, "INSERT INTO Panels (Size) VALUES ('kept')"));
+    ASSERT_GT(std::filesystem::file_size(sideFile(file, "-wal")), 0u);
+    ASSERT_EQ(rowCountOfTheFileAlone(file, "Panels"), 0);
+
+    EXPECT_EQ(rowCount(file, "Panels"), 1);
+    EXPECT_FALSE(std::filesystem::exists(sideFile(file, "-wal")));
+}
+
+TEST_F(StoreTest, checkpoint_leavesTheFileWholeByItselfOrFails)
+{
+    auto db = createDb();
+    createPanels(db);
+    ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('one')"));
+    ASSERT_OK(db.checkpoint());
+    EXPECT_EQ(std::filesystem::file_size(sideFile(file, "-wal")), 0u);
+    EXPECT_EQ(rowCountOfTheFileAlone(file, "Panels"), 1);
+
+    // With a transaction open the log cannot be written back: said so, not skipped.
+    Txn txn = db.transaction();
+    ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('two')"));
+    auto r = db.checkpoint();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().number, errc::kLocked);
+    ASSERT_OK(txn.commit());
+    EXPECT_EQ(rowCountOfTheFileAlone(file, "Panels"), 1);
+    ASSERT_OK(db.checkpoint());
+    EXPECT_EQ(rowCountOfTheFileAlone(file, "Panels"), 2);
 }
 
 // ---- statements and values ----
@@ -514,6 +589,49 @@ TEST_F(CompactTest, compactFailure_leavesTargetAsItWas)
 
     EXPECT_EQ(readFile(target), "old target");
     EXPECT_FALSE(std::filesystem::exists(dir / "compacted.db.tmp"));
+}
+
+// A log belongs to the file it was written for: left beside a file that another then
+// replaces, the engine would replay it onto the new one.
+TEST_F(CompactTest, replacingAFile_dropsTheLogOfTheFileReplaced)
+{
+    fillAndThin();
+    const auto target = dir / "target.db";
+    const std::pair<const char*, std::function<Result<void>()>> replacements[] = {
+        {"copy", [&] { return copyDataFile(file, target); }},
+        {"compaction", [&] { return Database::compact(file, target, kPassword); }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        // A copy of the file, with the same keys, that a killed program left with a log.
+        ASSERT_OK(copyFileReplacing(file, target));
+        ASSERT_TRUE(test::commitThenKill(target, kPassword, "DELETE FROM Panels"));
+        ASSERT_OK(replace());
+        EXPECT_FALSE(std::filesystem::exists(sideFile(target, "-wal")));
+        auto db = Database::open(target, kPassword);
+        ASSERT_OK(db);
+        EXPECT_EQ(allRows(*db).size(), kKeptRows);
+    }
+}
+
+TEST_F(CompactTest, copyOfAFileWithALogNotWrittenBack_isRefused)
+{
+    fillAndThin();
+    const auto target = dir / "target.db";
+    writeFile(target, "old copy");
+    ASSERT_TRUE(test::commitThenKill(file, kPassword, "DELETE FROM Panels WHERE Qty < 10"));
+
+    auto r = copyDataFile(file, target);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().number, errc::kFileAccess);
+    EXPECT_EQ(readFile(target), "old copy");
+
+    // Opened and closed again, the file holds its log's commits itself.
+    openDb().close();
+    ASSERT_OK(copyDataFile(file, target));
+    auto db = Database::open(target, kPassword);
+    ASSERT_OK(db);
+    EXPECT_EQ(allRows(*db).size(), kKeptRows / 2);
 }
 
 TEST_F(CompactTest, repair_rebuildsAnIndexThatDisagreesWithItsTable)

@@ -128,6 +128,16 @@ TEST_F(FileCopyTest, writeFailingHalfway_leavesTheOldTargetAndNoTempFile)
     }
 }
 
+// A killed program leaves its temp file, and the files the database engine keeps beside it
+// while it writes a data file there.
+TEST_F(FileCopyTest, leftoverTempsAndTheEngineFilesBesideThem_goWithTheNextCopy)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        writeFile(dir / ("backup.Ab3dE6g8.tmp" + std::string(suffix)), "left by a killed run");
+    ASSERT_OK(copyFileReplacing(from, to));
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
+}
+
 // Copies used to be created through the umask (0644 here), readable by every local user.
 TEST_F(FileCopyTest, copy_isPrivateAndKeepsATightenedMode)
 {
@@ -255,11 +265,11 @@ TEST_F(FileCopyTest, dataFilesAndTheirCopies_arePrivate)
     {
         auto db = Database::create(dir / "other.db", kPassword);
         ASSERT_OK(db);
-        // The engine's journal holds pages of the file while a change is open.
-        Txn txn = db->transaction();
+        // The engine's log holds the pages of the latest commits while the file is open.
         ASSERT_OK(db->execute("CREATE TABLE T (A VARCHAR(10))"));
-        ASSERT_TRUE(fs::exists(dir / "other.db-journal"));
-        EXPECT_EQ(modeOf(dir / "other.db-journal"), 0600u);
+        ASSERT_TRUE(fs::exists(dir / "other.db-wal"));
+        EXPECT_EQ(modeOf(dir / "other.db-wal"), 0600u);
+        EXPECT_FALSE(fs::exists(dir / "other.db-shm"));
     }
     EXPECT_EQ(modeOf(dir / "other.db"), 0600u);
 
