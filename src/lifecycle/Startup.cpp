@@ -37,6 +37,15 @@ Result<void> removeIfPresent(const fs::path& p)
     return {};
 }
 
+// A data file goes with its side files, these first: a log must never outlive its file and
+// then be replayed onto whatever file later takes that name.
+Result<void> removeDataFile(const fs::path& p)
+{
+    if (auto r = removeSideFiles(p); !r)
+        return r;
+    return removeIfPresent(p);
+}
+
 bool present(const fs::path& p)
 {
     std::error_code ec;
@@ -78,7 +87,8 @@ bool looksEncrypted(const fs::path& p)
     return distinct >= 200;
 }
 
-// Opens a closed file, checks it and closes it again.
+// Opens a closed file, checks it and closes it again with its log written back, so that a
+// copy of the file alone is the whole file that was checked.
 Result<void> checkClosedFile(const fs::path& p, const std::string& password,
                              std::chrono::milliseconds timeLimit = kStatementTimeLimit)
 {
@@ -86,7 +96,9 @@ Result<void> checkClosedFile(const fs::path& p, const std::string& password,
     if (!db)
         return db.error();
     db->limitStatementTime(timeLimit);
-    return CheckDataFile(*db);
+    if (auto r = CheckDataFile(*db); !r)
+        return r;
+    return db->checkpoint();
 }
 
 struct TableLayout {
@@ -194,26 +206,63 @@ fs::path damagedCopyIn(const fs::path& folder, int generation)
     return generation == 0 ? newest : fs::path(newest.string() + "." + std::to_string(generation));
 }
 
+// Renames a kept copy together with its logs; a log the copy does not have is removed at
+// the new name, so that no copy is ever paired with another's log.
+void renameWithLogs(const fs::path& from, const fs::path& to, std::error_code& ec)
+{
+    fs::rename(from, to, ec);
+    for (std::string_view suffix : kLogSuffixes) {
+        if (ec)
+            return;
+        if (present(sideFile(from, suffix)))
+            fs::rename(sideFile(from, suffix), sideFile(to, suffix), ec);
+        else
+            fs::remove(sideFile(to, suffix), ec);
+    }
+}
+
 // Keeps `source` as the newest damaged-file copy in `folder`, moving the earlier ones down.
 // The copy is written first, so a folder that cannot be written leaves the old copies alone.
+// A log beside `source` (the file's last commits, when a killed or failed run could not
+// write them back) is kept beside the copy under the copy's name, where the engine finds it
+// when the copy is opened.
 Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
 {
     const fs::path incoming = fs::path(damagedCopyIn(folder, 0).string() + ".new");
+    auto dropIncoming = [&] {
+        std::error_code ignored;
+        fs::remove(incoming, ignored);
+        for (std::string_view suffix : kLogSuffixes)
+            fs::remove(sideFile(incoming, suffix), ignored);
+    };
     if (auto r = copyFileReplacing(source, incoming); !r)
         return r;
+    for (std::string_view suffix : kLogSuffixes) {
+        Result<void> r;
+        if (present(sideFile(source, suffix)))
+            r = copyFileReplacing(sideFile(source, suffix), sideFile(incoming, suffix));
+        else
+            r = removeIfPresent(sideFile(incoming, suffix));
+        if (!r) {
+            dropIncoming();
+            return r;
+        }
+    }
     std::error_code ec;
     fs::remove(damagedCopyIn(folder, kEarlierDamagedCopies), ec);
+    for (std::string_view suffix : kLogSuffixes)
+        fs::remove(sideFile(damagedCopyIn(folder, kEarlierDamagedCopies), suffix), ec);
     for (int g = kEarlierDamagedCopies - 1; g >= 0; --g) {
         const fs::path from = damagedCopyIn(folder, g);
         if (!present(from))
             continue;
-        fs::rename(from, damagedCopyIn(folder, g + 1), ec);
+        renameWithLogs(from, damagedCopyIn(folder, g + 1), ec);
         if (ec) {
-            fs::remove(incoming, ec);
+            dropIncoming();
             return fileError(ec, "cannot keep " + from.string());
         }
     }
-    fs::rename(incoming, damagedCopyIn(folder, 0), ec);
+    renameWithLogs(incoming, damagedCopyIn(folder, 0), ec);
     if (ec)
         return fileError(ec, "cannot keep " + source.string());
     return {};
@@ -247,29 +296,29 @@ Result<fs::path> KeepDamagedCopy(const DataPaths& paths, const fs::path& source)
 
 Result<void> CompactDataFile(const DataPaths& paths, const std::string& password)
 {
-    if (auto r = removeIfPresent(paths.compactTarget()); !r)
+    if (auto r = removeDataFile(paths.compactTarget()); !r)
         return r;
     if (auto r = Database::repair(paths.live(), password); !r)
         return r.error();
     if (auto r = Database::compact(paths.live(), paths.compactTarget(), password); !r)
         return r;
     if (auto r = checkClosedFile(paths.compactTarget(), password); !r) {
-        (void)removeIfPresent(paths.compactTarget());
+        (void)removeDataFile(paths.compactTarget());
         return r;
     }
     // Replaced through a temporary file and a rename: the live file is never half written.
-    if (auto r = copyFileReplacing(paths.compactTarget(), paths.live()); !r)
+    if (auto r = copyDataFile(paths.compactTarget(), paths.live()); !r)
         return r;
-    if (auto r = copyFileReplacing(paths.live(), paths.backup()); !r)
+    if (auto r = copyDataFile(paths.live(), paths.backup()); !r)
         return r;
-    return removeIfPresent(paths.compactTarget());
+    return removeDataFile(paths.compactTarget());
 }
 
 Result<void> RefreshBackup(const DataPaths& paths, const std::string& password)
 {
     if (auto r = checkClosedFile(paths.live(), password); !r)
         return r;
-    return copyFileReplacing(paths.live(), paths.backup());
+    return copyDataFile(paths.live(), paths.backup());
 }
 
 Result<void> markRunning(Database& db, const DataPaths& paths)
@@ -291,8 +340,13 @@ Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex)
         return r;
     if (auto r = db.dropView(kSavedPanelsQuery); !r)
         return r;
+    // The file itself is left whole: the backup copy, and a copy the user makes by hand
+    // once the program has ended, are then complete. Without that the copy would miss the
+    // commits still in the log, so a failure here ends the clean end.
+    if (auto r = db.checkpoint(); !r)
+        return r;
     db.close();
-    if (auto r = copyFileReplacing(paths.live(), paths.backup()); !r)
+    if (auto r = copyDataFile(paths.live(), paths.backup()); !r)
         return r;
     return removeIfPresent(paths.comments());
 }
@@ -364,7 +418,7 @@ StartOutcome Startup::run()
     // least as new: the leftover is an out-of-date copy of the data, not to be kept where it
     // could be taken for the data file. Without a live file it is left alone.
     if (present(m_paths.live()))
-        (void)removeIfPresent(m_paths.compactTarget());
+        (void)removeDataFile(m_paths.compactTarget());
 
     bool created = false;
     bool cancelled = false;
@@ -427,7 +481,8 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
         // refuses the key is left alone, as with a wrong password nothing may change.
         if (auto r = checkClosedFile(m_paths.backup(), m_password, m_statementTimeLimit); !r)
             return r;
-        return copyFileReplacing(m_paths.backup(), m_paths.live());
+        // A log left without its live file is dropped with the copy, not replayed onto it.
+        return copyDataFile(m_paths.backup(), m_paths.live());
     }
 
     const std::string s = shw();
@@ -639,11 +694,13 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
         ok = ok && attempt(checkClosedFile(m_paths.backup(), m_password, m_statementTimeLimit));
         if (ok && present(m_paths.live())) {
             // The file being replaced may still hold work done since the backup copy was
-            // made: it is kept before the backup takes its place.
+            // made: it is kept, with its log, before the backup takes its place.
             ok = attempt(keepDamaged(m_paths.live()));
             m_keptDamagedCopy = ok;
         }
-        ok = ok && attempt(copyFileReplacing(m_paths.backup(), m_paths.live()));
+        // The live file's log goes before the copy: replayed onto the backup copy, its
+        // pages would mix two files.
+        ok = ok && attempt(copyDataFile(m_paths.backup(), m_paths.live()));
         if (ok) {
             m_screen.setBusy(true);
             ok = attempt(openDataFile());
@@ -703,9 +760,9 @@ StartOutcome Startup::DiscardDataFile()
     if (ok && !m_keptDamagedCopy && present(m_paths.live()))
         ok = keepDamaged(m_paths.live()).ok();
     if (ok)
-        ok = removeIfPresent(m_paths.live()).ok();
+        ok = removeDataFile(m_paths.live()).ok();
     if (ok && isRegularFile(m_paths.backup()))
-        (void)removeIfPresent(m_paths.backup());
+        (void)removeDataFile(m_paths.backup());
     std::string text = "Restart Lumenar to create a new database.";
     if (m_keptBeside)
         text += "\n\n" + keptBesideText(*m_keptBeside, m_paths.programFolder);

@@ -57,7 +57,8 @@ Result<void> CheckDataFile(Database& db);
 // Keeps `source` as the damaged-file copy "quarvex.00x", in the program folder or, when
 // that cannot be written, beside the data file. An earlier copy is never overwritten:
 // earlier ones move down to "quarvex.00x.1" ... "quarvex.00x.4" and the oldest beyond
-// those is dropped. Returns where the copy was kept.
+// those is dropped. A log beside `source` is kept beside its copy, and each earlier copy
+// moves with its own. Returns where the copy was kept.
 Result<std::filesystem::path> KeepDamagedCopy(const DataPaths& paths, const std::filesystem::path& source);
 
 // How many earlier damaged-file copies are kept besides the newest.
@@ -129,7 +130,8 @@ private:
 };
 
 // The clean end: stores the current price list and the clean-end flag, drops the stored
-// query, closes the database, refreshes the backup copy and deletes the comments file.
+// query, writes the log back into the file (which then holds everything by itself),
+// closes the database, refreshes the backup copy and deletes the comments file.
 // Stops at the first failure, silently, as the program is ending anyway. A file that fails
 // CheckDataFile is closed unwritten: the backup keeps its older, sound contents and the
 // running flag stays set for the next start to recover.

@@ -2,9 +2,12 @@
 // error, a layout the window cannot read, a program folder that cannot be written, and
 // the damaged-file copies, all on real encrypted files.
 #include "lifecycle/StartupFixture.h"
+#include "support/KilledWriter.h"
 
+#include <csignal>
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace lumenar::test {
@@ -53,6 +56,53 @@ std::string damagedCopy(const fs::path& folder, int generation)
     return generation == 0 ? newest.string() : newest.string() + "." + std::to_string(generation);
 }
 
+// Every way the backup copy is refreshed from the closed live file.
+using Refresh = std::function<store::Result<void>(const lifecycle::DataPaths&)>;
+const std::pair<const char*, Refresh> kRefreshes[] = {
+    {"clean end",
+     [](const lifecycle::DataPaths& p) {
+         auto db = store::Database::open(p.live(), kPassword);
+         if (!db)
+             return store::Result<void>(db.error());
+         return lifecycle::ShutDown(*db, p, 3);
+     }},
+    {"compaction", [](const lifecycle::DataPaths& p) { return lifecycle::CompactDataFile(p, kPassword); }},
+    {"backup", [](const lifecycle::DataPaths& p) { return lifecycle::RefreshBackup(p, kPassword); }},
+};
+
+// No file of this process may grow past `bytes`, as on a full disk: a write beyond fails
+// (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uintmax_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(bytes), m_old.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
+
+std::string patternRows(int from, int to)
+{
+    std::string sql;
+    for (int i = from; i < to; ++i)
+        sql += "INSERT INTO Patterns (PName, Position) VALUES ('Pattern " + std::to_string(i) + "', "
+            + std::to_string(i + 3) + ");";
+    return sql;
+}
+
 class RecoveryTest : public StartupTest {
 protected:
     // Back to a machine that never ran the program, for the next case of a table.
@@ -71,11 +121,7 @@ protected:
     void usedFileWithNewerRows()
     {
         firstRun();
-        std::string patterns;
-        for (int i = 0; i < 1000; ++i)
-            patterns += "INSERT INTO Patterns (PName, Position) VALUES ('Pattern " + std::to_string(i) + "', "
-                + std::to_string(i + 3) + ");";
-        alterFile(paths.live(), patterns);
+        alterFile(paths.live(), patternRows(0, 1000));
         ASSERT_TRUE(lifecycle::RefreshBackup(paths, kPassword).ok());
         alterFile(paths.live(), "INSERT INTO Save (SaveID, Size) VALUES (2, 'after the backup')");
     }
@@ -84,6 +130,20 @@ protected:
     {
         auto db = store::Database::open(file, kPassword);
         return db ? count(*db, "Save") : -1;
+    }
+
+    fs::path liveLog() const { return store::sideFile(paths.live(), "-wal"); }
+
+    // The size of the live file once its log is written back, found on a copy of both.
+    std::uintmax_t sizeWithItsLog()
+    {
+        const fs::path scratch = root / "scratch";
+        fs::copy_file(paths.live(), scratch, fs::copy_options::overwrite_existing);
+        fs::copy_file(liveLog(), store::sideFile(scratch, "-wal"), fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(store::Database::open(scratch, kPassword).ok());
+        const auto size = fs::file_size(scratch);
+        fs::remove(scratch);
+        return size;
     }
 };
 
@@ -211,23 +271,11 @@ TEST_F(RecoveryTest, damageTheOpenDoesNotSeeIsRestoredFromTheBackup)
 
 TEST_F(RecoveryTest, noRefreshOfTheBackupCopiesAFileThatFailsTheCheck)
 {
-    using Refresh = std::function<store::Result<void>(const lifecycle::DataPaths&)>;
-    const std::pair<const char*, Refresh> refreshes[] = {
-        {"clean end",
-         [](const lifecycle::DataPaths& p) {
-             auto db = store::Database::open(p.live(), kPassword);
-             if (!db)
-                 return store::Result<void>(db.error());
-             return lifecycle::ShutDown(*db, p, 3);
-         }},
-        {"compaction", [](const lifecycle::DataPaths& p) { return lifecycle::CompactDataFile(p, kPassword); }},
-        {"backup", [](const lifecycle::DataPaths& p) { return lifecycle::RefreshBackup(p, kPassword); }},
-    };
     const std::pair<const char*, std::function<void(const fs::path&)>> damages[] = {
         {"bad page", damageMiddlePage},
         {"no Accounts", [](const fs::path& f) { alterFile(f, "DROP TABLE Accounts"); }},
     };
-    for (const auto& [refreshName, refresh] : refreshes) {
+    for (const auto& [refreshName, refresh] : kRefreshes) {
         for (const auto& [damageName, damage] : damages) {
             SCOPED_TRACE(std::string(refreshName) + ", " + damageName);
             reset();
@@ -241,6 +289,108 @@ TEST_F(RecoveryTest, noRefreshOfTheBackupCopiesAFileThatFailsTheCheck)
             EXPECT_FALSE(fs::exists(paths.compactTarget()));
         }
     }
+}
+
+// The copy would miss the rows still in the log: stale, though the refresh said it was done.
+TEST_F(RecoveryTest, noRefreshOfTheBackupCopiesAFileWhoseLogCannotBeWrittenBack)
+{
+    for (const auto& [refreshName, refresh] : kRefreshes) {
+        SCOPED_TRACE(refreshName);
+        reset();
+        usedFileWithNewerRows();
+        ASSERT_TRUE(commitThenKill(paths.live(), kPassword, patternRows(1000, 2000)));
+        const std::string backup = bytesOf(paths.backup());
+        // Room for a few more commits in the log, not for the file to take in the log's rows.
+        const std::uintmax_t limit = fs::file_size(liveLog()) + 16 * 1024;
+        ASSERT_GT(sizeWithItsLog(), limit);
+        {
+            FileSizeLimit full(limit);
+            EXPECT_FALSE(refresh(paths).ok());
+        }
+        EXPECT_EQ(bytesOf(paths.backup()), backup);
+        EXPECT_FALSE(fs::exists(paths.compactTarget()));
+
+        // The log is still there, and the next start has every row.
+        store::Database db;
+        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+        EXPECT_EQ(count(db, "Patterns"), 3 + 2000);
+    }
+}
+
+TEST_F(RecoveryTest, workInTheLogOfAKilledRunIsKeptAndTheCleanEndWritesItIntoTheFile)
+{
+    firstRun();
+    ASSERT_TRUE(commitThenKill(paths.live(), kPassword,
+                               "UPDATE Misc SET StrErr = 1; INSERT INTO Save (SaveID, Size) VALUES (2, 'in the log')"));
+    ASSERT_TRUE(fs::exists(liveLog()));
+
+    dialogs.answers = {MsgAnswer::Retry};
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(count(db, "Save"), 2);
+    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
+
+    // The file alone holds everything: its backup copy, and a copy the user makes by hand.
+    EXPECT_FALSE(fs::exists(liveLog()));
+    EXPECT_EQ(bytesOf(paths.backup()), bytesOf(paths.live()));
+    const fs::path byHand = root / "copied by hand";
+    writeBytes(byHand, bytesOf(paths.live()));
+    EXPECT_EQ(saveRows(byHand), 2);
+}
+
+// A log left without its file (the file moved away, or a run killed while it discarded
+// the file) holds pages of that file: replayed onto the file that takes its place, it
+// would mix the two.
+TEST_F(RecoveryTest, logLeftWithoutItsLiveFileIsNotReplayedOntoTheFileTakingItsPlace)
+{
+    struct Case {
+        const char* name;
+        bool soundBackup;
+        long long saveRows;
+    };
+    const Case cases[] = {{"backup copy put in place", true, 1}, {"new file after both were discarded", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        usedFileWithNewerRows();
+        ASSERT_TRUE(commitThenKill(paths.live(), kPassword,
+                                   "INSERT INTO Save (SaveID, Size) VALUES (3, 'in the log'); DELETE FROM Patterns"));
+        fs::rename(paths.live(), root / "moved away");
+        if (!c.soundBackup) {
+            writeBytes(paths.backup(), std::string(8192, 'B'));
+            dialogs.answers = {MsgAnswer::Yes};
+            ASSERT_EQ(start(), StartOutcome::Exit);
+            ASSERT_EQ(dialogs.lastText(), "Restart Lumenar to create a new database.");
+            dialogs.messages.clear();
+        }
+
+        store::Database db;
+        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(count(db, "Save"), c.saveRows);
+        EXPECT_EQ(count(db, "Patterns"), c.soundBackup ? 1003 : 3);
+        auto problems = db.integrityCheck();
+        ASSERT_TRUE(problems.ok());
+        EXPECT_TRUE(problems->empty());
+    }
+}
+
+TEST_F(RecoveryTest, damagedCopyKeepsTheLogOfTheFileItCopies)
+{
+    firstRun();
+    ASSERT_TRUE(commitThenKill(paths.live(), kPassword, "INSERT INTO Save (SaveID, Size) VALUES (2, 'in the log')"));
+    ASSERT_TRUE(lifecycle::KeepDamagedCopy(paths, paths.live()).ok());
+    // A later copy of a file without a log moves it down, log and all, and takes no log.
+    ASSERT_TRUE(lifecycle::KeepDamagedCopy(paths, paths.backup()).ok());
+
+    const std::string newest = damagedCopy(paths.programFolder, 0);
+    const std::string earlier = damagedCopy(paths.programFolder, 1);
+    EXPECT_FALSE(fs::exists(newest + "-wal"));
+    EXPECT_TRUE(fs::exists(earlier + "-wal"));
+    EXPECT_EQ(saveRows(newest), 1);
+    EXPECT_EQ(saveRows(earlier), 2);
 }
 
 TEST_F(RecoveryTest, earlierDamagedCopiesAreKeptNewestFirst)
