@@ -119,6 +119,9 @@ private slots:
             return;
         QVERIFY2(!QFile::exists(dialogLog), test::readAll(dialogLog).constData());
         QCOMPARE(QString::fromUtf8(test::readAll(marker)), shown);
+        // The kill left the commit in the data file's log; the next start replays it.
+        const std::filesystem::path log = store::sideFile(m_folders.fsPath(data) / store::kLiveFileName, "-wal");
+        QVERIFY(std::filesystem::exists(log) && std::filesystem::file_size(log) > 0);
 
         test::Reopened next(m_folders.paths(data));
         next.expectUncleanEndQuestionOnly();

@@ -173,11 +173,14 @@ public:
         QVERIFY2(QFile::exists(marker), qPrintable(QString("the copy ended with %1").arg(child.exitCode())));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-        // Every file the killed copy left is private to the user.
+        // Every file the killed copy left is private to the user, the data file's log
+        // ("-wal", holding the last commits) included. The log's index stays in memory
+        // under the exclusive lock: no "-shm" file is ever made.
         const std::filesystem::path folder = fsPath(data);
         QCOMPARE(permissionBits(folder), 0700);
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             QVERIFY2(permissionBits(entry.path()) == 0600, entry.path().filename().c_str());
+        QVERIFY(!std::filesystem::exists(store::sideFile(folder / store::kLiveFileName, "-shm")));
     }
 
     // Ends the reopened file cleanly: nothing kept as damaged, only the data file and its
