@@ -134,7 +134,7 @@ void BM_TotalsCommitOnly(benchmark::State& state)
 BENCHMARK(BM_TotalsCommitOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The floor the disk sets, not the program: one 4 KiB page written and flushed in the folder
-// the data file lives in. A commit of the data file flushes twice (journal, then file).
+// the data file lives in. A commit of the data file flushes once: its write-ahead log.
 void BM_DiskFlushFloor(benchmark::State& state)
 {
     test::TempDir dir;
