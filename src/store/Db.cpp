@@ -4,9 +4,41 @@
 
 #include <utility>
 
+#ifdef LUMENAR_TEST_HOOKS
+#include <csignal>
+#endif
+
 namespace lumenar::store {
 
 namespace {
+
+#ifdef LUMENAR_TEST_HOOKS
+// See killAtCommit. The engine calls onCommit as a commit begins; the step that ran it
+// then looks whether it must die now that the commit is complete.
+struct CommitWatch {
+    std::int64_t count = 0;
+    std::int64_t killAt = 0;
+    CommitKill when = CommitKill::Before;
+    bool killAfterStep = false;
+};
+CommitWatch g_commits;
+
+int onCommit(void*)
+{
+    if (++g_commits.count == g_commits.killAt) {
+        if (g_commits.when == CommitKill::Before)
+            ::raise(SIGKILL);
+        g_commits.killAfterStep = true;
+    }
+    return 0;
+}
+
+void afterStep(sqlite3* db)
+{
+    if (g_commits.killAfterStep && sqlite3_get_autocommit(db))
+        ::raise(SIGKILL);
+}
+#endif
 
 DbError errorFrom(sqlite3* db, int rc)
 {
@@ -33,6 +65,9 @@ Result<Db> Db::open(const std::string& path, OpenMode mode)
     if (rc != SQLITE_OK)
         return errorFrom(raw, rc);
     sqlite3_extended_result_codes(raw, 1);
+#ifdef LUMENAR_TEST_HOOKS
+    sqlite3_commit_hook(raw, onCommit, nullptr);
+#endif
     return db;
 }
 
@@ -250,6 +285,9 @@ Result<bool> Stmt::step()
         m_watch->stopped = false;
     }
     int rc = sqlite3_step(m_stmt);
+#ifdef LUMENAR_TEST_HOOKS
+    afterStep(m_db);
+#endif
     // Other statements, and this one's next step, set their own deadline.
     const bool stopped = limited && std::exchange(m_watch->stopped, false);
     if (limited)
@@ -420,6 +458,23 @@ Result<void> Txn::commit()
     if (r)
         m_active = false;
     return r;
+}
+
+std::int64_t commitCount()
+{
+#ifdef LUMENAR_TEST_HOOKS
+    return g_commits.count;
+#else
+    return 0;
+#endif
+}
+
+void killAtCommit([[maybe_unused]] std::int64_t nth, [[maybe_unused]] CommitKill when)
+{
+#ifdef LUMENAR_TEST_HOOKS
+    g_commits.killAt = g_commits.count + nth;
+    g_commits.when = when;
+#endif
 }
 
 std::string quoteIdentifier(std::string_view name)

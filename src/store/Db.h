@@ -170,4 +170,16 @@ private:
 // For table, field and view names only; values are always bound.
 std::string quoteIdentifier(std::string_view name);
 
+// Test builds only (CMake option LUMENAR_TEST_HOOKS): every commit of every connection this
+// process opens is counted, a statement that commits by itself included, and one of them
+// can be made the process's last, so that a test can show that a crash at any commit of a
+// user action leaves the file as it was before the action or as it is after it. In other
+// builds nothing is counted and nothing is killed.
+enum class CommitKill { Before, After };
+// The commits counted so far.
+std::int64_t commitCount();
+// Kills the process with SIGKILL at the `nth` commit from now: Before, as the engine begins
+// it, before any of it reaches the data file; After, once the engine has completed it.
+void killAtCommit(std::int64_t nth, CommitKill when);
+
 } // namespace lumenar::store
