@@ -8,13 +8,8 @@
 // through its window with QTest.
 #include "store/Database.h"
 #include "store/Value.h"
+#include "support/ChildWindow.h"
 #include "support/KilledCopy.h"
-#include "ui/MainForm.h"
-
-#include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 using namespace lumenar;
 
@@ -23,87 +18,14 @@ namespace {
 // Values: what to do (the last word of the case name); shown: the list's lines.
 constexpr int kValueCount = 1;
 
-// Drives the real window of the copy to be killed. Each step returns false when the window
-// did not do what a user would see it do.
-class ChildWindow {
-public:
-    ChildWindow(app::MainWindow& window, ui::MainForm& form)
-        : m_window(window)
-        , m_form(form)
-    {
-    }
-
-    bool click(const QString& name)
-    {
-        auto* b = m_window.findChild<QPushButton*>(name);
-        if (!b || !b->isVisible())
-            return false;
-        QTest::mouseClick(b, Qt::LeftButton);
-        return true;
-    }
-
-    // Width and height on the keypad, as two-digit entries; the W/H/Q key only where the
-    // entry did not move on by itself.
-    bool solve(const QString& width, const QString& height)
-    {
-        if (!keypad(width) || (m_form.state().ChkFocus == 0 && !click("CmdNum(11)")) || !keypad(height))
-            return false;
-        return m_form.state().ChkFocus == 2 || click("CmdNum(11)");
-    }
-
-    // A fresh panel of this size, saved to the list.
-    bool savePanel(const QString& width, const QString& height)
-    {
-        const std::size_t before = lines().size();
-        return click("CmdCalc(1)") && solve(width, height) && click("CmdList(1)") && lines().size() == before + 1;
-    }
-
-    // A click on the text of a line (not its check box) highlights it.
-    bool highlight(int row)
-    {
-        auto* list = m_window.findChild<QListWidget*>("SList");
-        if (!list || !list->isVisible() || row >= list->count())
-            return false;
-        const QRect r = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
-        return m_form.control(ui::ControlId::SList).selected == row;
-    }
-
-    const std::vector<std::string>& lines() { return m_form.control(ui::ControlId::SList).items; }
-
-private:
-    bool keypad(const QString& digits)
-    {
-        for (QChar c : digits)
-            if (!click(QString("CmdNum(%1)").arg(c)))
-                return false;
-        return true;
-    }
-
-    app::MainWindow& m_window;
-    ui::MainForm& m_form;
-};
-
 int changeList(app::Application& application, const QStringList& values, QByteArray& shown)
 {
     const QString& steps = values[0];
-    ChildWindow w(*application.window(), *application.form());
+    test::ChildWindow w(*application.window(), *application.form());
 
     // The first deletion asks whether to ask before each one; the user says No. Any other
     // box ends the copy, and the parent finds it in the dialog log.
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(top);
-            if (!box || !box->isVisible())
-                continue;
-            if (QAbstractButton* no = box->button(QMessageBox::No))
-                no->click();
-            else
-                std::_Exit(20);
-        }
-    });
-    answerer.start(20);
+    const test::BoxAnswerer answerer([](const QString&) { return QMessageBox::No; });
 
     if (!w.savePanel("48", "64") || !w.savePanel("32", "32"))
         return 5;
@@ -116,7 +38,6 @@ int changeList(app::Application& application, const QStringList& values, QByteAr
         if (w.lines().size() != 2)
             return 8;
     }
-    answerer.stop();
 
     QStringList lines;
     for (const std::string& line : w.lines())

@@ -151,10 +151,15 @@ public:
         return env;
     }
 
-    // Starts the copy on `data` with the test's own values, waits for its marker and kills
-    // it. The copy must have reached the marker and died of the kill, leaving only private
-    // files.
-    void startAndKill(const QString& data, const QStringList& values, const QString& marker, const QString& dialogLog)
+    // Who ends the started copy: the test, once the copy has written its marker, or the
+    // copy itself, before the marker (a test hook set to kill it in the middle of its work).
+    enum class Killer { Test, Copy };
+
+    // Starts the copy on `data` with the test's own values and waits for its marker and
+    // kills it, or (Killer::Copy) waits for it to kill itself. Either way the copy must have
+    // died of SIGKILL, leaving only private files.
+    void startAndKill(const QString& data, const QStringList& values, const QString& marker, const QString& dialogLog,
+                      Killer killer = Killer::Test)
     {
         QProcessEnvironment env = environment(dialogLog);
         env.remove("LUMENAR_TEST_FAULT");
@@ -170,8 +175,14 @@ public:
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(10000));
         }
-        QVERIFY2(QFile::exists(marker), qPrintable(QString("the copy ended with %1").arg(child.exitCode())));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const QString ended =
+            QString(child.exitStatus() == QProcess::CrashExit ? "the copy died of signal %1" : "the copy ended with %1")
+                .arg(child.exitCode());
+        if (killer == Killer::Test)
+            QVERIFY2(QFile::exists(marker), qPrintable(ended));
+        else
+            QVERIFY2(!QFile::exists(marker), "the copy did all its work without reaching the point it was to die at");
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGKILL, qPrintable(ended));
 
         // Every file the killed copy left is private to the user, the data file's log
         // ("-wal", holding the last commits) included. The log's index stays in memory
