@@ -107,7 +107,7 @@ DbError notReady()
 
 DbError overflow()
 {
-    return {store::errc::kTypeConversion, "an invoice amount is out of range"};
+    return {store::errc::kOverflow, "an invoice amount is out of range"};
 }
 
 } // namespace

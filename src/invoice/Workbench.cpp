@@ -27,8 +27,13 @@ store::Result<void> Workbench::loadSavedWork()
     if (auto r = m_list.startUp(); !r)
         return r;
     if (!m_list.lines().empty()) {
-        if (auto r = m_totals.TotalList(ListMode::Reprice); !r)
-            return r;
+        // Amounts too large to add up are the saved panels' problem, not the file's: the
+        // user hears of it and the program starts with the totals at zero.
+        if (auto r = m_totals.TotalList(ListMode::Reprice); !r) {
+            if (r.error().number != store::errc::kOverflow)
+                return r;
+            m_window.reportFailure(r.error());
+        }
     }
     if (auto r = m_saved.find(""); !r)
         return r.error();

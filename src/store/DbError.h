@@ -24,6 +24,7 @@ struct DbError {
 // file itself (a full disk, no memory) are deliberately outside 2440..3660, so that they
 // never lead to the backup copy replacing a healthy live file.
 namespace errc {
+inline constexpr int kOverflow = 6; // an amount out of range: the values' problem, not the file's
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kPermissionDenied = 70;

@@ -304,6 +304,23 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
     EXPECT_EQ(cell("a", "TotalNoTax"), "100");
 }
 
+// An amount too large to add up is the amounts' problem: its number must stay outside the
+// range start-up takes for a damaged file, or one odd panel would swap in the backup copy.
+TEST_F(TotalsTest, amountsTooLargeToAddUpAreNotMistakenForDamage)
+{
+    addExample();
+    run(ListMode::Sum);
+    const std::string before = amounts();
+    ctx.tax = "100%";
+    ASSERT_TRUE(db.execute("UPDATE Save SET TotalNoTax = 9000000000000000000 WHERE Size = 'a'").ok());
+
+    auto r = totals.TotalList(ListMode::Retax);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().number, store::errc::kOverflow);
+    EXPECT_FALSE(r.error().number >= 2440 && r.error().number <= 3660);
+    EXPECT_EQ(amounts(), before) << "the shown totals stay";
+}
+
 TEST_F(TotalsTest, atStartUpStoredPricesStayAndADifferenceOffersTheUpdate)
 {
     // Solid blocks 10 x $2.50 = $25.00 per panel from the list.
