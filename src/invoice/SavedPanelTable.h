@@ -6,6 +6,7 @@
 
 #include "invoice/PanelRecord.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +68,7 @@ struct PanelAmounts {
 
 class SavedPanelTable {
 public:
-    static constexpr int kMaxPanels = 20;
+    static constexpr int kMaxPanels = store::kMaxSavedPanels;
 
     void attach(store::Database& db) { m_db = &db; }
     bool attached() const { return m_db != nullptr; }

@@ -6,6 +6,7 @@
 #include "pricing/Money.h"
 #include "store/Database.h"
 #include "store/MiscRecord.h"
+#include "store/Schema.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ namespace lumenar::pricing {
 
 class PriceLists {
 public:
-    static constexpr int kCount = 20;
+    static constexpr int kCount = store::kPriceListCount;
 
     // "Price List - 1" for index 0 up to "Price List - 20": the list's name, and the Prices
     // column that holds its prices. Throws std::out_of_range for any other index, so only
