@@ -430,6 +430,8 @@ store::Result<void> Totals::depositLeft(const std::string& accepted, const std::
     return TotalList(ListMode::SumTyped);
 }
 
+// The steps below run from events without a caller to return a failure to: report() has
+// shown it, so the result it hands back is not needed.
 void Totals::applyStaleTotalsRule()
 {
     auto count = savedCount();

@@ -98,6 +98,19 @@ TEST_F(PricesPaneTest, aListLoadsItsPricesTermsAndOptionAndTheBoxStoresItsOwn)
     EXPECT_EQ(include("Price List - 1"), 0);
 }
 
+TEST_F(PricesPaneTest, aRefusedStoreOfTheOptionIsShown)
+{
+    ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE UPDATE OF Include ON Accounts "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .ok());
+    openPricesPane();
+    dialogs.messages.clear();
+    form.click(ControlId::ChkVentInc);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("refused"), std::string::npos);
+    EXPECT_EQ(store::toInt(*db.scalar("SELECT Include FROM Accounts WHERE AcctName = 'Price List - 1'")), 0);
+}
+
 TEST_F(PricesPaneTest, ventPriceShowsOnlyForAVentedPanelAndAMissingVentRowIsAdded)
 {
     setPrice("24x16V", 1, 500000);

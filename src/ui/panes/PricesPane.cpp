@@ -586,13 +586,14 @@ void PricesPane::setChkVentInc(int value)
     }
     m_totals.setMode(TotalsMode::Idle);
     m_totals.applyStaleTotalsRule();
-    // The option belongs to the list; a failure to store it leaves the box as it is.
-    (void)m_lists.storeInclude(value);
+    // The option belongs to the list; a failure to store it is shown.
+    if (auto r = m_lists.storeInclude(value); !r)
+        window().reportFailure(r.error());
 }
 
 void PricesPane::setTotalsFromLaborLine()
 {
-    m_totals.setMode(calc::trim(m_totals.laborCaption()) == "Labor" ? TotalsMode::Sum : TotalsMode::SumTyped);
+    m_totals.setMode(m_totals.laborLineIsLabor() ? TotalsMode::Sum : TotalsMode::SumTyped);
 }
 
 bool PricesPane::sizesAbove5() const
