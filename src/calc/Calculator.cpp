@@ -1,13 +1,19 @@
 #include "calc/Calculator.h"
 
 #include "calc/LayoutSolver.h"
-#include "calc/Text.h"
 #include "calc/Vents.h"
 #include "store/Text.h"
 
 #include <cstdlib>
 
 namespace lumenar::calc {
+
+using store::isDigits;
+using store::isNumeric;
+using store::matchesDigitsThen;
+using store::numericValue;
+using store::stripLeadingZeros;
+using store::trim;
 
 namespace {
 

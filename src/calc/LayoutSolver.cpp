@@ -1,6 +1,6 @@
 #include "calc/LayoutSolver.h"
 
-#include "calc/Text.h"
+#include "store/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +8,13 @@
 #include <utility>
 
 namespace lumenar::calc {
+
+using store::isDigits;
+using store::isNumeric;
+using store::matchesDigitsThen;
+using store::numericValue;
+using store::stripLeadingZeros;
+using store::trim;
 
 namespace {
 

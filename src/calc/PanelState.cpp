@@ -1,8 +1,15 @@
 #include "calc/PanelState.h"
 
-#include "calc/Text.h"
+#include "store/Text.h"
 
 namespace lumenar::calc {
+
+using store::isDigits;
+using store::isNumeric;
+using store::matchesDigitsThen;
+using store::numericValue;
+using store::stripLeadingZeros;
+using store::trim;
 
 bool PanelState::genericVentList() const
 {

@@ -1,11 +1,18 @@
 #include "calc/Vents.h"
 
 #include "calc/LayoutSolver.h"
-#include "calc/Text.h"
+#include "store/Text.h"
 
 #include <algorithm>
 
 namespace lumenar::calc {
+
+using store::isDigits;
+using store::isNumeric;
+using store::matchesDigitsThen;
+using store::numericValue;
+using store::stripLeadingZeros;
+using store::trim;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "invoice/Totals.h"
 
-#include "calc/Text.h"
+#include "store/Text.h"
 
 #include <cctype>
 #include <cmath>
@@ -97,7 +97,7 @@ std::int64_t quantityOf(const Value& v)
 
 double taxFactor(const std::string& taxText)
 {
-    return pricing::PercentRate(calc::trim(taxText).empty() ? std::string("0%") : taxText);
+    return pricing::PercentRate(store::trim(taxText).empty() ? std::string("0%") : taxText);
 }
 
 DbError notReady()
@@ -114,12 +114,12 @@ DbError overflow()
 
 bool Totals::laborLineIsLabor() const
 {
-    return sameText(calc::trim(m_laborCaption), "Labor");
+    return sameText(store::trim(m_laborCaption), "Labor");
 }
 
 std::string Totals::laborLineName() const
 {
-    return sameText(calc::trim(m_laborCaption), "Misc.") ? std::string("Miscellaneous") : calc::trim(m_laborCaption);
+    return sameText(store::trim(m_laborCaption), "Misc.") ? std::string("Miscellaneous") : store::trim(m_laborCaption);
 }
 
 std::string Totals::taxRateHint() const
@@ -307,7 +307,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
                 Money p{};
                 if (reprice) {
                     const Money vp = m_context.ventPrice(store::toText(row.vent) + "V").value_or(Money{});
-                    const bool solid = ventIncluded || sameText(calc::trim(store::toText(row.style)), "Solid");
+                    const bool solid = ventIncluded || sameText(store::trim(store::toText(row.style)), "Solid");
                     const std::size_t first = solid ? 0 : 4;
                     for (std::size_t i = 0; i < 4; ++i)
                         p += blockPrice[i] * wholeNumberOf(row.blocks[first + i]).value_or(0);
@@ -363,7 +363,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
         m_mode = TotalsMode::Idle;
         m_context.repriceCurrentPanel();
     }
-    if (!sameText(calc::trim(m_summary), "None Selected")) {
+    if (!sameText(store::trim(m_summary), "None Selected")) {
         if (!reprice)
             m_mode = TotalsMode::KeepLabor;
         auto r = sumTotals(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);

@@ -1,6 +1,6 @@
 #include "pricing/PriceLists.h"
 
-#include "calc/Text.h"
+#include "store/Text.h"
 
 #include <stdexcept>
 
@@ -150,7 +150,7 @@ store::Result<int> PriceLists::lastUsed(store::MiscRecord& misc)
     if (!last)
         return last.error();
     const std::string& text = *last;
-    if (calc::isDigits(text, 9) && std::stoll(text) < kCount)
+    if (store::isDigits(text, 9) && std::stoll(text) < kCount)
         return static_cast<int>(std::stoll(text));
     return 0;
 }

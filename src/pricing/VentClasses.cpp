@@ -1,6 +1,6 @@
 #include "pricing/VentClasses.h"
 
-#include "calc/Text.h"
+#include "store/Text.h"
 
 namespace lumenar::pricing {
 
@@ -39,7 +39,7 @@ std::string ventListEntry(const std::string& size)
 
 std::string ventItemOfEntry(const std::string& entry)
 {
-    return calc::trim(entry) + "V";
+    return store::trim(entry) + "V";
 }
 
 } // namespace lumenar::pricing

@@ -1,8 +1,8 @@
 #include "ui/panes/CalculatorPane.h"
 
-#include "calc/Text.h"
 #include "pricing/Money.h"
 #include "pricing/PriceEntry.h"
+#include "store/Text.h"
 #include "ui/panes/PriceFields.h"
 
 namespace lumenar::ui {
@@ -202,7 +202,7 @@ void CalculatorPane::present()
     auto& ventLoc = ctl(C::LblVentLoc);
     ventLoc.text = s.LblVentLoc;
     // The hint names what a click on the label does.
-    ventLoc.tooltip = calc::trim(s.LblVentLoc) == "Center" ? " Change to top vent " : " Change to center vent ";
+    ventLoc.tooltip = store::trim(s.LblVentLoc) == "Center" ? " Change to top vent " : " Change to center vent ";
     ventLoc.visible = s.LblVentLocVisible;
     ctl(C::ShpBox_4).visible = s.LblVentLocVisible;
     ctl(C::TxtPttn).text = s.TxtPttn;
@@ -350,8 +350,8 @@ bool CalculatorPane::refusesChar(ControlId id, char ch)
 void CalculatorPane::leavePanelPrice()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && calc::numericValue(s.LblSize[0]) > 5
-        && calc::numericValue(s.LblSize[1]) > 5;
+    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && store::numericValue(s.LblSize[0]) > 5
+        && store::numericValue(s.LblSize[1]) > 5;
     if (!sized) {
         // There is no panel to price.
         m_calc.setTxtPanel("$0.00");
@@ -359,7 +359,7 @@ void CalculatorPane::leavePanelPrice()
         return;
     }
     pricing::EntryCheck check;
-    if (calc::trim(s.TxtPanel).empty())
+    if (store::trim(s.TxtPanel).empty())
         check.text = "$0.00";
     else
         check = pricing::checkEntry(pricing::PriceEntryField::PanelPrice, s.TxtPanel);
@@ -461,8 +461,8 @@ void CalculatorPane::listCommand(ListCommand c)
 void CalculatorPane::SavePanel()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && calc::numericValue(s.LblSize[0]) > 5
-        && calc::numericValue(s.LblSize[1]) > 5;
+    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && store::numericValue(s.LblSize[0]) > 5
+        && store::numericValue(s.LblSize[1]) > 5;
     if (!sized)
         return;
     if (s.genericVentList()) {

@@ -1,7 +1,7 @@
 #include "ui/panes/InvoicePane.h"
 
-#include "calc/Text.h"
 #include "pricing/PriceEntry.h"
+#include "store/Text.h"
 #include "ui/panes/PriceFields.h"
 
 #include <algorithm>
@@ -152,7 +152,7 @@ void InvoicePane::presentTotals()
     // neighbours.
     for (ControlId id : {C::LblAmt_0, C::LblAmt_1, C::LblAmt_2, C::LblAmtx}) {
         auto& label = ctl(id);
-        const std::string trimmed = calc::trim(label.text);
+        const std::string trimmed = store::trim(label.text);
         const bool isLong = trimmed.size() > 15;
         if (isLong)
             label.tooltip = " " + trimmed + " ";
@@ -338,7 +338,7 @@ void InvoicePane::mouseDown(ControlId id)
     const bool amount = id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx;
     if (!amount || m_calc.state().ChkTimeOut == 1)
         return;
-    if (calc::trim(controls().at(id).text).size() > 15) {
+    if (store::trim(controls().at(id).text).size() > 15) {
         // The wide list would cover the amount being read.
         m_wide = false;
         m_opened = id;

@@ -1,6 +1,5 @@
 #include "ui/panes/PricesPane.h"
 
-#include "calc/Text.h"
 #include "calc/Vents.h"
 #include "pricing/PriceEntry.h"
 #include "pricing/VentClasses.h"
@@ -599,8 +598,8 @@ void PricesPane::setTotalsFromLaborLine()
 bool PricesPane::sizesAbove5() const
 {
     const auto& s = m_calc.state();
-    return !s.LblSize[0].empty() && !s.LblSize[1].empty() && calc::numericValue(s.LblSize[0]) > 5
-        && calc::numericValue(s.LblSize[1]) > 5;
+    return !s.LblSize[0].empty() && !s.LblSize[1].empty() && store::numericValue(s.LblSize[0]) > 5
+        && store::numericValue(s.LblSize[1]) > 5;
 }
 
 // ---- vent-price editor ----------------------------------------------------------------
@@ -614,8 +613,8 @@ void PricesPane::selectVentClassOfPanel()
     int option = 2;
     if (!s.genericVentList() && s.LblStyle == "Vent" && s.CmbVentIndex >= 0
         && s.CmbVentIndex < static_cast<int>(s.CmbVentItems.size()))
-        option = calc::VentOption(calc::trim(s.CmbVentItems[s.CmbVentIndex]));
-    else if (calc::isDigits(m_optVent0Caption, 1))
+        option = calc::VentOption(store::trim(s.CmbVentItems[s.CmbVentIndex]));
+    else if (store::isDigits(m_optVent0Caption, 1))
         option = std::stoi(m_optVent0Caption);
     if (option < 1 || option > 8)
         option = 2;
@@ -654,7 +653,7 @@ void PricesPane::toggleVentEntry(int index)
     list.marked[index] = !list.marked[index];
     list.selected = index;
     const std::string price = m_lists.ventPriceText(pricing::ventItemOfEntry(list.items[index]));
-    if (!calc::isDigits(m_selectedVents, 3))
+    if (!store::isDigits(m_selectedVents, 3))
         m_selectedVents = "0";
     int count = std::stoi(m_selectedVents);
     if (list.marked[index]) {
@@ -709,7 +708,7 @@ void PricesPane::clearVentEdit()
 
 void PricesPane::SaveVentPrices()
 {
-    if (calc::trim(m_ventPrice).empty())
+    if (store::trim(m_ventPrice).empty())
         m_ventPrice = kZero;
     const auto& s = m_calc.state();
     auto& list = ctl(C::List1);
@@ -722,7 +721,7 @@ void PricesPane::SaveVentPrices()
         if (!store::equalsNoCase(m_lists.ventPriceText(item), m_ventPrice))
             changed.push_back(item);
         list.marked[i] = false;
-        if (!s.LblBlk[4].empty() && calc::trim(list.items[i]) == s.LblBlk[4])
+        if (!s.LblBlk[4].empty() && store::trim(list.items[i]) == s.LblBlk[4])
             currentVentSaved = true;
     }
     // All the class's new prices are written together or not at all.

@@ -1,11 +1,11 @@
-#include "calc/Text.h"
+#include "store/Text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 
-namespace lumenar::calc {
+namespace lumenar::store {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool isDigits(std::string_view s, int maxDigits)
     return matchesDigitsThen(s, "", 1, maxDigits);
 }
 
-} // namespace lumenar::calc
+} // namespace lumenar::store
