@@ -836,7 +836,7 @@ bool MainWindow::pressTakesFocus(QAbstractButton* button)
     }
     // The field refused its value and took the focus back: this click is the one the
     // refusal swallows. The model hears of it and does nothing; the button never goes down.
-    if (!m_form.state().Label1_20.empty()) {
+    if (m_form.state().BlockNextClick) {
         m_form.click(*id);
         afterEvent();
         return true;

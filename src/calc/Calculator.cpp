@@ -97,8 +97,8 @@ bool Calculator::guard()
 {
     if (m_s.ChkTimeOut == 1)
         return false;
-    if (m_s.Label1_20 == kBlockError) {
-        m_s.Label1_20.clear();
+    if (m_s.BlockNextClick) {
+        m_s.BlockNextClick = false;
         return false;
     }
     return true;
@@ -524,7 +524,7 @@ void Calculator::QuantityChanged()
         m_s.LblQty.clear();
         m_s.LblWH[2] = marker;
     }
-    if (sizesAbove(5) && m_s.ChkList == 0) {
+    if (sizesAbove(5) && m_s.ChkList == ListCheck::Idle) {
         m_invoice.totalsForEntry();
         m_pricer.PricePnl(PriceMode::Keep);
         m_invoice.totalsIdle();
@@ -643,10 +643,10 @@ void Calculator::SolveLayout()
         m_s.PanelKey = key + " / " + m_s.TxtPttn;
     }
 
-    const bool opening = m_s.ChkList == 2;
+    const bool opening = m_s.ChkList == ListCheck::Matched;
     std::optional<int> found = m_invoice.findSaved(m_s.PanelKey);
     if (!opening)
-        m_s.ChkList = 1;
+        m_s.ChkList = ListCheck::LookingUp;
     const int count = static_cast<int>(m_s.CmbVentItems.size());
     // A stored vent index outside the fresh list (data from elsewhere) counts as not saved.
     if (found && (*found < 0 || *found >= count))
@@ -657,14 +657,14 @@ void Calculator::SolveLayout()
     } else if (opening) {
         selectCmbVent(*found);
     } else {
-        m_s.ChkList = 2;
+        m_s.ChkList = ListCheck::Matched;
         m_invoice.selectSavedLine(m_s.PanelKey);
         selectCmbVent(*found);
         m_invoice.totalsIdle();
-        m_s.ChkList = 2;
+        m_s.ChkList = ListCheck::Matched;
         m_pricer.PricePnl(PriceMode::Recompute);
     }
-    m_s.ChkList = 0;
+    m_s.ChkList = ListCheck::Idle;
 }
 
 std::optional<int> Calculator::LookUpPanel()
@@ -702,33 +702,33 @@ void Calculator::onCmbVentChoice()
             m_s.LblBlk[4].clear();
             m_s.TxtPrice[4] = "$0.00";
         }
-        if (m_s.ChkList == 0) {
+        if (m_s.ChkList == ListCheck::Idle) {
             bool found = LookUpPanel().has_value();
-            if (m_s.ChkList == 0 && found)
+            if (m_s.ChkList == ListCheck::Idle && found)
                 takeOverSavedPanel();
         }
-        if (m_s.ChkList != 2) {
-            m_s.ChkList = 0;
+        if (m_s.ChkList != ListCheck::Matched) {
+            m_s.ChkList = ListCheck::Idle;
             m_invoice.totalsIdle();
             m_pricer.PricePnl(PriceMode::Recompute);
         }
-        m_s.InInvoiceList = m_s.ChkList == 2;
+        m_s.InInvoiceList = m_s.ChkList == ListCheck::Matched;
     }
-    m_s.ChkList = 0;
+    m_s.ChkList = ListCheck::Idle;
     m_window.parkFocus();
 }
 
 void Calculator::onCmbPttnChoice()
 {
     m_s.TxtPttn = trim(m_s.CmbPttnItems[m_s.CmbPttnIndex]);
-    if (!m_window.windowVisible() || m_s.ChkList == 2 || !sizesAbove(5) || m_s.genericVentList())
+    if (!m_window.windowVisible() || m_s.ChkList == ListCheck::Matched || !sizesAbove(5) || m_s.genericVentList())
         return;
     if (LookUpPanel())
         takeOverSavedPanel();
-    if (m_s.ChkList != 2)
+    if (m_s.ChkList != ListCheck::Matched)
         m_pricer.PricePnl(PriceMode::Recompute);
-    m_s.InInvoiceList = m_s.ChkList == 2;
-    m_s.ChkList = 0;
+    m_s.InInvoiceList = m_s.ChkList == ListCheck::Matched;
+    m_s.ChkList = ListCheck::Idle;
     m_window.parkFocus();
 }
 
@@ -787,7 +787,7 @@ void Calculator::takeOverSavedPanel()
 {
     // The saved record's price and its invoice line are taken over here once the invoice
     // list exists; from now on the handlers treat the panel as the saved one.
-    m_s.ChkList = 2;
+    m_s.ChkList = ListCheck::Matched;
 }
 
 void Calculator::setChkLabor(int value)
@@ -863,7 +863,7 @@ void Calculator::setBreakdownLines(const std::string& panels, const std::string&
 
 void Calculator::openSavedPanel(const SavedPanelData& p)
 {
-    m_s.ChkList = 2;
+    m_s.ChkList = ListCheck::Matched;
     // "48 x 36": the width is its first three characters, the height its last three, each
     // only two when three are not a number ("100 x 8").
     auto part = [](const std::string& text, bool first) {
@@ -896,9 +896,9 @@ void Calculator::openSavedPanel(const SavedPanelData& p)
 void Calculator::finishOpening()
 {
     SolveLayout();
-    m_s.ChkList = 2;
+    m_s.ChkList = ListCheck::Matched;
     m_pricer.PricePnl(PriceMode::Recompute);
-    m_s.ChkList = 0;
+    m_s.ChkList = ListCheck::Idle;
     m_s.LblWH = {"", "", ""};
 }
 

@@ -33,9 +33,9 @@ public:
     // 1 while an invoice prints: keypad, commands and choices are ignored.
     void setChkTimeOut(int value) { m_s.ChkTimeOut = value; }
     // A field validator refused a value: the next keypad or command click is swallowed.
-    void blockNextClick() { m_s.Label1_20 = kBlockError; }
-    void clearBlockError() { m_s.Label1_20.clear(); }
-    bool clickBlocked() const { return m_s.Label1_20 == kBlockError; }
+    void blockNextClick() { m_s.BlockNextClick = true; }
+    void clearBlockError() { m_s.BlockNextClick = false; }
+    bool clickBlocked() const { return m_s.BlockNextClick; }
     // The pattern names in list order; the first one is chosen.
     void setPatternList(const std::vector<std::string>& names);
     // Results of the panel price computation: TxtPanel (also the computed price), LblTax

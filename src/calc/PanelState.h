@@ -12,8 +12,15 @@ namespace lumenar::calc {
 
 inline constexpr const char* kThreeDigits = "< 100\"";
 inline constexpr const char* kTwoDigits = "> 100\"";
-inline constexpr const char* kBlockError = "_BlockError_";
 inline constexpr const char* kQtyMarker = "_J";
+
+// ChkList: where the current panel stands against the saved panels while the window
+// looks it up; the values are the flag's old numbers.
+enum class ListCheck {
+    Idle = 0,      // no lookup under way
+    LookingUp = 1, // the panel's key is being looked up
+    Matched = 2,   // it matched a saved panel, or a saved panel is being opened
+};
 
 struct PanelState {
     // Entry fields. LblSize is the master value (whole inches), LblFoot the same length as
@@ -55,13 +62,15 @@ struct PanelState {
     std::string PanelKey;
 
     // Flags and routing values.
-    int ChkList = 0;
+    ListCheck ChkList = ListCheck::Idle;
     int ChkTimeOut = 0;
     int ChkCall = 0;
     int ChkLabor = 1;
     std::string LblFocus;
     std::string Label1_18 = "$0.00";
-    std::string Label1_20;
+    // A field refused its value: the next keypad or command click is swallowed (the flag
+    // Label1(20) = "_BlockError_").
+    bool BlockNextClick = false;
 
     // Price displays owned by pricing, reset by the calculator.
     std::string TxtPanel = "$0.00";

@@ -24,7 +24,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.ventIncluded = m_texts.ventIncluded;
     in.laborIncluded = s.ChkLabor;
     in.chkList = s.ChkList;
-    if (s.ChkList == 2) {
+    if (s.ChkList == calc::ListCheck::Matched) {
         if (auto saved = m_invoice.currentSaved()) {
             in.savedQuantity = saved->quantity;
             in.savedPanelPrice = saved->panelPrice;
@@ -50,12 +50,12 @@ void PanelPrice::PricePnl(calc::PriceMode mode)
     } else {
         r.displays.priceOutOfDate = s.PriceOutOfDate;
     }
-    const int chkList = s.ChkList;
+    const calc::ListCheck chkList = s.ChkList;
     m_calc.applyPrice(r.displays);
     if (!r.priced)
         return;
     keepTotals(r.totals);
-    if (chkList == 0)
+    if (chkList == calc::ListCheck::Idle)
         m_invoice.updateOnly(r.totals);
     else if (!r.zero)
         m_invoice.refreshMatched(m_calc.state().TxtPanel, m_calc.state().LblTax, r.totals);

@@ -46,7 +46,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
 {
     PanelPriceResult r;
     auto& d = r.displays;
-    const bool matched = in.chkList == 2;
+    const bool matched = in.chkList == calc::ListCheck::Matched;
     const bool vent = in.style == "Vent";
 
     long long n = pricedQuantity(matched ? in.savedQuantity : in.quantity);

@@ -119,7 +119,7 @@ private slots:
         verifyFocus(price, ControlId::TxtPrice_0);
         QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString());
         QVERIFY(form().state().LblSize[0].empty());
-        QVERIFY(form().state().Label1_20.empty());
+        QVERIFY(!form().state().BlockNextClick);
 
         // Only that one click: the next goes to the keypad.
         QTest::mouseClick(four, Qt::LeftButton);

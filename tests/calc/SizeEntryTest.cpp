@@ -256,7 +256,7 @@ TEST_F(SizeEntryTest, commonGuardSwallowsOneClickAfterAnErrorAndAllWhilePrinting
     form.calculator().blockNextClick();
     keypad("4");
     EXPECT_EQ(s().LblSize[0], "");
-    EXPECT_EQ(s().Label1_20, "");
+    EXPECT_FALSE(s().BlockNextClick);
     keypad("4");
     EXPECT_EQ(s().LblSize[0], "4");
 

@@ -130,7 +130,7 @@ TEST(PanelPricing, oneSizeOnlyShowsNothingButCounts)
 TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
 {
     auto in = example();
-    in.chkList = 2;
+    in.chkList = calc::ListCheck::Matched;
     in.savedQuantity = "4";
     in.savedPanelPrice = "120";
     const auto r = computePanelPrice(in);

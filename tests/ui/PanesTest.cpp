@@ -221,7 +221,7 @@ TEST_F(PanesTest, aGuardedClickLeavesThePanesAlone)
     form.calculator().blockNextClick();
     prices();
     EXPECT_EQ(g().width, 4700);
-    EXPECT_EQ(s().Label1_20, "");
+    EXPECT_FALSE(s().BlockNextClick);
     prices();
     EXPECT_EQ(g().width, 9420);
 

@@ -151,7 +151,7 @@ TEST_F(PriceFieldsTest, refusedEntryShowsItsMessageRestoresTheStoredValueAndSwal
         const std::string qty = s().LblQty;
         form.click(ControlId::CmdNum_4);
         EXPECT_EQ(s().LblQty, qty);
-        EXPECT_EQ(s().Label1_20, "");
+        EXPECT_FALSE(s().BlockNextClick);
         form.setFocus(ControlId::CmdNum_4);
         form.click(ControlId::CmdNum_4);
         EXPECT_EQ(s().LblQty, "4");
