@@ -8,7 +8,6 @@
 
 namespace lumenar::calc {
 
-using store::isDigits;
 using store::isNumeric;
 using store::matchesDigitsThen;
 using store::numericValue;

@@ -9,13 +9,6 @@
 
 namespace lumenar::calc {
 
-using store::isDigits;
-using store::isNumeric;
-using store::matchesDigitsThen;
-using store::numericValue;
-using store::stripLeadingZeros;
-using store::trim;
-
 namespace {
 
 struct WidthEntry {
@@ -102,14 +95,14 @@ std::string listEntry(const std::string& vent, int n)
 
 int toInt(const std::string& s)
 {
-    return static_cast<int>(numericValue(s));
+    return static_cast<int>(store::numericValue(s));
 }
 
 // Where typed width / 16 falls (see sixteenthsGroup). An odd width is a fraction in
 // sixteenths and falls in neither group.
 char sixteenthGroup(const std::string& typedWidth)
 {
-    const double v = numericValue(typedWidth);
+    const double v = store::numericValue(typedWidth);
     if (v < 0 || v != std::floor(v) || v / 16 >= 1000)
         return 0;
     return sixteenthsGroup(static_cast<int>(v));

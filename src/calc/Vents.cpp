@@ -7,30 +7,23 @@
 
 namespace lumenar::calc {
 
-using store::isDigits;
-using store::isNumeric;
-using store::matchesDigitsThen;
-using store::numericValue;
-using store::stripLeadingZeros;
-using store::trim;
-
 namespace {
 
 int toInt(std::string_view s)
 {
-    return static_cast<int>(numericValue(s));
+    return static_cast<int>(store::numericValue(s));
 }
 
 // Width and height of a vent text "WxH"; {0, 0} when it cannot be read.
 std::pair<int, int> ventDims(std::string_view vent)
 {
-    const std::string t = trim(vent);
+    const std::string t = store::trim(vent);
     const size_t x = t.find('x');
     if (x == std::string::npos)
         return {0, 0};
     const std::string w = t.substr(0, x);
     const std::string h = t.substr(x + 1);
-    if (!isDigits(w) || !isDigits(h))
+    if (!store::isDigits(w) || !store::isDigits(h))
         return {0, 0};
     return {std::stoi(w), std::stoi(h)};
 }
@@ -53,7 +46,7 @@ std::string minusFloored(const std::string& solid, int taken)
 // Number part of VentOption: a one-digit size followed or preceded by the "x" is read alone.
 bool readSizePart(std::string_view part, int& value)
 {
-    if (!isDigits(part, 2))
+    if (!store::isDigits(part, 2))
         return false;
     value = std::stoi(std::string(part));
     return true;
@@ -63,7 +56,7 @@ bool readSizePart(std::string_view part, int& value)
 
 void applyVentCounts(PanelState& p)
 {
-    const std::string vent = trim(p.LblVent);
+    const std::string vent = store::trim(p.LblVent);
     int n = 0;
     for (const auto& entry : p.VentList1) {
         auto [text, count] = ventListEntry(entry);
@@ -194,7 +187,7 @@ void applyVentCounts(PanelState& p)
 
 bool ventLocationChoiceExists(std::string_view layoutHeight, std::string_view vent)
 {
-    const std::string h = trim(layoutHeight);
+    const std::string h = store::trim(layoutHeight);
     const auto [w, vh] = ventDims(vent);
     if (w != 8 && w != 16 && w != 24 && w != 32)
         return false;
@@ -204,7 +197,7 @@ bool ventLocationChoiceExists(std::string_view layoutHeight, std::string_view ve
 
 bool ventLocationApplies(const PanelState& p)
 {
-    if (!isDigits(trim(p.LblSz[0])) || !isDigits(trim(p.LblSz[1])))
+    if (!store::isDigits(store::trim(p.LblSz[0])) || !store::isDigits(store::trim(p.LblSz[1])))
         return false;
     const int width = toInt(p.LblSz[0]);
     const int height = toInt(p.LblSz[1]);
@@ -254,7 +247,7 @@ void applyCenterCounts(PanelState& p)
 
 int VentOption(std::string_view ventText)
 {
-    const std::string t = trim(ventText);
+    const std::string t = store::trim(ventText);
     if (t.size() < 2)
         return 2;
     std::string_view cols = std::string_view(t).substr(0, 2);
