@@ -83,6 +83,8 @@ public:
 
     TotalsMode mode() const { return m_mode; }
     void setMode(TotalsMode mode) { m_mode = mode; }
+    // The entry's step: the summed labor on a "Labor" line, the typed amount otherwise.
+    void setModeForEntry() { m_mode = laborLineIsLabor() ? TotalsMode::Sum : TotalsMode::SumTyped; }
 
     // ---- what the invoice pane shows ----
     // LblAmt(0..3): material, tax, total with one trailing blank ("$350.55 "); 3 is the

@@ -52,7 +52,7 @@ std::optional<int> Workbench::findSaved(const std::string& key)
 
 void Workbench::totalsForEntry()
 {
-    m_totals.setMode(m_totals.laborLineIsLabor() ? TotalsMode::Sum : TotalsMode::SumTyped);
+    m_totals.setModeForEntry();
 }
 
 std::optional<pricing::SavedPrice> Workbench::currentSaved() const

@@ -459,7 +459,7 @@ bool PricesPane::leaveVentEditorPrice()
 
 void PricesPane::repriceAfterEntry(calc::PriceMode mode, bool changed)
 {
-    setTotalsFromLaborLine();
+    m_totals.setModeForEntry();
     if (sizesAbove5()) {
         // An unsolved panel is solved, and so priced, by making the quantity active.
         if (m_calc.state().genericVentList())
@@ -574,7 +574,7 @@ void PricesPane::setChkVentInc(int value)
     m_pricer.listTexts().ventIncluded = value;
     if (!window().windowVisible())
         return;
-    setTotalsFromLaborLine();
+    m_totals.setModeForEntry();
     const auto& s = m_calc.state();
     if (sizesAbove5() && s.LblStyle != "Solid") {
         // An unsolved panel is solved (and so priced) by making the quantity active.
@@ -588,11 +588,6 @@ void PricesPane::setChkVentInc(int value)
     // The option belongs to the list; a failure to store it is shown.
     if (auto r = m_lists.storeInclude(value); !r)
         window().reportFailure(r.error());
-}
-
-void PricesPane::setTotalsFromLaborLine()
-{
-    m_totals.setMode(m_totals.laborLineIsLabor() ? TotalsMode::Sum : TotalsMode::SumTyped);
 }
 
 bool PricesPane::sizesAbove5() const
@@ -747,7 +742,7 @@ void PricesPane::SaveVentPrices()
     m_selectedVents = "0";
     focusIfVisible(C::TxtVPrice);
     if (currentVentSaved) {
-        setTotalsFromLaborLine();
+        m_totals.setModeForEntry();
         m_pricer.PricePnl(calc::PriceMode::Recompute);
         m_totals.setMode(TotalsMode::Idle);
     }

@@ -90,7 +90,6 @@ private:
     void clearVentEdit();
     void setSaveEnabled(bool enabled);
     void focusIfVisible(ControlId id);
-    void setTotalsFromLaborLine();
     bool sizesAbove5() const;
     std::string cellText(const pricing::PriceLists::Cell& cell) const;
     void databaseFailure(const store::DbError& error);
