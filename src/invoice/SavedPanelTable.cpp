@@ -147,6 +147,22 @@ Result<store::Value> SavedPanelTable::checkedSum(CheckedSum what) const
     return m_db->scalar(sql, {std::int64_t{1}});
 }
 
+Result<std::vector<InvoiceItem>> SavedPanelTable::invoiceItems() const
+{
+    if (!m_db)
+        return notOpen();
+    auto rows =
+        m_db->query(std::string("SELECT Qty, Size, PanelPrice, TotalNoTax FROM Save WHERE PnlSelect = 1") + kOrder);
+    if (!rows)
+        return rows.error();
+    std::vector<InvoiceItem> out;
+    out.reserve(rows->size());
+    for (const auto& row : *rows)
+        out.push_back(
+            {store::toInt(row.at(0)), store::toText(row.at(1)), store::toInt(row.at(2)), store::toInt(row.at(3))});
+    return out;
+}
+
 Result<std::vector<PricingRow>> SavedPanelTable::pricingRows() const
 {
     if (!m_db)

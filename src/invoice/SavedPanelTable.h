@@ -33,6 +33,13 @@ struct SavedAmounts {
     std::int64_t panelPrice = 0, totalNoTax = 0, totalTx = 0, totalPrice = 0, totalLabor = 0, totalMatLbr = 0;
 };
 
+// A checked panel as an invoice lists it.
+struct InvoiceItem {
+    std::int64_t quantity = 0;                   // Qty
+    std::string description;                     // Size, the panel's key
+    std::int64_t panelPrice = 0, totalNoTax = 0; // ten-thousandths of a dollar
+};
+
 // A saved panel's record as the calculator and pricing read it back.
 struct SavedRecord {
     std::string key;          // Size
@@ -85,6 +92,8 @@ public:
     store::Result<std::optional<SavedAmounts>> amounts(const std::string& key) const;
     // The sum over the checked panels; null when none is checked.
     store::Result<store::Value> checkedSum(CheckedSum what) const;
+    // The checked panels in list order, as the invoice documents list them.
+    store::Result<std::vector<InvoiceItem>> invoiceItems() const;
     // Every panel in list order, for re-pricing.
     store::Result<std::vector<PricingRow>> pricingRows() const;
     // The record of the panel `key` (the first in list order); nullopt when it is not saved.

@@ -2,12 +2,14 @@
 
 #include "calc/PatternTable.h"
 #include "invoice/PanelRecord.h"
+#include "store/MiscRecord.h"
 
 namespace lumenar::invoice {
 
 void Workbench::attach(store::Database& db)
 {
     m_db = &db;
+    m_table.attach(db);
     m_lists.attach(db);
     m_pricer.attach(db);
     m_list.attach(db);
@@ -38,6 +40,23 @@ store::Result<void> Workbench::loadSavedWork()
     if (auto r = m_saved.find(""); !r)
         return r.error();
     return {};
+}
+
+store::Result<std::array<std::string, 4>> Workbench::companyLines()
+{
+    if (!m_db)
+        return store::DbError{store::errc::kObjectClosed, "The data file is not open."};
+    store::MiscRecord misc(*m_db, LUMENAR_VERSION, std::string{});
+    std::array<std::string, 4> out;
+    constexpr store::MiscField kFields[] = {store::MiscField::TitleA, store::MiscField::TitleB,
+                                            store::MiscField::TitleC, store::MiscField::TitleD};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto text = misc.text(kFields[i]);
+        if (!text)
+            return text.error();
+        out[i] = std::move(*text);
+    }
+    return out;
 }
 
 std::optional<int> Workbench::findSaved(const std::string& key)

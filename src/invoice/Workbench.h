@@ -10,11 +10,14 @@
 #include "invoice/InvoiceList.h"
 #include "invoice/InvoiceWindow.h"
 #include "invoice/SavedPanelOpener.h"
+#include "invoice/SavedPanelTable.h"
 #include "invoice/SavedPanels.h"
 #include "invoice/Totals.h"
 #include "pricing/PanelPrice.h"
 #include "pricing/PriceLists.h"
 #include "store/Database.h"
+
+#include <array>
 
 namespace lumenar::invoice {
 
@@ -38,13 +41,22 @@ public:
     // price them otherwise.
     store::Result<void> loadSavedWork();
 
+    // What an invoice document reads of the data file, as it stands now: the checked panels
+    // in line order, the number of saved panels (checked or not) and the company lines
+    // TitleA..TitleD of the settings record (Null read as "").
+    store::Result<std::vector<InvoiceItem>> invoiceItems() const { return m_table.invoiceItems(); }
+    store::Result<std::int64_t> savedCount() const { return m_table.count(); }
+    store::Result<std::array<std::string, 4>> companyLines();
+
     calc::Calculator& calculator() { return m_calc; }
     const calc::Calculator& calculator() const { return m_calc; }
     pricing::PriceLists& lists() { return m_lists; }
     const pricing::PriceLists& lists() const { return m_lists; }
     pricing::PanelPrice& pricer() { return m_pricer; }
+    const pricing::PanelPrice& pricer() const { return m_pricer; }
     InvoiceList& list() { return m_list; }
     Totals& totals() { return m_totals; }
+    const Totals& totals() const { return m_totals; }
     SavedPanels& saved() { return m_saved; }
     SavedPanelOpener& opener() { return m_opener; }
 
@@ -85,6 +97,7 @@ private:
 
     InvoiceWindow& m_window;
     store::Database* m_db = nullptr;
+    SavedPanelTable m_table; // the documents' reads
     // Built in this order; each part only keeps references to the ones built after it.
     Totals m_totals{*this};
     SavedPanels m_saved;

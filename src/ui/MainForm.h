@@ -106,6 +106,8 @@ public:
     const calc::PanelState& state() const { return m_work.calculator().state(); }
     PricesPane& pricesPane() { return m_prices; }
     pricing::PanelPrice& pricer() { return m_work.pricer(); }
+    // The coordinator the invoice documents read.
+    invoice::Workbench& workbench() { return m_work; }
 
 private:
     // One user event's writes to the data file, committed together when it ends.

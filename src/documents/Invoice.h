@@ -1,0 +1,78 @@
+// The invoice as every document of it reads it: the text file, the printed page and the
+// PDF. One value, filled in one place (readInvoice) from the coordinator, so each document
+// shows the same panels and the same totals, and those are what the data file and the
+// invoice pane hold at that moment. Texts are UTF-8. No toolkit types.
+#pragma once
+
+#include "invoice/Workbench.h"
+#include "ports/Clock.h"
+#include "pricing/Money.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumenar::documents {
+
+// The per-invoice header as the invoice pane holds it; not stored in the data file.
+struct InvoiceHeader {
+    std::array<std::string, 4> billTo;   // TxtInfo(0..3)
+    std::array<std::string, 4> customer; // TxtInfo(4..7)
+    std::string invoiceNumber;           // TxtDes(0)
+    std::string poNumber;                // TxtDes(1)
+    std::string dueDate;                 // LblDes(0): "mm/dd/yy ddd" or ""
+    std::string type;                    // LblDes(1): "Install", "Pickup", ... or ""
+
+    friend bool operator==(const InvoiceHeader&, const InvoiceHeader&) = default;
+};
+
+// One checked panel, a row of the invoice.
+struct InvoiceRow {
+    std::int64_t quantity = 0; // Qty
+    std::string description;   // Size
+    pricing::Money unitPrice;  // PanelPrice
+    pricing::Money amount;     // TotalNoTax
+
+    friend bool operator==(const InvoiceRow&, const InvoiceRow&) = default;
+};
+
+// The totals as the invoice pane shows them, texts untrimmed: each document trims what it
+// prints.
+struct InvoiceTotals {
+    std::string material;  // LblAmt(0)
+    std::string tax;       // LblAmt(1)
+    std::string total;     // LblAmt(2)
+    std::string labor;     // TxtLbr
+    std::string deposit;   // TxtDeposit
+    std::string amountDue; // LblAmtx
+    bool amountDueNegative = false;
+    bool taxesIncluded = true;   // LblInv(7) enabled
+    std::string taxRate;         // TxtTax, "7.5%"
+    std::string laborCaption;    // LblInv(9): "Labor", "Misc." or "Delivery"
+    std::string depositCaption;  // LblInv(10): "Deposit" or "Discount"
+    std::string quantitySummary; // LblInv(12): "   Qty - 12  Windows", "None Selected", ...
+
+    friend bool operator==(const InvoiceTotals&, const InvoiceTotals&) = default;
+};
+
+// CommentLines: entries 1 to 4, "" where the comments file has fewer lines.
+using CommentLines = std::array<std::string, 4>;
+
+struct Invoice {
+    std::array<std::string, 4> company; // TitleA..TitleD, Null read as ""
+    InvoiceHeader header;
+    std::vector<InvoiceRow> rows; // the checked panels in line order
+    std::int64_t savedPanels = 0; // every saved panel, checked or not
+    InvoiceTotals totals;
+    CommentLines comments;
+    ports::DateTime today;
+};
+
+// The invoice as it stands: the company lines and the checked panels read from the data
+// file, the totals as shown, with the header the pane holds, the comment lines the caller
+// read for this document and today's date. A failed read is returned; nothing is written.
+store::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
+                                   const ports::Clock& clock);
+
+} // namespace lumenar::documents
