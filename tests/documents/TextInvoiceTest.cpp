@@ -1,0 +1,174 @@
+// The text-file invoice against files laid out by hand, byte for byte, and its file name.
+#include "documents/TextInvoice.h"
+#include "documents/TextEncoding.h"
+#include "support/FakeTextMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace lumenar::documents {
+namespace {
+
+using pricing::Money;
+
+Money dollars(double d)
+{
+    return Money{static_cast<std::int64_t>(d * 10000 + (d < 0 ? -0.5 : 0.5))};
+}
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(LUMENAR_TEST_DATA) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lines of both, so that a failure names the first line that differs.
+void expectSameFile(const std::string& actual, const std::string& expected)
+{
+    const auto a = decodeTextFile(actual);
+    const auto e = decodeTextFile(expected);
+    for (std::size_t i = 0; i < std::min(a.size(), e.size()); ++i)
+        ASSERT_EQ(a[i], e[i]) << "line " << i + 1;
+    ASSERT_EQ(a.size(), e.size());
+    EXPECT_EQ(actual, expected);
+}
+
+class TextInvoiceTest : public ::testing::Test {
+protected:
+    test::FakeTextMetrics metrics;
+    ports::Font windowFont{"Sans", 8};
+};
+
+TEST_F(TextInvoiceTest, onePanelWithAFullHeader)
+{
+    Invoice in;
+    in.company = {"Jones Glass Block", "1200 Lake Road", "Springfield, IL 62701", "(217) 555-0142"};
+    in.header.billTo = {"Ann Smith", "45 Elm Street", "Springfield, IL 62704", "(217) 555-0199"};
+    in.header.customer = {"Bob Brown Builders", "9 Oak Ave", "Decatur, IL 62521", ""};
+    in.header.invoiceNumber = "10432";
+    in.header.poNumber = "PO-7781";
+    in.header.dueDate = "01/15/27 Fri";
+    in.header.type = "Install";
+    in.rows = {{2, "48 x 64 / Solid", dollars(120), dollars(240)}};
+    in.savedPanels = 1;
+    in.totals = {"$240.00 ", "$14.40 ", "$254.40 ", "$80.00", "$100.00", "$234.40 ",
+                 false,      true,      "6%",       "Labor",  "Deposit", "   Qty - 2  Windows"};
+    in.comments = {"Paid by check 1043", "", "", ""};
+    in.today = {2026, 12, 16, 10, 0, 0};
+    expectSameFile(textInvoice(in, metrics, windowFont), fixture("text-invoice-one-panel.wri"));
+}
+
+TEST_F(TextInvoiceTest, twelvePanelsWithTaxesDeductedADeliveryLineAndADiscount)
+{
+    Invoice in;
+    in.company = {"orvane", "", "", ""}; // the vendor's name is never printed
+    in.header.billTo[0] = "Jones Glass";
+    in.header.type = "Pickup";
+    for (int n = 1; n <= 12; ++n)
+        in.rows.push_back({n, std::to_string(16 + 4 * n) + " x 32 / Solid", dollars(10.0 * n), dollars(10.0 * n * n)});
+    in.savedPanels = 15; // three more saved, not checked
+    in.totals = {"$6,500.00 ", "$390.00 ", "$6,500.00 ", "$45.00",   "$250.00",  "$6,295.00 ",
+                 false,        false,      "6%",         "Delivery", "Discount", "   Qty - 78  Windows"};
+    in.comments = {"Call before delivery", "Glass to be picked up Friday at the north gate.", std::string(48, 'x'),
+                   "Thank you"};
+    in.today = {2024, 3, 5, 9, 30, 0};
+    expectSameFile(textInvoice(in, metrics, windowFont), fixture("text-invoice-twelve-panels.wri"));
+}
+
+TEST_F(TextInvoiceTest, longTextsAreCutOrMovedAndNeverShiftTheColumns)
+{
+    Invoice in;
+    in.company = {"Northern Illinois Glass Block & Window Company LLC", "", "", ""};
+    in.header.billTo[0] = "Smith & Sons";
+    in.header.customer[0] = "same";
+    in.header.invoiceNumber = "A-1";
+    in.header.poNumber = "7";
+    in.header.type = "Delivery";
+    // 60 twips a character in this font: 51 characters fit in 3100 twips.
+    windowFont.points = 6;
+    in.rows = {{1, "Diamond Checkerboard Pattern 48 x 64, 16x8 Vent at Top Right", dollars(1234.5), dollars(1234.5)},
+               {100, "  Wave Pattern 32 x 32 / 16x8 Vent / Center ", dollars(12), dollars(1200)}};
+    in.savedPanels = 2;
+    in.totals = {"$2,434.50 ", "$176.50 ", "$2,611.00 ", "$0.00", "$0.00",   "$2,611.00 ",
+                 false,        true,       "7.25%",      "Misc.", "Deposit", "   Qty - 101  Windows"};
+    in.today = {2027, 1, 2, 8, 0, 0};
+    expectSameFile(textInvoice(in, metrics, windowFont), fixture("text-invoice-long-texts.wri"));
+}
+
+TEST_F(TextInvoiceTest, theItemLinesFollowTheSavedPanels)
+{
+    Invoice in;
+    in.totals.quantitySummary = "Invoice List Empty";
+    const auto lines = [&] { return decodeTextFile(textInvoice(in, metrics, windowFont)); };
+    auto none = lines();
+    ASSERT_GT(none.size(), 21u);
+    EXPECT_EQ(none[20], std::string(83, '=')) << "no line between the column heading and the rule";
+    EXPECT_EQ(none[21],
+              "|                COMMENTS" + std::string(25, ' ') + " |" + std::string(21, ' ') + "MATERIAL: ");
+
+    in.savedPanels = 3;
+    in.totals.quantitySummary = "None Selected";
+    auto unchecked = lines();
+    EXPECT_EQ(unchecked[20], "");
+    EXPECT_EQ(unchecked[21], std::string(83, '='));
+}
+
+TEST_F(TextInvoiceTest, charactersOutsideTheCodePageBecomeQuestionMarksInTheirColumn)
+{
+    Invoice in;
+    in.company = {"Café ≥ Glass", "", "", ""};
+    in.header.billTo[0] = "Zoë “Z” Ltd";
+    const auto bytes = textInvoice(in, metrics, windowFont);
+    const auto lines = decodeTextFile(bytes);
+    EXPECT_EQ(lines[1], std::string(36, ' ') + "Café ? Glass");
+    // ë, “ and ” are single bytes in the file: the Customer column stays at 43.
+    EXPECT_EQ(lines[7], "Bill To: Zoë “Z” Ltd" + std::string(22, ' ') + "Customer: ");
+    EXPECT_EQ(bytes.find("Customer: "), bytes.find("Bill To: ") + 42);
+}
+
+TEST(TextInvoiceName, followsTheCustomerThenTheBillToLine)
+{
+    struct Case {
+        const char* customer;
+        const char* billTo;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Bob Brown", "Ann Smith", "Bob Brown"},
+        {"  Bob Brown  ", "", "Bob Brown"},
+        {"Same", "Jones Glass", "Jones Glass"},
+        {"sAME", "  Jones Glass ", "Jones Glass"},
+        {"", "", "Lumenar"},
+        {"same", "", "Lumenar"},
+        {"A/B Builders", "Ann", "Lumenar"},
+        {"", "C:\\Jobs", "Lumenar"},
+        {"What?", "", "Lumenar"},
+        {"Ann \"Al\" Lee", "", "Lumenar"},
+        {"<Ann>", "", "Lumenar"},
+        {"A|B", "", "Lumenar"},
+        {"A*", "", "Lumenar"},
+        {"Tab\there", "", "Lumenar"},
+        {"..", "", "Lumenar"},
+        {".", "", "Lumenar"},
+        {"...Ann", "", "...Ann"},
+        {"Café Crème", "", "Café Crème"},
+        {"Smith & Sons, Inc.", "", "Smith & Sons, Inc."},
+    };
+    for (const auto& c : cases) {
+        InvoiceHeader h;
+        h.customer[0] = c.customer;
+        h.billTo[0] = c.billTo;
+        EXPECT_EQ(textInvoiceName(h), c.name) << c.customer << " / " << c.billTo;
+    }
+    InvoiceHeader h;
+    h.customer[0] = std::string(260, 'a');
+    EXPECT_EQ(textInvoiceName(h), "Lumenar");
+    h.customer[0] = "Jones Glass";
+    EXPECT_EQ(textInvoicePath("/opt/lumenar", h), std::filesystem::path("/opt/lumenar/TextFiles/Jones Glass.wri"));
+}
+
+} // namespace
+} // namespace lumenar::documents
