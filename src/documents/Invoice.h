@@ -4,6 +4,7 @@
 // invoice pane hold at that moment. Texts are UTF-8. No toolkit types.
 #pragma once
 
+#include "documents/Comments.h"
 #include "invoice/Workbench.h"
 #include "ports/Clock.h"
 #include "pricing/Money.h"
@@ -55,9 +56,6 @@ struct InvoiceTotals {
 
     friend bool operator==(const InvoiceTotals&, const InvoiceTotals&) = default;
 };
-
-// CommentLines: entries 1 to 4, "" where the comments file has fewer lines.
-using CommentLines = std::array<std::string, 4>;
 
 struct Invoice {
     std::array<std::string, 4> company; // TitleA..TitleD, Null read as ""
