@@ -1,6 +1,7 @@
 #include "documents/TextInvoice.h"
 
 #include "documents/TextEncoding.h"
+#include "store/FileCopy.h"
 #include "store/Text.h"
 
 #include <algorithm>
@@ -238,8 +239,9 @@ std::string textInvoiceName(const InvoiceHeader& header)
         return u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
     });
     const bool onlyDots = name.find_first_not_of('.') == std::string::npos;
-    // 255 bytes is what the usual Linux file systems take for one name.
-    const bool tooLong = name.size() + 4 > 255;
+    // 255 bytes is what the usual Linux file systems take for one name, and the temporary
+    // file beside it adds 13 to the name with its extension.
+    const bool tooLong = name.size() + 4 + 13 > 255;
     if (refused || onlyDots || tooLong)
         return std::string(kProduct);
     return name;
@@ -248,6 +250,28 @@ std::string textInvoiceName(const InvoiceHeader& header)
 std::filesystem::path textInvoicePath(const std::filesystem::path& programFolder, const InvoiceHeader& header)
 {
     return programFolder / kTextFilesFolder / (textInvoiceName(header) + ".wri");
+}
+
+store::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
+                                                      const InvoiceHeader& header, std::string_view bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = programFolder / kTextFilesFolder;
+    std::error_code ec;
+    if (fs::create_directory(folder, ec)) {
+        // A new folder is the user's alone; one that exists keeps the mode the user gave it.
+        fs::permissions(folder, fs::perms::owner_all, ec);
+        if (ec)
+            return store::fileError(ec, "cannot set the mode of " + folder.string());
+    } else if (ec) {
+        return store::fileError(ec, "cannot create " + folder.string());
+    } else if (!fs::is_directory(folder, ec)) {
+        return store::DbError{store::errc::kFileAccess, "not a folder: " + folder.string()};
+    }
+    const fs::path file = textInvoicePath(programFolder, header);
+    if (auto r = store::writeFileReplacing(file, bytes, store::userModeFor(file)); !r)
+        return r.error();
+    return file;
 }
 
 std::string textInvoice(const Invoice& invoice, const ports::TextMetrics& metrics, const ports::Font& windowFont)

@@ -2,7 +2,7 @@
 // monospaced page (company heading, date, addresses, header boxes, one line per checked
 // panel, the comments box beside the totals, the amount due). The layout is a file format
 // other programs read: every column counts. Windows-1252, CR LF after every line. No
-// toolkit types; nothing here touches the disk.
+// toolkit types.
 #pragma once
 
 #include "documents/Invoice.h"
@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace lumenar::documents {
 
@@ -31,5 +32,14 @@ inline constexpr int kDescriptionWidth = 3100;
 // `metrics` measures them, are cut from their end until they fit. A character
 // Windows-1252 cannot hold is written as "?", so the columns stay where they belong.
 std::string textInvoice(const Invoice& invoice, const ports::TextMetrics& metrics, const ports::Font& windowFont);
+
+// Writes `bytes` as the text invoice of `header` in the TextFiles folder of
+// `programFolder`, which is made (for this user only) when missing. The file replaces any
+// of its name whole or not at all, through a temporary file, a flush and a rename; a link
+// at its name is replaced, never followed. It gets the user's usual file mode, or that of
+// the file it replaces: the user shares it. Returns the file's path; a failure names the
+// path and the system's reason.
+store::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
+                                                      const InvoiceHeader& header, std::string_view bytes);
 
 } // namespace lumenar::documents

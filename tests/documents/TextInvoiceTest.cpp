@@ -2,11 +2,13 @@
 #include "documents/TextInvoice.h"
 #include "documents/TextEncoding.h"
 #include "support/FakeTextMetrics.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace lumenar::documents {
 namespace {
@@ -168,6 +170,60 @@ TEST(TextInvoiceName, followsTheCustomerThenTheBillToLine)
     EXPECT_EQ(textInvoiceName(h), "Lumenar");
     h.customer[0] = "Jones Glass";
     EXPECT_EQ(textInvoicePath("/opt/lumenar", h), std::filesystem::path("/opt/lumenar/TextFiles/Jones Glass.wri"));
+}
+
+unsigned modeOf(const std::filesystem::path& p)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+TEST(TextInvoiceFile, replacesWholeInTheUsersModeAndNeverFollowsALink)
+{
+    test::TempDir dir;
+    InvoiceHeader header;
+    header.billTo[0] = "Jones Glass";
+    auto written = writeTextInvoice(dir.path(), header, "first\r\n");
+    ASSERT_TRUE(written.ok()) << written.error().message;
+    const auto file = dir.path() / "TextFiles" / "Jones Glass.wri";
+    EXPECT_EQ(*written, file);
+    EXPECT_EQ(std::filesystem::file_size(file), 7u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(dir.path() / "TextFiles"), 0700u);
+    EXPECT_EQ(modeOf(file), 0666u & ~mask);
+
+    // A mode the user gave the file and the folder stays.
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(::chmod((dir.path() / "TextFiles").c_str(), 0750), 0);
+    ASSERT_TRUE(writeTextInvoice(dir.path(), header, "second\r\n").ok());
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second\r\n");
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_EQ(modeOf(dir.path() / "TextFiles"), 0750u);
+
+    // A link planted at the name is replaced; what it pointed to is untouched.
+    const auto elsewhere = dir.path() / "elsewhere.txt";
+    std::ofstream(elsewhere) << "keep";
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(elsewhere, file);
+    ASSERT_TRUE(writeTextInvoice(dir.path(), header, "third\r\n").ok());
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    std::ifstream kept(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "TextFiles"), {}), 1)
+        << "no temporary file is left";
+}
+
+TEST(TextInvoiceFile, aFileWhereTheFolderBelongsIsReportedWithItsPath)
+{
+    test::TempDir dir;
+    std::ofstream(dir.path() / "TextFiles") << "not a folder";
+    auto written = writeTextInvoice(dir.path(), {}, "x");
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().message.find((dir.path() / "TextFiles").string()), std::string::npos)
+        << written.error().message;
 }
 
 } // namespace
