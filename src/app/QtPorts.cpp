@@ -61,18 +61,27 @@ QFontMetricsF metricsFor(const ports::Font& f, const QPaintDevice* device)
 
 } // namespace
 
+const QFontMetricsF& QtTextMetrics::metrics(const ports::Font& font) const
+{
+    if (!m_font || *m_font != font) {
+        m_metrics.emplace(metricsFor(font, m_device));
+        m_font = font;
+    }
+    return *m_metrics;
+}
+
 int QtTextMetrics::textWidth(std::string_view text, const ports::Font& font) const
 {
     if (text.empty())
         return 0;
     const double twipsPerPixel = m_device ? 1440.0 / m_device->logicalDpiX() : kTwipsPerPixel;
-    return qRound(metricsFor(font, m_device).horizontalAdvance(fromUtf8(text)) * twipsPerPixel);
+    return qRound(metrics(font).horizontalAdvance(fromUtf8(text)) * twipsPerPixel);
 }
 
 int QtTextMetrics::lineHeight(const ports::Font& font) const
 {
     const double twipsPerPixel = m_device ? 1440.0 / m_device->logicalDpiY() : kTwipsPerPixel;
-    return qRound(metricsFor(font, m_device).lineSpacing() * twipsPerPixel);
+    return qRound(metrics(font).lineSpacing() * twipsPerPixel);
 }
 
 int QtScreen::textWidth(std::string_view text, std::string_view fontName, double points, bool bold) const

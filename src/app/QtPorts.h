@@ -11,8 +11,10 @@
 #include "ports/TextMetrics.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 
 #include <functional>
+#include <optional>
 
 class QPaintDevice;
 class QWidget;
@@ -50,7 +52,13 @@ public:
     int lineHeight(const ports::Font& font) const override;
 
 private:
+    // The metrics of the last font asked for: a document measures many texts in one font,
+    // and building the metrics costs more than measuring a line.
+    const QFontMetricsF& metrics(const ports::Font& font) const;
+
     const QPaintDevice* m_device;
+    mutable std::optional<ports::Font> m_font;
+    mutable std::optional<QFontMetricsF> m_metrics;
 };
 
 class QtScreen : public ports::Screen {

@@ -12,6 +12,8 @@ struct Font {
     double points = 10;
     bool bold = false;
     bool italic = false;
+
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 class TextMetrics {
