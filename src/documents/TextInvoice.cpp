@@ -97,19 +97,27 @@ std::string twoDigits(int n)
     return buf;
 }
 
-// The description as it fits 3100 twips on screen: cut from its end, trailing blanks
-// trimmed after each cut. `text` is Windows-1252.
+// The description as it fits 3100 twips on screen: the longest of its beginnings, trailing
+// blanks trimmed, that fits; the first character alone when none does. `text` is
+// Windows-1252. A longer beginning is never narrower than a shorter one, so the longest
+// that fits is found by halving instead of measuring every length.
 std::string fitted(const std::string& text, const ports::TextMetrics& metrics, const ports::Font& font)
 {
-    const auto width = [&](const std::string& s) { return metrics.textWidth(fromWindows1252(s), font); };
-    if (text.empty() || width(text) <= kDescriptionWidth)
+    const auto cut = [&](std::size_t n) { return trim(text.substr(0, n)); };
+    const auto fits = [&](std::size_t n) {
+        return metrics.textWidth(fromWindows1252(cut(n)), font) <= kDescriptionWidth;
+    };
+    if (text.empty() || fits(text.size()))
         return text;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        std::string cut = cp(trim(fromWindows1252(text.substr(0, text.size() - i))));
-        if (width(cut) <= kDescriptionWidth)
-            return cut;
+    // fits(lo) holds or lo == 1; fits(hi) does not.
+    std::size_t lo = 1, hi = text.size();
+    if (!fits(lo))
+        return text.substr(0, 1);
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
     }
-    return text.substr(0, 1);
+    return cut(lo);
 }
 
 // The window count shown in the summary "   Qty - 1,204  Windows": the text after

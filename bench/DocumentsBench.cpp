@@ -1,0 +1,98 @@
+// The invoice documents: a text invoice of a full list built in memory and written to the
+// disk (temporary file, flush, rename), and the calendar's month, which is drawn again on
+// every click of its month buttons. Text widths are the screen's, measured by Qt.
+#include "app/QtPorts.h"
+#include "documents/DueDateCalendar.h"
+#include "documents/TextInvoice.h"
+#include "support/FakeClock.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace lumenar;
+
+// A full list of 20 checked panels. `longDescriptions`: every description too wide for its
+// column, so each is cut to fit; otherwise descriptions as the calculator writes them.
+documents::Invoice fullInvoice(bool longDescriptions)
+{
+    documents::Invoice in;
+    in.company = {"Jones Glass Block", "1200 Lake Road", "Springfield, IL 62701", "(217) 555-0142"};
+    in.header.billTo = {"Ann Smith", "45 Elm Street", "Springfield, IL 62704", "(217) 555-0199"};
+    in.header.customer = {"Bob Brown Builders", "9 Oak Ave", "Decatur, IL 62521", ""};
+    in.header.invoiceNumber = "10432";
+    in.header.type = "Install";
+    for (int n = 1; n <= 20; ++n)
+        in.rows.push_back({n,
+                           std::to_string(16 + 4 * n)
+                               + (longDescriptions ? " x 64 16x8 Vent / Center / Diamond Checkerboard and Wave Border"
+                                                   : " x 64 16x8 Vent / Diamond"),
+                           pricing::Money{1'250'000LL * n}, pricing::Money{1'250'000LL * n * n}});
+    in.savedPanels = 20;
+    in.totals = {"$35,875.00 ", "$2,152.50 ", "$38,027.50 ", "$800.00", "$1,000.00", "$37,827.50 ",
+                 false,         true,         "6%",          "Labor",   "Deposit",   "   Qty - 210  Windows"};
+    in.comments = {"Paid by check 1043", "Pick up Friday", "", ""};
+    return in;
+}
+
+void BM_TextInvoiceBuild20(benchmark::State& state)
+{
+    const app::QtTextMetrics metrics;
+    const ports::Font font{"Sans Serif", 9};
+    const auto invoice = fullInvoice(state.range(0) != 0);
+    for (auto _ : state) {
+        std::string bytes = documents::textInvoice(invoice, metrics, font);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_TextInvoiceBuild20)->ArgName("longDescriptions")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_TextInvoiceWrite20(benchmark::State& state)
+{
+    const app::QtTextMetrics metrics;
+    const ports::Font font{"Sans Serif", 9};
+    const auto invoice = fullInvoice(false);
+    test::TempDir dir;
+    for (auto _ : state) {
+        auto written =
+            documents::writeTextInvoice(dir.path(), invoice.header, documents::textInvoice(invoice, metrics, font));
+        if (!written)
+            state.SkipWithError(written.error().message.c_str());
+    }
+}
+BENCHMARK(BM_TextInvoiceWrite20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderMonth(benchmark::State& state)
+{
+    test::FakeClock clock;
+    documents::DueDateCalendar calendar(clock);
+    calendar.toggle("");
+    bool forward = true;
+    int steps = 0;
+    for (auto _ : state) {
+        forward ? calendar.next() : calendar.previous();
+        if (++steps == 24) {
+            steps = 0;
+            forward = !forward;
+        }
+        benchmark::DoNotOptimize(calendar.cell(20));
+    }
+}
+BENCHMARK(BM_RenderMonth)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
