@@ -460,4 +460,42 @@ void Totals::taxChanged()
         (void)report(TotalList(ListMode::Retax));
 }
 
+// ---- the invoice header's share ------------------------------------------------------
+
+store::Result<void> Totals::applyInvoiceType(const std::string& type)
+{
+    if (sameText(type, "Install")) {
+        m_laborCaption = "Labor";
+    } else {
+        // The kept amount of a "Misc." or "Delivery" line comes back to the labor field.
+        m_laborAmount = ParseMoney(m_amount[3]) ? m_amount[3] : kZero;
+        if (sameText(type, "Delivery"))
+            m_laborCaption = "Delivery";
+        else if (sameText(m_laborCaption, "Delivery") || !sameText(type, "Estimate"))
+            m_laborCaption = "Misc.";
+    }
+    if (store::trim(m_summary) == "None Selected" && m_deposit == kZero)
+        return {};
+    return TotalList(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
+}
+
+void Totals::toggleLaborCaption()
+{
+    m_laborCaption = sameText(m_laborCaption, "Labor") ? "Misc." : "Labor";
+}
+
+void Totals::toggleDepositCaption()
+{
+    m_depositCaption = sameText(m_depositCaption, "Deposit") ? "Discount" : "Deposit";
+}
+
+void Totals::newInvoice()
+{
+    m_laborCaption = "Labor";
+    m_taxesIncluded = true;
+    resetAmounts();
+    m_due = amountLabel(Money{});
+    m_dueNegative = false;
+}
+
 } // namespace lumenar::invoice

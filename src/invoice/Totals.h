@@ -150,6 +150,21 @@ public:
     store::Result<void> laborAmountLeft(const std::string& accepted, const std::string& preEditText);
     store::Result<void> depositLeft(const std::string& accepted, const std::string& preEditText);
 
+    // ---- the invoice header ----
+    // ApplyInvoiceType once the window shows, `type` without its leading blank: "Install"
+    // makes the labor line "Labor"; any other type brings the kept amount back to the labor
+    // field and names the line "Delivery" for "Delivery", "Misc." otherwise ("Estimate"
+    // keeps "Labor" or "Misc." and only leaves "Delivery"). Then the totals are computed
+    // again, unless nothing is selected and there is no deposit.
+    store::Result<void> applyInvoiceType(const std::string& type);
+    // The clickable captions: LblInv(9) "Labor" <-> "Misc." (from "Delivery": "Labor"),
+    // LblInv(10) "Deposit" <-> "Discount". The totals are not recomputed.
+    void toggleLaborCaption();
+    void toggleDepositCaption();
+    // A new invoice: labor line "Labor", taxes included, the labor, deposit and kept amounts
+    // "$0.00", the amount due "$0.00 " in black. The caller then unselects every panel.
+    void newInvoice();
+
     // Enables " Update Totals " when a saved panel other than the current one exists, or
     // when the current panel is saved and its line is not checked.
     void applyStaleTotalsRule() override;

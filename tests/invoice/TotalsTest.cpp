@@ -480,5 +480,50 @@ TEST_F(TotalsTest, longAmountsAreLeftAligned)
     EXPECT_TRUE(totals.rightAligned(AmountLabel::Total));
 }
 
+TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
+{
+    addExample(); // labor 40 + 60 on the panels
+    run(ListMode::Sum);
+    totals.setKeptAmountText("$45.00");
+    struct Step {
+        const char* type;
+        const char* caption;
+        const char* labor;
+    };
+    const Step steps[] = {
+        {"Delivery", "Delivery", "$45.00"}, // the kept amount, typed
+        {"Estimate", "Misc.", "$45.00"},    // never keeps "Delivery"
+        {"Install", "Labor", "$100.00"},    // the panels' labor
+        {"Estimate", "Labor", "$100.00"},   // keeps "Labor"
+        {"Pickup", "Misc.", "$45.00"},      {"", "Misc.", "$45.00"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.type);
+        ASSERT_TRUE(totals.applyInvoiceType(step.type).ok());
+        EXPECT_EQ(totals.laborCaption(), step.caption);
+        EXPECT_EQ(totals.laborAmountText(), step.labor);
+    }
+
+    // The captions' own switches, and a new invoice.
+    totals.toggleLaborCaption();
+    EXPECT_EQ(totals.laborCaption(), "Labor");
+    totals.toggleLaborCaption();
+    EXPECT_EQ(totals.laborCaption(), "Misc.");
+    totals.toggleDepositCaption();
+    EXPECT_EQ(totals.depositCaption(), "Discount");
+    totals.setDepositText("$900.00");
+    ASSERT_TRUE(totals.switchTaxes().ok());
+    run(ListMode::SumTyped);
+    ASSERT_TRUE(totals.amountDueNegative());
+    totals.newInvoice();
+    EXPECT_EQ(totals.laborCaption(), "Labor");
+    EXPECT_EQ(totals.depositCaption(), "Discount") << "a new invoice keeps the deposit line's wording";
+    EXPECT_TRUE(totals.taxesIncluded());
+    EXPECT_EQ(totals.laborAmountText(), "$0.00");
+    EXPECT_EQ(totals.depositText(), "$0.00");
+    EXPECT_EQ(totals.amountDueText(), "$0.00 ");
+    EXPECT_FALSE(totals.amountDueNegative());
+}
+
 } // namespace
 } // namespace lumenar::test
