@@ -260,8 +260,7 @@ std::filesystem::path textInvoicePath(const std::filesystem::path& programFolder
     return programFolder / kTextFilesFolder / (textInvoiceName(header) + ".wri");
 }
 
-store::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
-                                                      const InvoiceHeader& header, std::string_view bytes)
+store::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem::path& programFolder)
 {
     namespace fs = std::filesystem;
     const fs::path folder = programFolder / kTextFilesFolder;
@@ -276,7 +275,15 @@ store::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::pat
     } else if (!fs::is_directory(folder, ec)) {
         return store::DbError{store::errc::kFileAccess, "not a folder: " + folder.string()};
     }
-    const fs::path file = textInvoicePath(programFolder, header);
+    return folder;
+}
+
+store::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
+                                                      const InvoiceHeader& header, std::string_view bytes)
+{
+    if (auto folder = ensureTextFilesFolder(programFolder); !folder)
+        return folder.error();
+    const auto file = textInvoicePath(programFolder, header);
     if (auto r = store::writeFileReplacing(file, bytes, store::userModeFor(file)); !r)
         return r.error();
     return file;

@@ -33,6 +33,10 @@ inline constexpr int kDescriptionWidth = 3100;
 // Windows-1252 cannot hold is written as "?", so the columns stay where they belong.
 std::string textInvoice(const Invoice& invoice, const ports::TextMetrics& metrics, const ports::Font& windowFont);
 
+// The TextFiles folder of `programFolder`, made (for this user only) when missing; a
+// folder that exists keeps its mode.
+store::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem::path& programFolder);
+
 // Writes `bytes` as the text invoice of `header` in the TextFiles folder of
 // `programFolder`, which is made (for this user only) when missing. The file replaces any
 // of its name whole or not at all, through a temporary file, a flush and a rename; a link
