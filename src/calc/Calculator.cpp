@@ -147,9 +147,8 @@ void Calculator::KeypadDigit(char d)
     if (m_s.WhqKey == "Q") {
         if (m_s.LblWH[2].empty()) {
             // The first digit after the field became active replaces the old quantity, silently.
-            m_s.LblWH[2] = kQtyMarker;
+            const Silence quiet(m_quietQuantity);
             setLblQty("");
-            m_s.LblWH[2].clear();
         }
         if (m_s.LblQty.size() >= 2) {
             setLblQty(digit);
@@ -328,7 +327,7 @@ void Calculator::tidyField(int t)
 
 void Calculator::FocusChange()
 {
-    if (m_s.WhqKey == "O")
+    if (m_quietFocusChange)
         return;
     const int v = m_s.ChkFocus;
     setLblQty(stripLeadingZeros(m_s.LblQty, 2));
@@ -515,14 +514,11 @@ void Calculator::DeleteActiveField()
 
 void Calculator::QuantityChanged()
 {
-    if (!m_window.windowVisible() || m_s.LblWH[2] == kQtyMarker)
+    if (!m_window.windowVisible() || m_quietQuantity)
         return;
-    if (!m_s.LblQty.empty() && !isNumeric(m_s.LblQty)) {
-        const std::string marker = m_s.LblWH[2];
-        m_s.LblWH[2] = kQtyMarker;
+    // Cleared in place, so the reaction does not run again.
+    if (!m_s.LblQty.empty() && !isNumeric(m_s.LblQty))
         m_s.LblQty.clear();
-        m_s.LblWH[2] = marker;
-    }
     if (sizesAbove(5) && m_s.ChkList == ListCheck::Idle) {
         m_invoice.totalsForEntry();
         m_pricer.PricePnl(PriceMode::Keep);
@@ -532,7 +528,7 @@ void Calculator::QuantityChanged()
 
 void Calculator::KeyboardKey(char k)
 {
-    if (m_s.LblFocus == "Ent_Prices" || m_s.LblFocus == "Ent_Text" || k == '\b')
+    if (m_s.Routing == KeyRouting::PriceField || m_s.Routing == KeyRouting::TextField || k == '\b')
         return;
     if (k == '.') {
         const std::string& foot = m_s.LblFoot[m_s.ChkFocus == 0 ? 0 : 1];
@@ -574,7 +570,7 @@ void Calculator::ClearResults()
 
 void Calculator::reset(bool full)
 {
-    m_s.LblFocus.clear();
+    m_s.Routing = KeyRouting::Keypad;
     if (full) {
         m_s.WhqKey = "W";
         ++m_s.ResetCount; // takes the hover clear button away
@@ -584,8 +580,10 @@ void Calculator::reset(bool full)
             m_s.LblFoot[i].clear();
             m_s.LblWH[i].clear();
         }
-        m_s.LblWH[2] = kQtyMarker;
-        setLblQty("");
+        {
+            const Silence quiet(m_quietQuantity);
+            setLblQty("");
+        }
         m_s.LblWH[2].clear();
     }
     m_s.TxtPanel = m_s.LblTax = m_s.LblTotal = m_s.TxtPrice[4] = m_s.Label1_18 = "$0.00";
@@ -738,9 +736,8 @@ void Calculator::ApplyVent()
         if (m_s.LblStyle != "Vent")
             return;
         if (m_s.LblVentLoc != "Top") {
-            m_s.ChkCall = 1;
+            const Silence quiet(m_applyingVent);
             ApplyVentLocation();
-            m_s.ChkCall = 0;
             return;
         }
         m_s.LblVentLocVisible = true;
@@ -753,7 +750,7 @@ void Calculator::ApplyVentLocation()
 {
     if (m_s.ChkTimeOut == 1)
         return;
-    if (m_s.ChkCall == 0)
+    if (!m_applyingVent)
         m_s.LblVentLoc = trim(m_s.LblVentLoc) == "Center" ? "Top" : "Center";
     if (!ventLocationApplies(m_s)) {
         m_s.LblVentLocVisible = false;
@@ -766,7 +763,7 @@ void Calculator::ApplyVentLocation()
         return;
     }
     applyCenterCounts(m_s);
-    if (m_s.ChkCall != 1)
+    if (!m_applyingVent)
         m_pricer.PricePnl(PriceMode::Recompute);
 }
 
@@ -886,8 +883,10 @@ void Calculator::openSavedPanel(const SavedPanelData& p)
     SyncSizes(true);
     if (m_s.ChkFocus != 2) {
         // The quantity becomes active without the focus-change step solving the panel.
-        m_s.WhqKey = "O";
-        setChkFocus(2);
+        {
+            const Silence quiet(m_quietFocusChange);
+            setChkFocus(2);
+        }
         m_s.WhqKey = "Q";
     }
 }

@@ -28,8 +28,8 @@ public:
     void setChkLabor(int value);
 
     // Values other parts of the window set.
-    // Keyboard routing: "" keypad, "Ent_Prices", "Ent_Text", "SList_Focus".
-    void setLblFocus(const std::string& routing) { m_s.LblFocus = routing; }
+    // Where typed keys go (LblFocus), set as a control of that kind takes the focus.
+    void setKeyRouting(KeyRouting routing) { m_s.Routing = routing; }
     // 1 while an invoice prints: keypad, commands and choices are ignored.
     void setChkTimeOut(int value) { m_s.ChkTimeOut = value; }
     // A field validator refused a value: the next keypad or command click is swallowed.
@@ -114,6 +114,24 @@ public:
     bool guard();
 
 private:
+    // Silences one change reaction while in scope: sets the flag and puts it back as it was.
+    class Silence {
+    public:
+        explicit Silence(bool& flag)
+            : m_flag(flag)
+            , m_was(flag)
+        {
+            m_flag = true;
+        }
+        ~Silence() { m_flag = m_was; }
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+
+    private:
+        bool& m_flag;
+        bool m_was;
+    };
+
     void reset(bool full);
     void onCmbVentChoice();
     void onCmbPttnChoice();
@@ -127,6 +145,13 @@ private:
     InvoiceLink& m_invoice;
     PanelWindow& m_window;
     PanelState m_s;
+    // QuantityChanged does nothing: code clears the quantity (LblWH(2) held the marker "_J").
+    bool m_quietQuantity = false;
+    // FocusChange does nothing: a saved panel makes the quantity active (WhqKey held "O").
+    bool m_quietFocusChange = false;
+    // ApplyVent places the vent at its chosen location: ApplyVentLocation neither toggles
+    // LblVentLoc nor prices (ChkCall = 1).
+    bool m_applyingVent = false;
 };
 
 } // namespace lumenar::calc

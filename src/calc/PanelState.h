@@ -12,7 +12,6 @@ namespace lumenar::calc {
 
 inline constexpr const char* kThreeDigits = "< 100\"";
 inline constexpr const char* kTwoDigits = "> 100\"";
-inline constexpr const char* kQtyMarker = "_J";
 
 // ChkList: where the current panel stands against the saved panels while the window
 // looks it up; the values are the flag's old numbers.
@@ -20,6 +19,15 @@ enum class ListCheck {
     Idle = 0,      // no lookup under way
     LookingUp = 1, // the panel's key is being looked up
     Matched = 2,   // it matched a saved panel, or a saved panel is being opened
+};
+
+// LblFocus: where a typed key goes, set by the kind of control that takes the focus. The
+// old routing texts are "" (Keypad), "Ent_Prices", "Ent_Text" and "SList_Focus".
+enum class KeyRouting {
+    Keypad,     // the keypad: digits and the size-entry letters
+    PriceField, // a price or amount field: the field edits the key, the reset keys still work
+    TextField,  // a text line such as a company line: no shortcut at all
+    SavedList,  // the invoice list: Up, Down and Space are the list's, other keys the keypad's
 };
 
 struct PanelState {
@@ -31,7 +39,7 @@ struct PanelState {
     std::string LblQty;
     std::array<std::string, 3> LblWH; // fresh-entry markers of width, height, quantity
     int ChkFocus = 0;                 // assign only through Calculator::setChkFocus
-    std::string WhqKey = "W";         // caption of CmdNum(11): "W", "H", "Q" or "O"
+    std::string WhqKey = "W";         // caption of CmdNum(11): "W", "H" or "Q"
 
     // Modes. Inches mode is "CmdCalc(6) enabled"; the digit-count mode is its caption.
     bool CmdCalc6Enabled = true;
@@ -64,9 +72,8 @@ struct PanelState {
     // Flags and routing values.
     ListCheck ChkList = ListCheck::Idle;
     int ChkTimeOut = 0;
-    int ChkCall = 0;
     int ChkLabor = 1;
-    std::string LblFocus;
+    KeyRouting Routing = KeyRouting::Keypad; // LblFocus
     std::string Label1_18 = "$0.00";
     // A field refused its value: the next keypad or command click is swallowed (the flag
     // Label1(20) = "_BlockError_").

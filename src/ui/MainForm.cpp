@@ -184,8 +184,8 @@ void MainForm::reportFailure(const store::DbError& error)
 bool MainForm::keyPress(char ch)
 {
     const Action action(*this);
-    const auto& routing = m_calc.state().LblFocus;
-    if (routing == "Ent_Text" || routing == "Ent_Prices") {
+    const auto routing = m_calc.state().Routing;
+    if (routing == calc::KeyRouting::TextField || routing == calc::KeyRouting::PriceField) {
         Pane* pane = owner(m_focus);
         return pane && pane->refusesChar(m_focus, ch);
     }

@@ -181,7 +181,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list);
         QCOMPARE(form().focus(), ui::ControlId::SList);
-        QCOMPARE(form().state().LblFocus, std::string("SList_Focus"));
+        QCOMPARE(form().state().Routing, calc::KeyRouting::SavedList);
 
         press("CmdSum(0)");
         QVERIFY(QApplication::focusWidget() != list);
@@ -205,7 +205,7 @@ private slots:
 
         // Leaving the list hands the keys back to the keypad.
         press("CmdSum(0)");
-        QCOMPARE(form().state().LblFocus, std::string(""));
+        QCOMPARE(form().state().Routing, calc::KeyRouting::Keypad);
     }
 
     // Deducted taxes are seen: the tax line greyed, the switch without its picture. And

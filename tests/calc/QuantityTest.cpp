@@ -104,5 +104,16 @@ TEST_F(QuantityTest, codeClearingTheQuantityDoesNotReprice)
     EXPECT_TRUE(pricer.quantities.empty());
 }
 
+TEST_F(QuantityTest, firstDigitInTheFieldMadeActiveReplacesTheQuantityWithOneRepricing)
+{
+    calc.setLblQty("7");
+    calc.setChkFocus(0);
+    calc.setChkFocus(2);
+    pricer.quantities.clear();
+    calc.KeypadDigit('3');
+    EXPECT_EQ(calc.state().LblQty, "3");
+    EXPECT_EQ(pricer.quantities, std::vector<std::string>{"3"}) << "the old quantity goes without a re-pricing";
+}
+
 } // namespace
 } // namespace lumenar::calc

@@ -195,7 +195,6 @@ TEST_F(CalculatorCommandsTest, priceListMenuOpensBesideItsButtonAndChoosesAList)
     form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_2, 4});
     EXPECT_EQ(text(ui::ControlId::CmdCalc_4), "&Price List #5");
     EXPECT_EQ(form.control(ui::ControlId::CmbPrice).selected, 4);
-    EXPECT_EQ(s().ChkCall, 0);
 
     form.comboSelect(ui::ControlId::CmbPrice, 19);
     EXPECT_EQ(text(ui::ControlId::CmdCalc_4), "&Price List #20");

@@ -24,28 +24,29 @@ TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
 {
     struct Case {
         const char* name;
-        const char* lblFocus;
+        calc::KeyRouting routing;
         KeyEvent key;
         bool resets;
         bool used; // kept from the focused control
     };
+    using enum calc::KeyRouting;
     const Case cases[] = {
-        {"Esc on the keypad", "", key(Key::Escape), true, true},
-        {"keypad plus on the keypad", "", key(Key::KeypadPlus), true, true},
-        {"N on the keypad", "", letter('N'), true, false},
-        {"Ctrl+N on the keypad", "", letter('N', false, true), true, false},
-        {"N in a price field", "Ent_Prices", letter('N'), true, false},
-        {"Esc in a price field", "Ent_Prices", key(Key::Escape), true, true},
-        {"N in a company line", "Ent_Text", letter('N'), false, false},
-        {"Esc in a company line", "Ent_Text", key(Key::Escape), false, false},
-        {"Delete in a company line", "Ent_Text", key(Key::Delete), false, false},
-        {"Delete in a price field", "Ent_Prices", key(Key::Delete), false, false},
+        {"Esc on the keypad", Keypad, key(Key::Escape), true, true},
+        {"keypad plus on the keypad", Keypad, key(Key::KeypadPlus), true, true},
+        {"N on the keypad", Keypad, letter('N'), true, false},
+        {"Ctrl+N on the keypad", Keypad, letter('N', false, true), true, false},
+        {"N in a price field", PriceField, letter('N'), true, false},
+        {"Esc in a price field", PriceField, key(Key::Escape), true, true},
+        {"N in a company line", TextField, letter('N'), false, false},
+        {"Esc in a company line", TextField, key(Key::Escape), false, false},
+        {"Delete in a company line", TextField, key(Key::Delete), false, false},
+        {"Delete in a price field", PriceField, key(Key::Delete), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form.click(ui::ControlId::CmdCalc_1);
         keypad("48");
-        form.calculator().setLblFocus(c.lblFocus);
+        form.calculator().setKeyRouting(c.routing);
         EXPECT_EQ(form.keyDown(c.key), c.used);
         EXPECT_EQ(s().LblSize[0], c.resets ? "" : "48");
         EXPECT_EQ(s().WhqKey, c.resets ? "W" : "H");
@@ -55,7 +56,7 @@ TEST_F(KeyboardTest, resetKeysDependOnWhichKindOfFieldHasTheFocus)
 TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
 {
     solve("48", "64");
-    form.calculator().setLblFocus("Ent_Text");
+    form.calculator().setKeyRouting(calc::KeyRouting::TextField);
     for (char ch : std::string("NFOWSVX")) {
         SCOPED_TRACE(ch);
         EXPECT_FALSE(form.keyDown(letter(ch)));
@@ -71,7 +72,7 @@ TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
 TEST_F(KeyboardTest, pricesFieldKeepsLettersButTheResetKeysStillWork)
 {
     solve("48", "64");
-    form.calculator().setLblFocus("Ent_Prices");
+    form.calculator().setKeyRouting(calc::KeyRouting::PriceField);
     form.keyDown(letter('F'));
     form.keyDown(letter('V'));
     form.keyDown(letter('W'));
@@ -204,16 +205,17 @@ TEST_F(KeyboardTest, keysOfTheFocusedKeypadButton)
 
 TEST_F(KeyboardTest, tabIsLeftToTheFocusChainAndTheFocusItBringsIsTheModels)
 {
-    for (const char* routing : {"", "Ent_Prices", "Ent_Text", "SList_Focus"}) {
-        SCOPED_TRACE(routing);
-        form.calculator().setLblFocus(routing);
+    using enum calc::KeyRouting;
+    for (const auto routing : {Keypad, PriceField, TextField, SavedList}) {
+        SCOPED_TRACE(static_cast<int>(routing));
+        form.calculator().setKeyRouting(routing);
         EXPECT_FALSE(form.keyDown(key(Key::Tab)));
         EXPECT_FALSE(form.keyDown({Key::Tab, 0, true}));
     }
     // Tabbing onto a keypad button routes typed keys to the keypad again.
-    form.calculator().setLblFocus("Ent_Prices");
+    form.calculator().setKeyRouting(calc::KeyRouting::PriceField);
     form.setFocus(ui::ControlId::CmdNum_4);
-    EXPECT_EQ(s().LblFocus, "");
+    EXPECT_EQ(s().Routing, calc::KeyRouting::Keypad);
     form.keyPress('7');
     EXPECT_EQ(s().LblSize[0], "7");
 }

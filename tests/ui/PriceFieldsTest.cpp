@@ -82,7 +82,7 @@ TEST_F(PriceFieldsTest, acceptedEntriesAreShownFormattedAndStoredAtOnce)
         enter(c.field, c.typed);
         EXPECT_EQ(text(c.field), c.shown);
         EXPECT_EQ(c.column ? term(c.column) : blockPrice(), c.stored);
-        EXPECT_EQ(s().LblFocus, "");
+        EXPECT_EQ(s().Routing, calc::KeyRouting::Keypad);
         EXPECT_EQ(form.focus(), ControlId::CmdSum_1);
     }
     EXPECT_TRUE(dialogs.messages.empty());
@@ -142,7 +142,7 @@ TEST_F(PriceFieldsTest, refusedEntryShowsItsMessageRestoresTheStoredValueAndSwal
         EXPECT_EQ(m_behind[0], c.behind);
         EXPECT_EQ(text(c.field), c.restored);
         EXPECT_EQ(form.focus(), c.field);
-        EXPECT_EQ(s().LblFocus, "Ent_Prices");
+        EXPECT_EQ(s().Routing, calc::KeyRouting::PriceField);
         EXPECT_EQ(blockPrice(), "120000");
         EXPECT_EQ(term("Labor"), "40");
         EXPECT_EQ(term("Tax"), "7");
@@ -276,7 +276,7 @@ TEST_F(PriceFieldsTest, enterMovesThroughTheFieldsInOrder)
 TEST_F(PriceFieldsTest, keysAndMouseInAField)
 {
     form.setFocus(ControlId::TxtPrice_2);
-    EXPECT_EQ(s().LblFocus, "Ent_Prices");
+    EXPECT_EQ(s().Routing, calc::KeyRouting::PriceField);
     // The whole text is selected on arrival, and digits and the point reach the field.
     EXPECT_EQ(form.takeSelectRequest(), (ui::TextSelection{ControlId::TxtPrice_2, 0, 5}));
     for (char ch : std::string("0123456789."))

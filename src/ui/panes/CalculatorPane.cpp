@@ -316,7 +316,7 @@ void CalculatorPane::comboSelect(ControlId id, int index)
 void CalculatorPane::gotFocus(ControlId id)
 {
     if (isKeypadButton(id))
-        m_calc.setLblFocus("");
+        m_calc.setKeyRouting(calc::KeyRouting::Keypad);
     // The hover clear button only belongs to the mouse being near the size fields.
     if (id == C::CmbVent || id == C::TxtPttn || id == C::TxtPanel)
         hideHoverClear();
@@ -355,7 +355,7 @@ void CalculatorPane::leavePanelPrice()
     if (!sized) {
         // There is no panel to price.
         m_calc.setTxtPanel("$0.00");
-        m_calc.setLblFocus("");
+        m_calc.setKeyRouting(calc::KeyRouting::Keypad);
         return;
     }
     pricing::EntryCheck check;
@@ -610,15 +610,15 @@ bool CalculatorPane::keyOnControl(ControlId id, const KeyEvent& k)
 
 std::optional<bool> CalculatorPane::shortcut(const KeyEvent& k)
 {
-    const auto& routing = m_calc.state().LblFocus;
-    if (routing == "Ent_Text")
+    const auto routing = m_calc.state().Routing;
+    if (routing == calc::KeyRouting::TextField)
         return std::nullopt;
     const bool isLetter = k.key == Key::Letter;
     if (k.key == Key::Escape || k.key == Key::KeypadPlus || (isLetter && k.ch == 'N')) {
         m_calc.ResetPanel();
         return !isLetter;
     }
-    if (routing == "Ent_Prices")
+    if (routing == calc::KeyRouting::PriceField)
         return std::nullopt;
     if (k.key == Key::KeypadMinus) {
         click(C::CmdList_1);

@@ -252,7 +252,7 @@ void InvoicePane::gotFocus(ControlId id)
 {
     if (id == C::SList) {
         // The list takes Up, Down and Space itself; the window's keys still work.
-        m_calc.setLblFocus("SList_Focus");
+        m_calc.setKeyRouting(calc::KeyRouting::SavedList);
         return;
     }
     if (id != C::TxtLbr && id != C::TxtDeposit)
@@ -267,8 +267,8 @@ void InvoicePane::gotFocus(ControlId id)
 
 void InvoicePane::lostFocus(ControlId id)
 {
-    if (id == C::SList && m_calc.state().LblFocus == "SList_Focus")
-        m_calc.setLblFocus("");
+    if (id == C::SList && m_calc.state().Routing == calc::KeyRouting::SavedList)
+        m_calc.setKeyRouting(calc::KeyRouting::Keypad);
     if (id == C::TxtLbr || id == C::TxtDeposit)
         leaveAmount(id);
 }
@@ -322,8 +322,8 @@ void InvoicePane::leaveAmount(ControlId id)
 
 std::optional<bool> InvoicePane::shortcut(const KeyEvent& k)
 {
-    const auto& routing = m_calc.state().LblFocus;
-    if (routing == "Ent_Text" || routing == "Ent_Prices")
+    const auto routing = m_calc.state().Routing;
+    if (routing == calc::KeyRouting::TextField || routing == calc::KeyRouting::PriceField)
         return std::nullopt;
     // X clears the list, as " Clear List " does; the key still reaches the focused control.
     if (k.key == Key::Letter && k.ch == 'X' && !k.ctrl && !k.alt) {

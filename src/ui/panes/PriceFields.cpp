@@ -7,7 +7,7 @@ void enterPriceField(WindowServices& window, calc::Calculator& calc, ControlId f
 {
     if (calc.state().ChkTimeOut == 1)
         return;
-    calc.setLblFocus("Ent_Prices");
+    calc.setKeyRouting(calc::KeyRouting::PriceField);
     if (keepText)
         window.setPreEditText(text);
     const int length = static_cast<int>(text.size());
@@ -29,7 +29,7 @@ void refuseEntry(WindowServices& window, calc::Calculator& calc, ControlId field
 void acceptEntry(calc::Calculator& calc)
 {
     calc.clearBlockError();
-    calc.setLblFocus("");
+    calc.setKeyRouting(calc::KeyRouting::Keypad);
 }
 
 } // namespace lumenar::ui

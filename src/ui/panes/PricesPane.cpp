@@ -191,7 +191,7 @@ void PricesPane::comboSelect(ControlId id, int index)
 void PricesPane::gotFocus(ControlId id)
 {
     if (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11)
-        m_calc.setLblFocus("");
+        m_calc.setKeyRouting(calc::KeyRouting::Keypad);
     else if (isPriceField(id))
         enterPriceField(window(), m_calc, id, fieldText(id), id != C::TxtTax);
 }
@@ -324,7 +324,7 @@ void PricesPane::leavePrice(int index)
     if (vent && (s.LblStyle == "Solid" || s.LblBlk[4].empty())) {
         // A panel without a vent has no vent price.
         m_calc.setTxtPrice(4, kZero);
-        m_calc.setLblFocus("");
+        m_calc.setKeyRouting(calc::KeyRouting::Keypad);
         return;
     }
     const auto check = pricing::checkEntry(
