@@ -145,6 +145,31 @@ TEST_F(InvoicePaneTest, listButtonsMoveCheckAndBreakDown)
     EXPECT_FALSE(form.control(ControlId::CmdInv_13).tabStop);
 }
 
+TEST_F(InvoicePaneTest, invoiceListMenuLinesOpenTheirPanelOrStartANewList)
+{
+    const ui::MenuId list = ui::MenuId::MnuCalc_5;
+    click(ControlId::CmdList_2);
+    solve("24", "24");
+    form.menuClick({list, 0});
+    EXPECT_EQ(s().LblSize[0], "24") << "\"Invoice List Empty\" opens nothing";
+
+    savePanel("48", "64");
+    savePanel("32", "32");
+    form.click(ControlId::CmdCalc_1);
+    click(ControlId::CmdList_2);
+    ASSERT_EQ(form.menu(list).items.size(), 4u);
+    // The panel saved last stands first.
+    form.menuClick({list, 1});
+    EXPECT_EQ(s().LblSize[0], "48");
+    EXPECT_EQ(form.control(ControlId::SList).selected, 1);
+    form.menuClick({list, 0});
+    EXPECT_EQ(s().LblSize[0], "32");
+
+    dialogs.answers = {ports::MsgAnswer::No};
+    form.menuClick({list, 3});
+    EXPECT_TRUE(lines().empty());
+}
+
 TEST_F(InvoicePaneTest, totalsOfTheCheckedPanelsWithLaborAndDeposit)
 {
     form.click(ControlId::CmdCalc_3);

@@ -481,13 +481,21 @@ void CalculatorPane::InvoiceListMenu()
     const auto lines = m_list.BuildMenu();
     auto& menu = mnu(MenuId::MnuCalc_5);
     menu.items.clear();
+    // One line per saved panel, then a separator and "New List"; a list with no panel
+    // shows "Invoice List Empty" alone, which does nothing.
+    const std::size_t panels = lines.size() > 2 ? lines.size() - 2 : 0;
+    m_listMenuKeys.clear();
+    m_newListLine = panels > 0 ? static_cast<int>(panels) + 1 : -1;
     const std::string& key = m_calc.state().PanelKey;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         MenuItem item;
         item.id = MenuItemId{MenuId::MnuCalc_5, static_cast<int>(i)};
         item.caption = lines[i];
-        // The current panel's line carries the check mark.
-        item.checked = m_calc.state().InInvoiceList && !key.empty() && invoice::lineKey(lines[i]) == key;
+        if (i < panels) {
+            m_listMenuKeys.push_back(invoice::lineKey(lines[i]));
+            // The current panel's line carries the check mark.
+            item.checked = m_calc.state().InInvoiceList && !key.empty() && m_listMenuKeys.back() == key;
+        }
         menu.items.push_back(item);
     }
     const auto& keypad = controls().at(C::FrmTool_2);
@@ -499,16 +507,14 @@ void CalculatorPane::menuClick(MenuItemId item)
 {
     if (item.menu != MenuId::MnuCalc_5)
         return;
-    const auto& items = controls().menu(MenuId::MnuCalc_5).items;
-    if (item.index < 0 || item.index >= static_cast<int>(items.size()) || items.front().caption == "Invoice List Empty")
-        return;
-    const std::string& caption = items[item.index].caption;
-    if (caption == "      &New List      X") {
+    if (item.index == m_newListLine) {
         if (!m_list.lines().empty())
             m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
         return;
     }
-    const std::string key = invoice::lineKey(caption);
+    if (item.index < 0 || item.index >= static_cast<int>(m_listMenuKeys.size()))
+        return;
+    const std::string key = m_listMenuKeys[item.index];
     if (m_opener.open(key))
         m_list.highlightKey(key);
 }

@@ -11,6 +11,9 @@
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
 
+#include <string>
+#include <vector>
+
 namespace lumenar::ui {
 
 // The commands of CmdCalc(0) to CmdCalc(11), by index.
@@ -85,6 +88,10 @@ private:
     // gone with the next full reset.
     bool m_hoverClear = false;
     unsigned m_resetsSeen = 0;
+    // What the lines of the invoice-list menu MnuCalc(5) do, by line, as it was last built:
+    // the saved panel each of the first lines opens, and the "New List" line (-1: none).
+    std::vector<std::string> m_listMenuKeys;
+    int m_newListLine = -1;
     // Tax and total lines of the breakdown menu, written just before it opens.
     // LblTax or LblTotal shown whole over its neighbours while the mouse is pressed on it.
     std::optional<ControlId> m_opened;
