@@ -217,7 +217,7 @@ QWidget* MainWindow::create(const ui::Control& c)
         parent = this;
     const QString name = QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size()));
     // A control with a picture shows it in place of its caption.
-    const QIcon picture = pictureFor(name);
+    const QIcon picture = pictureFor(c.id);
     QWidget* w = nullptr;
     switch (c.kind) {
     case ui::ControlKind::Frame: {
@@ -473,9 +473,7 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
         // The caption is the model's stand-in for the picture: not drawn over it.
         // Only a switch loads the picture again: a full refresh leaves the one it has.
         if (auto* b = qobject_cast<QPushButton*>(w); b && b->icon().isNull() == c.pictureShown)
-            b->setIcon(c.pictureShown
-                           ? pictureFor(QString::fromUtf8(c.name().data(), static_cast<int>(c.name().size())))
-                           : QIcon());
+            b->setIcon(c.pictureShown ? pictureFor(c.id) : QIcon());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (changed(&ui::Control::text))
             l->setText(text);

@@ -1,6 +1,9 @@
 #include "app/Pictures.h"
 
-#include <QHash>
+#include <QString>
+
+#include <array>
+#include <utility>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires. The resource lives in a static
 // library, whose unreferenced registration code the linker would otherwise drop.
@@ -13,76 +16,66 @@ namespace lumenar::app {
 
 namespace {
 
-// Control name -> picture file in the "pictures" resource.
-const QHash<QString, QString>& pictureFiles()
+using C = ui::ControlId;
+
+// Control -> picture file in the "pictures" resource. The tool bar's buttons are not built
+// yet; their pictures wait in the resource: CmdOpt(0) and CmdOpt(6) menu-arrow, CmdOpt(1)
+// patterns, (2) update-patterns, (3) data-utilities, (4) data-backup, (5) exit, (7)
+// calculator, (8) vellumor, (9) web, (10) help, (11) about, (12) close-tools, (13) close;
+// CmdInv(7) invoice-menu, (8) new-invoice, (9) print, (10) text-file, (11) comments;
+// ImgLogo(0) logo.
+constexpr std::pair<C, const char*> kPictures[] = {
+    // Calculator
+    {C::CmdCmb_0, "drop-down"},
+    {C::CmdCmb_1, "drop-down"},
+    {C::CmdCmb_2, "drop-down"},
+    {C::CmdCalc_7, "clear"},
+    {C::CmdCalc_8, "breakdown"},
+    {C::CmdCalc_10, "select-all"},
+    {C::CmdCalc_11, "unselect-all"},
+    {C::ImgRfresh, "refresh"},
+    {C::ImgVent_0, "vent"},
+    {C::ImgLogo_1, "logo"},
+    // Invoice tool bar; the tax button shows its picture only while taxes are included
+    {C::CmdInv_0, "open-panel"},
+    {C::CmdInv_1, "delete-panel"},
+    {C::CmdInv_2, "clear-list"},
+    {C::CmdInv_3, "move-up"},
+    {C::CmdInv_4, "move-down"},
+    {C::CmdInv_5, "select-all"},
+    {C::CmdInv_6, "unselect-all"},
+    {C::CmdInv_12, "update-totals"},
+    {C::CmdInv_13, "taxes"},
+    {C::CmdInv_14, "expand"},
+    {C::CmdInv_15, "breakdown"},
+};
+
+const char* pictureFile(ui::ControlId id)
 {
-    static const QHash<QString, QString> files = [] {
+    static const auto files = [] {
         initPictureResources();
-        return QHash<QString, QString>{
-            // Calculator
-            {"CmdCmb(0)", "drop-down"},
-            {"CmdCmb(1)", "drop-down"},
-            {"CmdCmb(2)", "drop-down"},
-            {"CmdCalc(7)", "clear"},
-            {"CmdCalc(8)", "breakdown"},
-            {"CmdCalc(10)", "select-all"},
-            {"CmdCalc(11)", "unselect-all"},
-            {"ImgRfresh", "refresh"},
-            {"ImgVent(0)", "vent"},
-            {"ImgLogo(0)", "logo"},
-            {"ImgLogo(1)", "logo"},
-            // Tool bar and the About pane's close button
-            {"CmdOpt(0)", "menu-arrow"},
-            {"CmdOpt(1)", "patterns"},
-            {"CmdOpt(2)", "update-patterns"},
-            {"CmdOpt(3)", "data-utilities"},
-            {"CmdOpt(4)", "data-backup"},
-            {"CmdOpt(5)", "exit"},
-            {"CmdOpt(6)", "menu-arrow"},
-            {"CmdOpt(7)", "calculator"},
-            {"CmdOpt(8)", "vellumor"},
-            {"CmdOpt(9)", "web"},
-            {"CmdOpt(10)", "help"},
-            {"CmdOpt(11)", "about"},
-            {"CmdOpt(12)", "close-tools"},
-            {"CmdOpt(13)", "close"},
-            // Invoice tool bar; the tax button shows its picture only while taxes are included
-            {"CmdInv(0)", "open-panel"},
-            {"CmdInv(1)", "delete-panel"},
-            {"CmdInv(2)", "clear-list"},
-            {"CmdInv(3)", "move-up"},
-            {"CmdInv(4)", "move-down"},
-            {"CmdInv(5)", "select-all"},
-            {"CmdInv(6)", "unselect-all"},
-            {"CmdInv(7)", "invoice-menu"},
-            {"CmdInv(8)", "new-invoice"},
-            {"CmdInv(9)", "print"},
-            {"CmdInv(10)", "text-file"},
-            {"CmdInv(11)", "comments"},
-            {"CmdInv(12)", "update-totals"},
-            {"CmdInv(13)", "taxes"},
-            {"CmdInv(14)", "expand"},
-            {"CmdInv(15)", "breakdown"},
-        };
+        std::array<const char*, ui::kControlCount> byControl{};
+        for (const auto& [control, file] : kPictures)
+            byControl[ui::slot(control)] = file;
+        return byControl;
     }();
-    return files;
+    return files[ui::slot(id)];
 }
 
 } // namespace
 
-QIcon pictureFor(const QString& objectName)
+QIcon pictureFor(ui::ControlId id)
 {
-    const auto& files = pictureFiles();
-    const auto it = files.constFind(objectName);
-    if (it == files.constEnd())
+    const char* file = pictureFile(id);
+    if (!file)
         return QIcon();
     // QIcon hands an .svg file to Qt's SVG icon engine, which draws it at the size asked for.
-    return QIcon(QStringLiteral(":/pictures/%1.svg").arg(*it));
+    return QIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(file)));
 }
 
-bool hasPicture(const QString& objectName)
+bool hasPicture(ui::ControlId id)
 {
-    return pictureFiles().contains(objectName);
+    return pictureFile(id) != nullptr;
 }
 
 } // namespace lumenar::app

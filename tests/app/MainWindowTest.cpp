@@ -229,11 +229,14 @@ private slots:
     void pictureControls_showTheirPictureAndNoCaption()
     {
         int pictured = 0;
-        for (QWidget* w : window()->findChildren<QWidget*>()) {
-            if (!app::hasPicture(w->objectName()))
+        for (std::size_t i = 0; i < ui::kControlCount; ++i) {
+            const auto id = static_cast<ui::ControlId>(i);
+            if (!app::hasPicture(id))
                 continue;
             ++pictured;
-            const QByteArray name = w->objectName().toUtf8();
+            QWidget* w = window()->widgetFor(id);
+            const QByteArray name(ui::name(id).data());
+            QVERIFY2(w, name);
             if (auto* b = qobject_cast<QPushButton*>(w)) {
                 QVERIFY2(!b->icon().isNull(), name);
                 QVERIFY2(b->text().isEmpty(), name);

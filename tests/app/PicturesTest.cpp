@@ -1,12 +1,17 @@
 // Every picture button and image shows a picture that the SVG icon engine draws, at
-// normal and at double screen scale.
+// normal and at double screen scale; every picture file of the program draws so too.
 #include "app/Pictures.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
 
+Q_DECLARE_METATYPE(lumenar::ui::ControlId)
+
 namespace {
+
+using lumenar::ui::ControlId;
 
 // Pixels a picture actually covers, so that an empty or unreadable drawing fails.
 int coveredPixels(const QPixmap& pm)
@@ -20,6 +25,23 @@ int coveredPixels(const QPixmap& pm)
     return n;
 }
 
+void verifyDrawsAtBothScales(const QIcon& icon)
+{
+    QVERIFY(!icon.isNull());
+
+    const QPixmap normal = icon.pixmap(QSize(18, 18), 1.0);
+    QCOMPARE(normal.size(), QSize(18, 18));
+    const int covered = coveredPixels(normal);
+    QVERIFY2(covered > 0, "nothing drawn at 18 x 18");
+
+    // Drawn anew at 36 x 36 device pixels, not an 18-pixel bitmap scaled up: only the SVG
+    // engine can do that, so a missing engine plugin fails here.
+    const QPixmap sharp = icon.pixmap(QSize(18, 18), 2.0);
+    QCOMPARE(sharp.size(), QSize(36, 36));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QVERIFY2(coveredPixels(sharp) > covered, "nothing more drawn at double scale");
+}
+
 } // namespace
 
 class PicturesTest : public QObject {
@@ -28,44 +50,47 @@ class PicturesTest : public QObject {
 private slots:
     void everyPictureDrawsAtBothScales_data()
     {
-        QTest::addColumn<QString>("name");
-        const char* names[] = {
-            "CmdCmb(0)",  "CmdCmb(1)",  "CmdCmb(2)",  "CmdCalc(7)", "CmdCalc(8)", "CmdCalc(10)", "CmdCalc(11)",
-            "ImgRfresh",  "ImgVent(0)", "ImgLogo(0)", "ImgLogo(1)", "CmdOpt(0)",  "CmdOpt(1)",   "CmdOpt(2)",
-            "CmdOpt(3)",  "CmdOpt(4)",  "CmdOpt(5)",  "CmdOpt(6)",  "CmdOpt(7)",  "CmdOpt(8)",   "CmdOpt(9)",
-            "CmdOpt(10)", "CmdOpt(11)", "CmdOpt(12)", "CmdOpt(13)", "CmdInv(0)",  "CmdInv(1)",   "CmdInv(2)",
-            "CmdInv(3)",  "CmdInv(4)",  "CmdInv(5)",  "CmdInv(6)",  "CmdInv(7)",  "CmdInv(8)",   "CmdInv(9)",
-            "CmdInv(10)", "CmdInv(11)", "CmdInv(12)", "CmdInv(13)", "CmdInv(14)", "CmdInv(15)",
+        QTest::addColumn<ControlId>("id");
+        const ControlId pictured[] = {
+            ControlId::CmdCmb_0,  ControlId::CmdCmb_1,   ControlId::CmdCmb_2,   ControlId::CmdCalc_7,
+            ControlId::CmdCalc_8, ControlId::CmdCalc_10, ControlId::CmdCalc_11, ControlId::ImgRfresh,
+            ControlId::ImgVent_0, ControlId::ImgLogo_1,  ControlId::CmdInv_0,   ControlId::CmdInv_1,
+            ControlId::CmdInv_2,  ControlId::CmdInv_3,   ControlId::CmdInv_4,   ControlId::CmdInv_5,
+            ControlId::CmdInv_6,  ControlId::CmdInv_12,  ControlId::CmdInv_13,  ControlId::CmdInv_14,
+            ControlId::CmdInv_15,
         };
-        for (const char* name : names)
-            QTest::newRow(name) << QString(name);
+        for (const ControlId id : pictured)
+            QTest::newRow(lumenar::ui::name(id).data()) << id;
     }
 
     void everyPictureDrawsAtBothScales()
     {
-        QFETCH(QString, name);
-        QVERIFY(lumenar::app::hasPicture(name));
-        const QIcon icon = lumenar::app::pictureFor(name);
-        QVERIFY(!icon.isNull());
+        QFETCH(ControlId, id);
+        QVERIFY(lumenar::app::hasPicture(id));
+        verifyDrawsAtBothScales(lumenar::app::pictureFor(id));
+    }
 
-        const QPixmap normal = icon.pixmap(QSize(18, 18), 1.0);
-        QCOMPARE(normal.size(), QSize(18, 18));
-        const int covered = coveredPixels(normal);
-        QVERIFY2(covered > 0, "nothing drawn at 18 x 18");
-
-        // Drawn anew at 36 x 36 device pixels, not an 18-pixel bitmap scaled up: only the SVG
-        // engine can do that, so a missing engine plugin fails here.
-        const QPixmap sharp = icon.pixmap(QSize(18, 18), 2.0);
-        QCOMPARE(sharp.size(), QSize(36, 36));
-        QCOMPARE(sharp.devicePixelRatio(), 2.0);
-        QVERIFY2(coveredPixels(sharp) > covered, "nothing more drawn at double scale");
+    // Those of the tool bar too, which waits to be built.
+    void everyPictureFileDrawsAtBothScales()
+    {
+        (void)lumenar::app::hasPicture(ControlId::ImgRfresh); // registers the resource
+        int files = 0;
+        for (QDirIterator it(":/pictures"); it.hasNext();) {
+            const QString file = it.next();
+            ++files;
+            verifyDrawsAtBothScales(QIcon(file));
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(file));
+        }
+        QCOMPARE(files, 34);
     }
 
     void controlsWithoutPicture_getANullIcon()
     {
-        for (const char* name : {"CmdNum(4)", "CmdCalc(0)", "LblTotal", "CmdCmb(3)", ""}) {
-            QVERIFY2(!lumenar::app::hasPicture(name), name);
-            QVERIFY2(lumenar::app::pictureFor(name).isNull(), name);
+        for (const ControlId id : {ControlId::CmdNum_4, ControlId::CmdCalc_0, ControlId::LblTotal, ControlId::CmdCalc_9,
+                                   ControlId::CmbVent}) {
+            QVERIFY2(!lumenar::app::hasPicture(id), lumenar::ui::name(id).data());
+            QVERIFY2(lumenar::app::pictureFor(id).isNull(), lumenar::ui::name(id).data());
         }
     }
 };
