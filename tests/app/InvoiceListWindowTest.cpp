@@ -1,7 +1,6 @@
 // The invoice list of the real window, offscreen: panels saved with the real buttons, their
 // lines checked and unchecked with the mouse, and the totals labels that follow.
 #include "support/AppFixture.h"
-#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +12,7 @@
 namespace {
 
 using namespace lumenar;
+using ui::ControlId;
 
 } // namespace
 
@@ -26,26 +26,24 @@ private:
     ui::MainForm& form() { return *m_app.form(); }
 
     template <typename T>
-    T* control(const char* name)
+    T* control(ControlId id, std::source_location at = std::source_location::current())
     {
-        return test::findControl<T>(window(), name);
+        return m_app.control<T>(id, at);
     }
-    void press(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    QString label(const char* name) { return control<QLabel>(name)->text(); }
+    void press(ControlId id) { QTest::mouseClick(control<QPushButton>(id), Qt::LeftButton); }
+    QString label(ControlId id) { return control<QLabel>(id)->text(); }
 
     // Types on the keypad and saves the panel.
     void savePanel(const char* width, const char* height)
     {
-        press("CmdCalc(1)"); // clear
+        press(ControlId::CmdCalc_1); // clear
         for (const char* digits : {width, height}) {
-            for (const char* d = digits; *d; ++d) {
-                const std::string key = std::string("CmdNum(") + *d + ")";
-                press(key.c_str());
-            }
+            for (const char* d = digits; *d; ++d)
+                press(ui::indexed(ControlId::CmdNum_0, *d - '0'));
         }
         QVERIFY(!form().state().genericVentList());
-        press("CmdList(1)");
-        QCOMPARE(control<QPushButton>("CmdList(1)")->text(), QString("&Delete Pnl"));
+        press(ControlId::CmdList_1);
+        QCOMPARE(control<QPushButton>(ControlId::CmdList_1)->text(), QString("&Delete Pnl"));
     }
 
     // Clicks the check box of a line, where the list draws it.
@@ -62,14 +60,14 @@ private slots:
         QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         // An 8x8 block at $2.50 and 6 % tax.
-        press("CmdCalc(3)");
-        auto* price = control<QLineEdit>("TxtPrice(0)");
+        press(ControlId::CmdCalc_3);
+        auto* price = control<QLineEdit>(ControlId::TxtPrice_0);
         QTest::mouseClick(price, Qt::LeftButton);
         QTest::keyClick(price, Qt::Key_End);
         QTest::keyClick(price, Qt::Key_Home, Qt::ShiftModifier);
         QTest::keyClicks(price, "2.5");
         QTest::keyClick(price, Qt::Key_Tab);
-        auto* tax = control<QLineEdit>("TxtTax");
+        auto* tax = control<QLineEdit>(ControlId::TxtTax);
         QTest::mouseClick(tax, Qt::LeftButton);
         QTest::keyClick(tax, Qt::Key_End);
         QTest::keyClick(tax, Qt::Key_Home, Qt::ShiftModifier);
@@ -88,32 +86,32 @@ private slots:
     {
         savePanel("48", "64"); // 48 blocks, $120
         savePanel("32", "32"); // 16 blocks, $40
-        press("CmdList(0)");
-        auto* list = control<QListWidget>("SList");
+        press(ControlId::CmdList_0);
+        auto* list = control<QListWidget>(ControlId::SList);
         QVERIFY(list->isVisible());
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QString("1 - 32 x 32 Solid / Wave"));
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
         QCOMPARE(list->item(1)->checkState(), Qt::Checked);
-        QCOMPARE(label("LblAmt(0)"), QString("$160.00 "));
-        QCOMPARE(label("LblAmt(1)"), QString("$9.60 "));
-        QCOMPARE(label("LblAmtx"), QString("$169.60 "));
-        QCOMPARE(label("LblInv(12)"), QString("   Qty - 2  Windows"));
+        QCOMPARE(label(ControlId::LblAmt_0), QString("$160.00 "));
+        QCOMPARE(label(ControlId::LblAmt_1), QString("$9.60 "));
+        QCOMPARE(label(ControlId::LblAmtx), QString("$169.60 "));
+        QCOMPARE(label(ControlId::LblInv_12), QString("   Qty - 2  Windows"));
 
         clickCheckBox(list, 0);
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
-        QCOMPARE(label("LblAmt(0)"), QString("$120.00 "));
-        QCOMPARE(label("LblInv(12)"), QString("   Qty - 1  Window"));
+        QCOMPARE(label(ControlId::LblAmt_0), QString("$120.00 "));
+        QCOMPARE(label(ControlId::LblInv_12), QString("   Qty - 1  Window"));
         QCOMPARE(list->currentRow(), 0);
 
         clickCheckBox(list, 1);
-        QCOMPARE(label("LblInv(12)"), QString("None Selected"));
-        QCOMPARE(label("LblAmt(0)"), QString("$0.00 "));
+        QCOMPARE(label(ControlId::LblInv_12), QString("None Selected"));
+        QCOMPARE(label(ControlId::LblAmt_0), QString("$0.00 "));
 
-        press("CmdInv(5)"); // select all
+        press(ControlId::CmdInv_5); // select all
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
         QCOMPARE(list->item(1)->checkState(), Qt::Checked);
-        QCOMPARE(label("LblAmt(2)"), QString("$169.60 "));
+        QCOMPARE(label(ControlId::LblAmt_2), QString("$169.60 "));
     }
 
     // The highlight on screen is the model's, whatever the mouse does: a click on the
@@ -124,8 +122,8 @@ private slots:
         savePanel("48", "64");
         savePanel("32", "32");
         savePanel("40", "40");
-        press("CmdList(0)");
-        auto* list = control<QListWidget>("SList");
+        press(ControlId::CmdList_0);
+        auto* list = control<QListWidget>(ControlId::SList);
         QCOMPARE(list->count(), 3);
         auto shown = [list] {
             const auto chosen = list->selectedItems();
@@ -145,19 +143,19 @@ private slots:
 
         // No current panel: the empty click leaves no line highlighted, on screen or in the
         // model, and " Delete Panel " only highlights the top line.
-        press("CmdCalc(1)"); // clear the calculator
+        press(ControlId::CmdCalc_1); // clear the calculator
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, empty);
         QTest::qWait(10);
         QCOMPARE(shown(), -1);
         QCOMPARE(modelHighlight(), -1);
-        press("CmdInv(1)");
+        press(ControlId::CmdInv_1);
         QCOMPARE(list->count(), 3);
         QVERIFY(m_app.dialogs.messages.empty());
         QCOMPARE(shown(), 0);
         // The next press deletes the line shown, after the two questions.
         m_app.dialogs.answers = {ports::MsgAnswer::Yes, ports::MsgAnswer::Yes};
-        press("CmdInv(1)");
+        press(ControlId::CmdInv_1);
         QCOMPARE(m_app.dialogs.messages.size(), size_t(2));
         QCOMPARE(QString::fromStdString(m_app.dialogs.messages[1].text),
                  QString("40 x 40 Solid / Wave\n\nDelete this panel?"));
@@ -172,18 +170,18 @@ private slots:
     {
         savePanel("48", "64"); // $120
         savePanel("32", "32"); // $40
-        press("CmdList(0)");
-        auto* list = control<QListWidget>("SList");
+        press(ControlId::CmdList_0);
+        auto* list = control<QListWidget>(ControlId::SList);
 
         // Tab from the invoice buttons reaches the list.
-        control<QPushButton>("CmdInv(0)")->setFocus(Qt::TabFocusReason);
+        control<QPushButton>(ControlId::CmdInv_0)->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 20 && QApplication::focusWidget() != list; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list);
         QCOMPARE(form().focus(), ui::ControlId::SList);
         QCOMPARE(form().state().Routing, calc::KeyRouting::SavedList);
 
-        press("CmdSum(0)");
+        press(ControlId::CmdSum_0);
         QVERIFY(QApplication::focusWidget() != list);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(QApplication::focusWidget(), list);
@@ -194,17 +192,17 @@ private slots:
         QCOMPARE(form().control(ui::ControlId::SList).selected, 1);
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
-        QCOMPARE(label("LblAmt(0)"), QString("$40.00 "));
+        QCOMPARE(label(ControlId::LblAmt_0), QString("$40.00 "));
         QTest::keyClick(list, Qt::Key_Up);
         QCOMPARE(form().control(ui::ControlId::SList).selected, 0);
         QTest::keyClick(list, Qt::Key_Space);
-        QCOMPARE(label("LblInv(12)"), QString("None Selected"));
+        QCOMPARE(label(ControlId::LblInv_12), QString("None Selected"));
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
-        QCOMPARE(label("LblAmt(0)"), QString("$40.00 "));
+        QCOMPARE(label(ControlId::LblAmt_0), QString("$40.00 "));
 
         // Leaving the list hands the keys back to the keypad.
-        press("CmdSum(0)");
+        press(ControlId::CmdSum_0);
         QCOMPARE(form().state().Routing, calc::KeyRouting::Keypad);
     }
 
@@ -212,19 +210,19 @@ private slots:
     // the amounts show their trailing blank from the start.
     void deductedTaxesAreGreyedAndTheSwitchLosesItsPicture()
     {
-        press("CmdList(0)");
-        QCOMPARE(label("LblAmt(0)"), QString("$0.00 "));
-        QCOMPARE(label("LblAmtx"), QString("$0.00 "));
+        press(ControlId::CmdList_0);
+        QCOMPARE(label(ControlId::LblAmt_0), QString("$0.00 "));
+        QCOMPARE(label(ControlId::LblAmtx), QString("$0.00 "));
         savePanel("48", "64");
-        auto* caption = control<QLabel>("LblInv(7)");
-        auto* tax = control<QLabel>("LblAmt(1)");
-        auto* button = control<QPushButton>("CmdInv(13)");
+        auto* caption = control<QLabel>(ControlId::LblInv_7);
+        auto* tax = control<QLabel>(ControlId::LblAmt_1);
+        auto* button = control<QPushButton>(ControlId::CmdInv_13);
         QVERIFY(!button->icon().isNull());
         const QImage captionBefore = caption->grab().toImage();
         const QImage taxBefore = tax->grab().toImage();
         const QImage buttonBefore = button->grab().toImage();
 
-        press("CmdInv(13)");
+        press(ControlId::CmdInv_13);
         QVERIFY(!caption->isEnabled());
         QVERIFY(!tax->isEnabled());
         QCOMPARE(tax->text(), QString("$7.20 "));
@@ -233,7 +231,7 @@ private slots:
         QVERIFY(tax->grab().toImage() != taxBefore);
         QVERIFY(button->grab().toImage() != buttonBefore);
 
-        press("CmdInv(13)");
+        press(ControlId::CmdInv_13);
         QVERIFY(tax->isEnabled());
         QVERIFY(!button->icon().isNull());
         QCOMPARE(tax->grab().toImage(), taxBefore);
@@ -244,9 +242,9 @@ private slots:
     // rule, where it has one, still counts as short) measured in its own font.
     void everyAmountShowsItsLargestValueWhole()
     {
-        press("CmdList(0)");
-        for (const char* name : {"TxtLbr", "TxtDeposit"}) {
-            auto* field = control<QLineEdit>(name);
+        press(ControlId::CmdList_0);
+        for (const ControlId id : {ControlId::TxtLbr, ControlId::TxtDeposit}) {
+            auto* field = control<QLineEdit>(id);
             QTest::mouseClick(field, Qt::LeftButton);
             QTest::keyClick(field, Qt::Key_End);
             QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
@@ -255,40 +253,42 @@ private slots:
             QCOMPARE(field->text(), QString("$19,999,999.99"));
         }
         const struct {
-            const char* name;
+            ControlId id;
             const char* largest;
         } amounts[] = {
-            {"TxtLbr", "$19,999,999.99"},
-            {"TxtDeposit", "$19,999,999.99"},
-            {"LblAmt(0)", "$999,999,999.99"},
-            {"LblAmt(1)", "$999,999,999.99"},
-            {"LblAmt(2)", "$999,999,999.99"},
-            {"LblAmtx", "-$19,999,999.99"},
-            {"LblAmtx", "$999,999,999.99"},
-            {"TxtPrice(0)", "$99.99"},
-            {"TxtPrice(3)", "$99.99"},
-            {"TxtPrice(4)", "$199.99"},
-            {"TxtVPrice", "$199.99"},
-            {"TxtLabor", "$9,999.99"},
-            {"TxtTax", "49.99%"},
+            {ControlId::TxtLbr, "$19,999,999.99"},
+            {ControlId::TxtDeposit, "$19,999,999.99"},
+            {ControlId::LblAmt_0, "$999,999,999.99"},
+            {ControlId::LblAmt_1, "$999,999,999.99"},
+            {ControlId::LblAmt_2, "$999,999,999.99"},
+            {ControlId::LblAmtx, "-$19,999,999.99"},
+            {ControlId::LblAmtx, "$999,999,999.99"},
+            {ControlId::TxtPrice_0, "$99.99"},
+            {ControlId::TxtPrice_3, "$99.99"},
+            {ControlId::TxtPrice_4, "$199.99"},
+            {ControlId::TxtVPrice, "$199.99"},
+            {ControlId::TxtLabor, "$9,999.99"},
+            {ControlId::TxtTax, "49.99%"},
         };
         for (const auto& a : amounts) {
-            QWidget* w = control<QWidget>(a.name);
+            QWidget* w = control<QWidget>(a.id);
             // A line edit draws a border, a pixel of padding and a margin of two on each side.
             const int frame = qobject_cast<QLineEdit*>(w) ? 8 : 0;
             const int needed = w->fontMetrics().horizontalAdvance(QString(a.largest)) + frame;
-            QVERIFY2(
-                needed <= w->width(),
-                qPrintable(
-                    QString("%1 needs %2 px for %3, has %4").arg(a.name).arg(needed).arg(a.largest).arg(w->width())));
+            QVERIFY2(needed <= w->width(),
+                     qPrintable(QString("%1 needs %2 px for %3, has %4")
+                                    .arg(ui::name(a.id).data())
+                                    .arg(needed)
+                                    .arg(a.largest)
+                                    .arg(w->width())));
         }
 
         // The panel price field is narrower than its largest price: that one is shown whole
         // while the field has the focus, and in its hint when it has not.
-        press("CmdCalc(1)");
-        for (const char* key : {"CmdNum(4)", "CmdNum(8)", "CmdNum(6)", "CmdNum(4)"})
+        press(ControlId::CmdCalc_1);
+        for (const ControlId key : {ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4})
             press(key);
-        auto* panel = control<QLineEdit>("TxtPanel");
+        auto* panel = control<QLineEdit>(ControlId::TxtPanel);
         QTest::mouseClick(panel, Qt::LeftButton);
         QTest::keyClick(panel, Qt::Key_End);
         QTest::keyClick(panel, Qt::Key_Home, Qt::ShiftModifier);
@@ -308,14 +308,14 @@ private slots:
         QTest::keyClick(panel, Qt::Key_Home, Qt::ShiftModifier);
         QTest::keyClicks(panel, "1599999.83");
         QTest::keyClick(panel, Qt::Key_Tab);
-        QCOMPARE(control<QLabel>("LblTax")->text(), QString("$95,999.99"));
-        for (const char* name : {"LblTax", "LblTotal"}) {
-            auto* amount = control<QLabel>(name);
+        QCOMPARE(control<QLabel>(ControlId::LblTax)->text(), QString("$95,999.99"));
+        for (const ControlId id : {ControlId::LblTax, ControlId::LblTotal}) {
+            auto* amount = control<QLabel>(id);
             const bool whole = amount->fontMetrics().horizontalAdvance(amount->text()) <= amount->width();
             const bool long_ = amount->toolTip() == " " + amount->text() + " " && (amount->alignment() & Qt::AlignLeft);
-            QVERIFY2(whole || long_, name);
+            QVERIFY2(whole || long_, ui::name(id).data());
         }
-        press("CmdSum(0)");
+        press(ControlId::CmdSum_0);
     }
 };
 

@@ -2,7 +2,6 @@
 // the calculator and the widgets show its state.
 #include "app/Pictures.h"
 #include "support/AppFixture.h"
-#include "support/Widgets.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,6 +15,7 @@
 namespace {
 
 using namespace lumenar;
+using ui::ControlId;
 
 // Pixels of a widget that stand out from its background (its most frequent colour): the
 // strokes of a picture or the letters of a caption.
@@ -55,15 +55,15 @@ private:
     ui::MainForm* form() { return m_app.form(); }
 
     template <typename T>
-    T* control(const char* name)
+    T* control(ControlId id, std::source_location at = std::source_location::current())
     {
-        return test::findControl<T>(window(), name);
+        return m_app.control<T>(id, at);
     }
 
-    void clickKey(const char* name)
+    void clickKey(ControlId id)
     {
-        auto* b = control<QPushButton>(name);
-        QVERIFY2(b->isVisible() && b->isEnabled(), name);
+        auto* b = control<QPushButton>(id);
+        QVERIFY2(b->isVisible() && b->isEnabled(), ui::name(id).data());
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
@@ -77,17 +77,29 @@ private slots:
 
     void cleanup() { m_app.stop(); }
 
+    // A control the window lacks, or asked for as another kind, fails this case alone: the
+    // case goes on with a hidden stand-in that is not the window's widget.
+    void controlOfAnotherKind_failsTheCaseWithAStandIn()
+    {
+        QEXPECT_FAIL("", "CmdNum(4) is a button, not a label", Continue);
+        auto* standIn = control<QLabel>(ControlId::CmdNum_4);
+        QVERIFY(standIn);
+        QVERIFY(!standIn->isVisible());
+        QVERIFY(standIn != window()->widgetFor(ControlId::CmdNum_4));
+    }
+
     void windowHasItsNameTitleAndControls()
     {
         QCOMPARE(window()->objectName(), QString("MainForm"));
         QCOMPARE(window()->windowTitle(), QString(" Lumenar"));
+        // Found by their object names, spelled as the window names its controls.
         for (const char* name :
              {"FrmTool(0)", "FrmTool(1)", "FrmTool(2)", "CmdNum(0)", "CmdNum(11)", "CmdSum(0)", "CmdCalc(0)",
               "CmdCalc(1)", "CmdCalc(5)", "CmdCalc(6)", "CmbVent", "LblVentLoc", "LblSize(0)", "LblFoot(1)", "LblQty"})
             QVERIFY2(window()->findChild<QWidget*>(name), name);
         // The focus button lies behind "=", which takes every click.
-        auto* parked = control<QPushButton>("CmdSum(1)");
-        auto* equals = control<QPushButton>("CmdSum(0)");
+        auto* parked = control<QPushButton>(ControlId::CmdSum_1);
+        auto* equals = control<QPushButton>(ControlId::CmdSum_0);
         QCOMPARE(parked->geometry(), equals->geometry());
         const auto siblings = equals->parentWidget()->children();
         QVERIFY(siblings.indexOf(parked) < siblings.indexOf(equals));
@@ -95,12 +107,12 @@ private slots:
 
     void keypadClicksSolveAndFillTheVentChooser()
     {
-        for (const char* key : {"CmdNum(4)", "CmdNum(8)", "CmdNum(6)", "CmdNum(4)"})
+        for (const ControlId key : {ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4})
             clickKey(key);
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("48"));
-        QCOMPARE(control<QLabel>("LblSize(1)")->text(), QString("64"));
-        QCOMPARE(control<QPushButton>("CmdNum(11)")->text(), QString("Q"));
-        auto* vents = control<QComboBox>("CmbVent");
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString("48"));
+        QCOMPARE(control<QLabel>(ControlId::LblSize_1)->text(), QString("64"));
+        QCOMPARE(control<QPushButton>(ControlId::CmdNum_11)->text(), QString("Q"));
+        auto* vents = control<QComboBox>(ControlId::CmbVent);
         QCOMPARE(vents->count(), 13);
         QCOMPARE(vents->itemText(0), QString(" Solid"));
         QCOMPARE(vents->itemText(1), QString(" 16x8"));
@@ -111,11 +123,11 @@ private slots:
     void typedKeysSolveAndResetWithEscape()
     {
         QTest::keyClicks(window(), "3216");
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("32"));
-        QCOMPARE(control<QComboBox>("CmbVent")->count(), 9);
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString("32"));
+        QCOMPARE(control<QComboBox>(ControlId::CmbVent)->count(), 9);
         QTest::keyClick(window(), Qt::Key_Escape);
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
-        QCOMPARE(control<QComboBox>("CmbVent")->count(), 2);
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString(""));
+        QCOMPARE(control<QComboBox>(ControlId::CmbVent)->count(), 2);
     }
 
     void unavailableSizeShowsItsMessage()
@@ -128,40 +140,40 @@ private slots:
 
     void feetModeShowsFeetFields()
     {
-        clickKey("CmdCalc(5)");
-        QVERIFY(control<QLabel>("LblFoot(0)")->isVisible());
-        QVERIFY(!control<QLabel>("LblSize(0)")->isVisible());
-        QVERIFY(control<QPushButton>("CmdNum(10)")->isEnabled());
-        QVERIFY(!control<QPushButton>("CmdCalc(6)")->isEnabled());
-        for (const char* key : {"CmdNum(6)", "CmdNum(10)", "CmdNum(3)"})
+        clickKey(ControlId::CmdCalc_5);
+        QVERIFY(control<QLabel>(ControlId::LblFoot_0)->isVisible());
+        QVERIFY(!control<QLabel>(ControlId::LblSize_0)->isVisible());
+        QVERIFY(control<QPushButton>(ControlId::CmdNum_10)->isEnabled());
+        QVERIFY(!control<QPushButton>(ControlId::CmdCalc_6)->isEnabled());
+        for (const ControlId key : {ControlId::CmdNum_6, ControlId::CmdNum_10, ControlId::CmdNum_3})
             clickKey(key);
-        QCOMPARE(control<QLabel>("LblFoot(0)")->text(), QString("6.3"));
+        QCOMPARE(control<QLabel>(ControlId::LblFoot_0)->text(), QString("6.3"));
     }
 
     void choosingAVentInTheChooserAppliesIt()
     {
         QTest::keyClicks(window(), "3216");
-        auto* vents = control<QComboBox>("CmbVent");
+        auto* vents = control<QComboBox>(ControlId::CmbVent);
         const int index = vents->findText(" 24x8");
         QVERIFY(index > 0);
         vents->setCurrentIndex(index);
         emit vents->activated(index);
         QCOMPARE(QString::fromStdString(form()->state().LblVent4x8), QString("10"));
-        QVERIFY(control<QLabel>("LblVentLoc")->isVisible());
-        QCOMPARE(control<QLabel>("LblVentLoc")->text(), QString("Center"));
+        QVERIFY(control<QLabel>(ControlId::LblVentLoc)->isVisible());
+        QCOMPARE(control<QLabel>(ControlId::LblVentLoc)->text(), QString("Center"));
     }
 
     void hoverClearButtonShowsNearTheSizesAndGoesWhenTheChooserIsPressed()
     {
         QTest::keyClicks(window(), "4");
-        auto* bigX = control<QLabel>("LblCalc(0)");
+        auto* bigX = control<QLabel>(ControlId::LblCalc_0);
         const QPointF at(bigX->width() / 2.0, bigX->height() / 2.0);
         QMouseEvent move(QEvent::MouseMove, at, bigX->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(bigX, &move);
-        QVERIFY(control<QPushButton>("CmdCalc(7)")->isVisible());
-        auto* vents = control<QComboBox>("CmbVent");
+        QVERIFY(control<QPushButton>(ControlId::CmdCalc_7)->isVisible());
+        auto* vents = control<QComboBox>(ControlId::CmbVent);
         QTest::mousePress(vents, Qt::LeftButton);
-        QVERIFY(!control<QPushButton>("CmdCalc(7)")->isVisible());
+        QVERIFY(!control<QPushButton>(ControlId::CmdCalc_7)->isVisible());
         QCOMPARE(form()->focus(), ui::ControlId::CmbVent);
         vents->hidePopup();
         QTest::mouseRelease(vents, Qt::LeftButton);
@@ -169,19 +181,19 @@ private slots:
 
     void dropDownButtonsOpenTheirLists()
     {
-        auto* vents = control<QComboBox>("CmbVent");
-        clickKey("CmdCmb(0)");
+        auto* vents = control<QComboBox>(ControlId::CmbVent);
+        clickKey(ControlId::CmdCmb_0);
         QTRY_VERIFY(vents->view()->isVisible());
         vents->hidePopup();
 
         // The price-list chooser's button stands right beside it in the prices pane.
-        clickKey("CmdCalc(3)");
-        auto* prices = control<QComboBox>("CmbPrice");
-        auto* button = control<QPushButton>("CmdCmb(2)");
+        clickKey(ControlId::CmdCalc_3);
+        auto* prices = control<QComboBox>(ControlId::CmbPrice);
+        auto* button = control<QPushButton>(ControlId::CmdCmb_2);
         QCOMPARE(button->parentWidget(), prices->parentWidget());
         QCOMPARE(button->geometry().left(), prices->geometry().right() + 1);
         QCOMPARE(button->geometry().top(), prices->geometry().top());
-        clickKey("CmdCmb(2)");
+        clickKey(ControlId::CmdCmb_2);
         QTRY_VERIFY(prices->view()->isVisible());
         prices->hidePopup();
     }
@@ -191,7 +203,7 @@ private slots:
         window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         // The parked focus sits on the focus button behind "=".
-        QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>("CmdSum(1)"));
+        QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>(ControlId::CmdSum_1));
         QCOMPARE(form()->focus(), ui::ControlId::CmdSum_1);
 
         auto modelFocus = [this] { return QString::fromUtf8(ui::name(form()->focus()).data()); };
@@ -210,19 +222,19 @@ private slots:
         form()->setFocus(ui::ControlId::CmdCalc_5);
         window()->refresh();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
+        QCOMPARE(control<QPushButton>(ControlId::CmdCalc_5)->text(), QString("Use &Inches"));
         form()->setFocus(ui::ControlId::CmdCalc_5);
         window()->refresh();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
+        QCOMPARE(control<QPushButton>(ControlId::CmdCalc_5)->text(), QString("Use Foot / &Inch"));
 
         // Backspace on a focused command button is the keypad's Backspace.
         QTest::keyClicks(window(), "4");
         form()->setFocus(ui::ControlId::CmdCalc_3);
         window()->refresh();
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>("CmdCalc(3)"));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(ControlId::CmdCalc_3));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString(""));
     }
 
     // They showed their stand-in captions ("v", ".", "X", "R") instead.
@@ -255,9 +267,9 @@ private slots:
     {
         // 0x00CFCFBE, blue green red: the same colour all over, no shading.
         const QColor flat(0xBE, 0xCF, 0xCF);
-        for (const char* name :
-             {"CmdNum(4)", "CmdCalc(0)", "CmdSum(0)", "TxtPanel", "TxtPttn", "CmbVent", "CmbPrice"}) {
-            auto* w = control<QWidget>(name);
+        for (const ControlId id : {ControlId::CmdNum_4, ControlId::CmdCalc_0, ControlId::CmdSum_0, ControlId::TxtPanel,
+                                   ControlId::TxtPttn, ControlId::CmbVent, ControlId::CmbPrice}) {
+            auto* w = control<QWidget>(id);
             const QImage image = w->grab().toImage();
             const int width = image.width(), h = image.height();
             // Points well inside the border and away from the caption.
@@ -266,7 +278,7 @@ private slots:
             if (qobject_cast<QComboBox*>(w))
                 inside.push_back({width - 8, h / 2});
             for (const QPoint p : inside)
-                QVERIFY2(image.pixelColor(p) == flat, name);
+                QVERIFY2(image.pixelColor(p) == flat, ui::name(id).data());
         }
     }
 };

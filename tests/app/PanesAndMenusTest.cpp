@@ -1,7 +1,6 @@
 // The real window as the program builds it, offscreen: pane commands resize it, the pop-up
 // menus show the model's lines and a chosen line goes back to the model.
 #include "support/AppFixture.h"
-#include "support/Widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +14,7 @@
 namespace {
 
 using namespace lumenar;
+using ui::ControlId;
 
 // Client area in pixels for an outer size in twips (borders and title bar taken off).
 int clientWidth(int twips)
@@ -60,25 +60,25 @@ private:
     ui::MainForm* form() { return m_app.form(); }
 
     template <typename T>
-    T* control(const char* name)
+    T* control(ControlId id, std::source_location at = std::source_location::current())
     {
-        return test::findControl<T>(window(), name);
+        return m_app.control<T>(id, at);
     }
 
-    bool click(const char* name)
+    bool click(ControlId id)
     {
-        auto* b = control<QPushButton>(name);
+        auto* b = control<QPushButton>(id);
         if (!b->isVisible() || !b->isEnabled())
             return false;
         QTest::mouseClick(b, Qt::LeftButton);
         return true;
     }
 
-    bool frameVisible(int i) { return control<QWidget>(("FrmTool(" + std::to_string(i) + ")").c_str())->isVisible(); }
+    bool frameVisible(int i) { return control<QWidget>(ui::indexed(ControlId::FrmTool_0, i))->isVisible(); }
 
     // Clicks a button that opens a pop-up; `inside` runs while the pop-up is up and must
     // close it or choose a line.
-    void clickWithMenu(const char* button, const char* menu, std::function<void(QMenu*)> inside)
+    void clickWithMenu(ControlId button, const char* menu, std::function<void(QMenu*)> inside)
     {
         bool done = false;
         QTimer::singleShot(0, this, [&] {
@@ -113,31 +113,31 @@ private slots:
 
     void paneButtonsWidenAndNarrowTheWindow()
     {
-        QVERIFY(click("CmdCalc(3)"));
+        QVERIFY(click(ControlId::CmdCalc_3));
         QCOMPARE(window()->width(), clientWidth(9420));
         QVERIFY(frameVisible(5) && frameVisible(6));
-        QVERIFY(control<QComboBox>("CmbPrice")->isVisible());
+        QVERIFY(control<QComboBox>(ControlId::CmbPrice)->isVisible());
 
-        QVERIFY(click("CmdList(0)"));
+        QVERIFY(click(ControlId::CmdList_0));
         QCOMPARE(window()->width(), clientWidth(9420));
         QVERIFY(frameVisible(8));
         QVERIFY(!frameVisible(5) && !frameVisible(6));
 
-        QVERIFY(click("CmdList(0)"));
+        QVERIFY(click(ControlId::CmdList_0));
         QCOMPARE(window()->width(), clientWidth(4700));
         QVERIFY(!frameVisible(8));
     }
 
     void toolBarMakesTheWindowTallerWithTheBannerBesideAPane()
     {
-        QVERIFY(click("CmdList(4)"));
+        QVERIFY(click(ControlId::CmdList_4));
         QCOMPARE(window()->height(), clientHeight(5100));
         QVERIFY(frameVisible(3));
         QVERIFY(!frameVisible(7));
-        QVERIFY(click("CmdCalc(3)"));
+        QVERIFY(click(ControlId::CmdCalc_3));
         QVERIFY(frameVisible(7));
-        QCOMPARE(control<QLabel>("LblAbout(7)")->text(), QString("LUMENAR"));
-        QVERIFY(click("CmdList(4)"));
+        QCOMPARE(control<QLabel>(ControlId::LblAbout_7)->text(), QString("LUMENAR"));
+        QVERIFY(click(ControlId::CmdList_4));
         QCOMPARE(window()->height(), clientHeight(4635));
         QVERIFY(!frameVisible(3) && !frameVisible(7));
     }
@@ -145,7 +145,7 @@ private slots:
     void breakdownMenuShowsItsLines()
     {
         form()->calculator().setPriceTexts("$0.00", "$0.00", "1234.5");
-        clickWithMenu("CmdCalc(8)", "MnuCalc(3)", [](QMenu* menu) {
+        clickWithMenu(ControlId::CmdCalc_8, "MnuCalc(3)", [](QMenu* menu) {
             const auto actions = menu->actions();
             QCOMPARE(actions.size(), 6);
             const QStringList texts = {"- Panels ...... $0.00",  "- Tax ........... $0.00",
@@ -162,41 +162,41 @@ private slots:
 
     void choosingAPriceListFromItsMenu()
     {
-        clickWithMenu("CmdCalc(4)", "MnuCalc(2)", [](QMenu* menu) {
+        clickWithMenu(ControlId::CmdCalc_4, "MnuCalc(2)", [](QMenu* menu) {
             QCOMPARE(menu->actions().size(), 20);
             auto* item = menu->findChild<QAction*>("MnuPrice(4)");
             QVERIFY(item);
             QCOMPARE(item->text(), QString("Price List - 5"));
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         });
-        QCOMPARE(control<QPushButton>("CmdCalc(4)")->text(), QString("&Price List #5"));
-        QCOMPARE(control<QComboBox>("CmbPrice")->currentIndex(), 4);
+        QCOMPARE(control<QPushButton>(ControlId::CmdCalc_4)->text(), QString("&Price List #5"));
+        QCOMPARE(control<QComboBox>(ControlId::CmbPrice)->currentIndex(), 4);
     }
 
     void laborButtonFlipsItsCaptionAndTheTotalHeading()
     {
-        QVERIFY(click("CmdCalc(2)"));
-        QCOMPARE(control<QPushButton>("CmdCalc(2)")->text(), QString("Include &Labor"));
-        QCOMPARE(control<QLabel>("LblCalc(5)")->text(), QString("Total"));
-        QVERIFY(click("CmdCalc(2)"));
-        QCOMPARE(control<QPushButton>("CmdCalc(2)")->text(), QString("Deduct &Labor"));
-        QCOMPARE(control<QLabel>("LblCalc(5)")->text(), QString("Total+"));
+        QVERIFY(click(ControlId::CmdCalc_2));
+        QCOMPARE(control<QPushButton>(ControlId::CmdCalc_2)->text(), QString("Include &Labor"));
+        QCOMPARE(control<QLabel>(ControlId::LblCalc_5)->text(), QString("Total"));
+        QVERIFY(click(ControlId::CmdCalc_2));
+        QCOMPARE(control<QPushButton>(ControlId::CmdCalc_2)->text(), QString("Deduct &Labor"));
+        QCOMPARE(control<QLabel>(ControlId::LblCalc_5)->text(), QString("Total+"));
     }
 
     void windowKeysReachTheModel()
     {
         QTest::keyClicks(window(), "4864");
-        QCOMPARE(control<QComboBox>("CmbVent")->count(), 13);
+        QCOMPARE(control<QComboBox>(ControlId::CmbVent)->count(), 13);
         QTest::keyClick(window(), Qt::Key_H);
         QTest::keyClick(window(), Qt::Key_Delete);
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("48"));
-        QCOMPARE(control<QLabel>("LblSize(1)")->text(), QString(""));
-        QCOMPARE(control<QComboBox>("CmbVent")->count(), 2);
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString("48"));
+        QCOMPARE(control<QLabel>(ControlId::LblSize_1)->text(), QString(""));
+        QCOMPARE(control<QComboBox>(ControlId::CmbVent)->count(), 2);
 
         QTest::keyClick(window(), Qt::Key_N);
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString(""));
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString(""));
         QTest::keyClick(window(), Qt::Key_F);
-        QVERIFY(control<QLabel>("LblFoot(0)")->isVisible());
+        QVERIFY(control<QLabel>(ControlId::LblFoot_0)->isVisible());
     }
 
     void accessKeyRunsItsButtonOnly()
@@ -207,11 +207,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window()));
         QTest::keyClick(window(), Qt::Key_I, Qt::AltModifier);
         // The button answers its access key with an animated click, a little later.
-        QTRY_COMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
+        QTRY_COMPARE(control<QPushButton>(ControlId::CmdCalc_5)->text(), QString("Use &Inches"));
         QTest::qWait(300);
-        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use &Inches"));
+        QCOMPARE(control<QPushButton>(ControlId::CmdCalc_5)->text(), QString("Use &Inches"));
         QTest::keyClick(window(), Qt::Key_I);
-        QCOMPARE(control<QPushButton>("CmdCalc(5)")->text(), QString("Use Foot / &Inch"));
+        QCOMPARE(control<QPushButton>(ControlId::CmdCalc_5)->text(), QString("Use Foot / &Inch"));
     }
 
     void movingTheWindowTellsTheModel()
@@ -220,7 +220,7 @@ private slots:
         QTRY_COMPARE(form()->geometry().left, 1500);
         QCOMPARE(form()->geometry().top, 600);
         // Off centre now: widening keeps the left edge.
-        QVERIFY(click("CmdCalc(3)"));
+        QVERIFY(click(ControlId::CmdCalc_3));
         QCOMPARE(form()->geometry().left, 1500);
         QCOMPARE(window()->pos(), QPoint(100, 40));
     }

@@ -1,7 +1,6 @@
 // The price fields of the real window, offscreen: typed keys, Enter, Tab and clicks on the
 // real widgets, and what the window model then shows, stores and refuses.
 #include "support/AppFixture.h"
-#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,11 +26,11 @@ private:
     ui::MainForm& form() { return *m_app.form(); }
 
     template <typename T>
-    T* control(const char* name)
+    T* control(ControlId id, std::source_location at = std::source_location::current())
     {
-        return test::findControl<T>(window(), name);
+        return m_app.control<T>(id, at);
     }
-    QLineEdit* field(const char* name) { return control<QLineEdit>(name); }
+    QLineEdit* field(ControlId id) { return control<QLineEdit>(id); }
 
     // Clicks into a field and types over its whole text.
     void typeInto(QLineEdit* edit, const QString& keys)
@@ -53,22 +52,22 @@ private:
     // A 48" x 64" panel typed on the keypad.
     void solvePanel()
     {
-        auto key = [&](const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); };
-        key("CmdNum(4)");
-        key("CmdNum(8)");
+        auto key = [&](ControlId id) { QTest::mouseClick(control<QPushButton>(id), Qt::LeftButton); };
+        key(ControlId::CmdNum_4);
+        key(ControlId::CmdNum_8);
         if (form().state().ChkFocus == 0)
-            key("CmdNum(11)");
-        key("CmdNum(6)");
-        key("CmdNum(4)");
+            key(ControlId::CmdNum_11);
+        key(ControlId::CmdNum_6);
+        key(ControlId::CmdNum_4);
         if (form().state().ChkFocus != 2)
-            key("CmdNum(11)");
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("48"));
-        QCOMPARE(control<QLabel>("LblSize(1)")->text(), QString("64"));
+            key(ControlId::CmdNum_11);
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString("48"));
+        QCOMPARE(control<QLabel>(ControlId::LblSize_1)->text(), QString("64"));
     }
 
     void chooseVent(const QString& size)
     {
-        auto* vents = control<QComboBox>("CmbVent");
+        auto* vents = control<QComboBox>(ControlId::CmbVent);
         const int index = vents->findText(size, Qt::MatchEndsWith);
         QVERIFY(index > 0);
         emit vents->activated(index);
@@ -81,8 +80,8 @@ private slots:
         QLocale::setDefault(QLocale::c());
         QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTest::mouseClick(control<QPushButton>("CmdCalc(3)"), Qt::LeftButton);
-        QVERIFY(control<QWidget>("FrmTool(6)")->isVisible());
+        QTest::mouseClick(control<QPushButton>(ControlId::CmdCalc_3), Qt::LeftButton);
+        QVERIFY(control<QWidget>(ControlId::FrmTool_6)->isVisible());
         QVERIFY(m_app.dialogs.messages.empty());
     }
 
@@ -96,7 +95,7 @@ private slots:
     // price back in the field with the focus, and that one click does nothing.
     void priceOverTheLimitIsRefusedAndSwallowsTheKeypadClick()
     {
-        auto* price = field("TxtPrice(0)");
+        auto* price = field(ControlId::TxtPrice_0);
         typeInto(price, "12");
         QTest::keyClick(price, Qt::Key_Tab);
         QCOMPARE(price->text(), QString("$12.00"));
@@ -106,7 +105,7 @@ private slots:
         // Behind the message the refused price stands whole, longer than the field's limit.
         QString behind;
         m_app.dialogs.onMessage = [&](const ports::Message&) { behind = price->text(); };
-        auto* four = control<QPushButton>("CmdNum(4)");
+        auto* four = control<QPushButton>(ControlId::CmdNum_4);
         QTest::mouseClick(four, Qt::LeftButton);
         m_app.dialogs.onMessage = {};
         QCOMPARE(behind, QString("$120.00"));
@@ -117,52 +116,49 @@ private slots:
         m_app.dialogs.messages.clear();
         QCOMPARE(price->text(), QString("$12.00"));
         verifyFocus(price, ControlId::TxtPrice_0);
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString());
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString());
         QVERIFY(form().state().LblSize[0].empty());
         QVERIFY(!form().state().BlockNextClick);
 
         // Only that one click: the next goes to the keypad.
         QTest::mouseClick(four, Qt::LeftButton);
         QVERIFY(m_app.dialogs.messages.empty());
-        QCOMPARE(control<QLabel>("LblSize(0)")->text(), QString("4"));
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString("4"));
     }
 
     // A value typed and left by Tab is shown in the field's own form and is in the data
     // file: another list and back reads it again.
     void leavingStoresTheValueInTheDataFile_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<ControlId>("id");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("empty");
-        QTest::newRow("block price") << "TxtPrice(0)"
-                                     << "25"
+        QTest::newRow("block price") << ControlId::TxtPrice_0 << "25"
                                      << "$25.00"
                                      << "$0.00";
-        QTest::newRow("tax") << "TxtTax"
-                             << "7.50"
+        QTest::newRow("tax") << ControlId::TxtTax << "7.50"
                              << "7.5%"
                              << "0%";
-        QTest::newRow("labor") << "TxtLabor"
-                               << "40"
+        QTest::newRow("labor") << ControlId::TxtLabor << "40"
                                << "$40.00"
                                << "$0.00";
     }
 
     void leavingStoresTheValueInTheDataFile()
     {
-        QFETCH(QString, name);
+        QFETCH(ControlId, id);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, empty);
-        auto* edit = field(qPrintable(name));
+        auto* edit = field(id);
         typeInto(edit, typed);
         QCOMPARE(edit->text(), typed);
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != edit);
         QCOMPARE(edit->text(), shown);
 
-        auto* chooser = control<QComboBox>("CmbPrice");
+        auto* chooser = control<QComboBox>(ControlId::CmbPrice);
         emit chooser->activated(1);
         QCOMPARE(edit->text(), empty);
         emit chooser->activated(0);
@@ -172,8 +168,8 @@ private slots:
     // Only digits and the point reach a price field; every other key is dropped.
     void priceFieldsTakeDigitsAndThePointOnly()
     {
-        for (const char* name : {"TxtPrice(0)", "TxtTax", "TxtLabor"}) {
-            auto* edit = field(name);
+        for (const ControlId id : {ControlId::TxtPrice_0, ControlId::TxtTax, ControlId::TxtLabor}) {
+            auto* edit = field(id);
             typeInto(edit, "a$,%-2 5");
             QCOMPARE(edit->text(), QString("25"));
             typeInto(edit, "1x.5");
@@ -199,45 +195,42 @@ private slots:
             solvePanel();
             chooseVent(vent);
         }
-        typeInto(field("TxtPrice(1)"), "3.5");
-        QTest::keyClick(field("TxtPrice(1)"), Qt::Key_Tab);
+        typeInto(field(ControlId::TxtPrice_1), "3.5");
+        QTest::keyClick(field(ControlId::TxtPrice_1), Qt::Key_Tab);
 
-        auto* first = field("TxtPrice(0)");
+        auto* first = field(ControlId::TxtPrice_0);
         QTest::mouseClick(first, Qt::LeftButton);
         verifyFocus(first, ControlId::TxtPrice_0);
-        QList<std::pair<const char*, ControlId>> order{
-            {"TxtPrice(1)", ControlId::TxtPrice_1}, {"TxtPrice(2)", ControlId::TxtPrice_2},
-            {"TxtPrice(3)", ControlId::TxtPrice_3}, {"TxtLabor", ControlId::TxtLabor},
-            {"TxtTax", ControlId::TxtTax},
-        };
+        QList<ControlId> order{ControlId::TxtPrice_1, ControlId::TxtPrice_2, ControlId::TxtPrice_3, ControlId::TxtLabor,
+                               ControlId::TxtTax};
         if (!vent.isEmpty())
-            order.insert(3, {"TxtPrice(4)", ControlId::TxtPrice_4});
-        for (const auto& [name, id] : order) {
+            order.insert(3, ControlId::TxtPrice_4);
+        for (const ControlId id : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            auto* edit = field(name);
+            auto* edit = field(id);
             verifyFocus(edit, id);
             QVERIFY(!edit->text().isEmpty());
             QCOMPARE(edit->selectedText(), edit->text());
         }
-        QCOMPARE(field("TxtPrice(1)")->text(), QString("$3.50"));
+        QCOMPARE(field(ControlId::TxtPrice_1)->text(), QString("$3.50"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        verifyFocus(control<QPushButton>("CmdSum(1)"), ControlId::CmdSum_1);
+        verifyFocus(control<QPushButton>(ControlId::CmdSum_1), ControlId::CmdSum_1);
     }
 
     // The calculator's panel price: filtered like the other price fields, and a price typed
     // over the computed one is taxed into the panel's total once Enter leaves it.
     void panelPriceTypedOverTheComputedOne()
     {
-        typeInto(field("TxtTax"), "10");
-        QTest::keyClick(field("TxtTax"), Qt::Key_Tab);
+        typeInto(field(ControlId::TxtTax), "10");
+        QTest::keyClick(field(ControlId::TxtTax), Qt::Key_Tab);
         solvePanel();
-        auto* panel = field("TxtPanel");
+        auto* panel = field(ControlId::TxtPanel);
         typeInto(panel, "$1,50");
         QCOMPARE(panel->text(), QString("150"));
         QTest::keyClick(panel, Qt::Key_Return);
-        verifyFocus(control<QPushButton>("CmdSum(1)"), ControlId::CmdSum_1);
+        verifyFocus(control<QPushButton>(ControlId::CmdSum_1), ControlId::CmdSum_1);
         QCOMPARE(panel->text(), QString("$150"));
-        QCOMPARE(control<QLabel>("LblTotal")->text(), QString("$165"));
+        QCOMPARE(control<QLabel>(ControlId::LblTotal)->text(), QString("$165"));
     }
 };
 

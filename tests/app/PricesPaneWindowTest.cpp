@@ -2,7 +2,6 @@
 // the pricing option box take real clicks and show what the window model decided.
 #include "lifecycle/SettingsKeys.h"
 #include "support/AppFixture.h"
-#include "support/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +16,7 @@
 namespace {
 
 using namespace lumenar;
+using ui::ControlId;
 
 // The entries a list shows as marked, by row.
 QList<int> markedRows(const QListWidget* list)
@@ -39,9 +39,9 @@ private:
     app::MainWindow* window() { return m_app.window(); }
 
     template <typename T>
-    T* control(const char* name)
+    T* control(ControlId id, std::source_location at = std::source_location::current())
     {
-        return test::findControl<T>(window(), name);
+        return m_app.control<T>(id, at);
     }
 
     void clickEntry(QListWidget* list, int row)
@@ -57,16 +57,16 @@ private slots:
         QLocale::setDefault(QLocale::c());
         QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QTest::mouseClick(control<QPushButton>("CmdCalc(3)"), Qt::LeftButton);
-        QVERIFY(control<QWidget>("FrmTool(5)")->isVisible());
+        QTest::mouseClick(control<QPushButton>(ControlId::CmdCalc_3), Qt::LeftButton);
+        QVERIFY(control<QWidget>(ControlId::FrmTool_5)->isVisible());
     }
 
     void cleanup() { m_app.stop(); }
 
     void ventSizeFrameSitsInsideTheEditorFrame()
     {
-        auto* editor = control<QWidget>("FrmTool(5)");
-        auto* classes = control<QWidget>("FrmTool(4)");
+        auto* editor = control<QWidget>(ControlId::FrmTool_5);
+        auto* classes = control<QWidget>(ControlId::FrmTool_4);
         QCOMPARE(classes->parentWidget(), editor);
         QCOMPARE(classes->geometry(), QRect(8, 4, 124, 136));
         QVERIFY(classes->isVisible());
@@ -75,20 +75,20 @@ private slots:
         QCOMPARE(group->title(), QString(" Vent Size "));
         // Every class option lies whole inside its frame, the hidden starting one aside.
         for (int k = 1; k <= 8; ++k) {
-            auto* option = control<QRadioButton>(qPrintable(QString("OptVent(%1)").arg(k)));
+            auto* option = control<QRadioButton>(ui::indexed(ControlId::OptVent_0, k));
             QCOMPARE(option->parentWidget(), classes);
             QVERIFY(option->isVisible());
             QVERIFY(classes->rect().contains(option->geometry()));
             QVERIFY2(option->sizeHint().width() <= option->width(), "the caption is not cut off");
         }
-        QVERIFY(!control<QRadioButton>("OptVent(0)")->isVisible());
+        QVERIFY(!control<QRadioButton>(ControlId::OptVent_0)->isVisible());
     }
 
     void classClickFillsTheListAndEntryClicksToggleTheirMarks()
     {
-        auto* list = control<QListWidget>("List1");
-        auto* two = control<QRadioButton>("OptVent(2)");
-        auto* three = control<QRadioButton>("OptVent(3)");
+        auto* list = control<QListWidget>(ControlId::List1);
+        auto* two = control<QRadioButton>(ControlId::OptVent_2);
+        auto* three = control<QRadioButton>(ControlId::OptVent_3);
         QVERIFY(two->isChecked());
         QCOMPARE(list->count(), 12);
 
@@ -100,40 +100,40 @@ private slots:
         QCOMPARE(list->item(14)->text().trimmed(), QString("24x8"));
         QVERIFY(list->item(0)->textAlignment() & Qt::AlignRight);
         QVERIFY2(list->viewport()->height() % list->sizeHintForRow(0) == 0, "no row is cut in half");
-        QCOMPARE(control<QLabel>("LblVentP")->text(), QString("3  Block Vent"));
+        QCOMPARE(control<QLabel>(ControlId::LblVentP)->text(), QString("3  Block Vent"));
         QVERIFY(markedRows(list).isEmpty());
-        auto* save = control<QPushButton>("CmdCalc(9)");
+        auto* save = control<QPushButton>(ControlId::CmdCalc_9);
         QVERIFY(!save->isEnabled());
 
         clickEntry(list, 1);
         clickEntry(list, 4);
         QCOMPARE(markedRows(list), QList<int>({1, 4}));
         QCOMPARE(list->currentRow(), 4);
-        QCOMPARE(control<QLabel>("Label1(17)")->text(), QString("2"));
+        QCOMPARE(control<QLabel>(ControlId::Label1_17)->text(), QString("2"));
         QVERIFY(save->isEnabled());
 
         // A second click on an entry takes its mark away; the last one off disables saving.
         clickEntry(list, 1);
         QCOMPARE(markedRows(list), QList<int>({4}));
-        QCOMPARE(control<QLabel>("Label1(17)")->text(), QString("1"));
+        QCOMPARE(control<QLabel>(ControlId::Label1_17)->text(), QString("1"));
         clickEntry(list, 4);
         QVERIFY(markedRows(list).isEmpty());
-        QCOMPARE(control<QLabel>("Label1(17)")->text(), QString("0"));
+        QCOMPARE(control<QLabel>(ControlId::Label1_17)->text(), QString("0"));
         QVERIFY(!save->isEnabled());
     }
 
     void clickingTheOptionBoxTogglesItThroughTheModel()
     {
-        auto* box = control<QCheckBox>("ChkVentInc");
+        auto* box = control<QCheckBox>(ControlId::ChkVentInc);
         QCOMPARE(box->text(), QString("Incl&ude Block for Vent to Price"));
         QVERIFY2(box->sizeHint().width() <= box->width(), "the caption is not cut off");
         QVERIFY(!box->isChecked());
-        QVERIFY(control<QWidget>("ImgVent(0)")->isVisible());
+        QVERIFY(control<QWidget>(ControlId::ImgVent_0)->isVisible());
 
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(box->isChecked());
         QVERIFY(m_app.form()->control(ui::ControlId::ChkVentInc).checked);
-        QVERIFY2(!control<QWidget>("ImgVent(0)")->isVisible(), "the picture shows blocks left out");
+        QVERIFY2(!control<QWidget>(ControlId::ImgVent_0)->isVisible(), "the picture shows blocks left out");
 
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(!box->isChecked());
@@ -173,7 +173,7 @@ private slots:
             QCOMPARE(running->start(), app::Application::Start::WindowShown);
             QVERIFY(QTest::qWaitForWindowExposed(running->window()));
             m_app.dialogs.messages.clear();
-            auto* chooser = test::findControl<QComboBox>(running->window(), "CmbPrice");
+            auto* chooser = test::findControl<QComboBox>(running->window(), ControlId::CmbPrice);
             emit chooser->activated(4);
             QCOMPARE(int(m_app.dialogs.messages.size()), 1);
             QVERIFY(!running->window()->isVisible());

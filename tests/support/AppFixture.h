@@ -11,6 +11,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeScreen.h"
 #include "support/FakeStart.h"
+#include "support/Widgets.h"
 #include "ui/MainForm.h"
 
 #include <QFile>
@@ -76,6 +77,13 @@ public:
     app::Application& application() const { return *m_app; }
     app::MainWindow* window() const { return m_app ? m_app->window() : nullptr; }
     ui::MainForm* form() const { return m_app ? m_app->form() : nullptr; }
+    // The window's widget of control `id`; a missing one fails the running test function
+    // only (see findControl).
+    template <typename T>
+    T* control(ui::ControlId id, std::source_location at = std::source_location::current()) const
+    {
+        return findControl<T>(window(), id, at);
+    }
 
 private:
     // The single-copy lock and socket go to a private folder of this process, not to the

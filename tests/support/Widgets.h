@@ -1,20 +1,31 @@
-// Finding the real window's widgets by control name in the offscreen window tests.
+// Finding the real window's widgets by control id in the offscreen window tests.
 #pragma once
 
-#include <QWidget>
-#include <QtGlobal>
+#include "app/MainWindow.h"
+#include "ui/ControlId.h"
+
+#include <source_location>
+#include <type_traits>
 
 namespace lumenar::test {
 
-// The widget named `name` (a control name such as "CmdNum(4)"); stops the test run with
-// the name when there is none.
+// Fails the running test function, naming the control (QtTestDialogs.cpp).
+void reportMissingControl(ui::ControlId id, std::source_location at);
+
+// The widget of control `id` in `window`, as a T. When the window has none, or one of
+// another kind, the running test function fails with the control's name, and a hidden
+// stand-in T comes back (nullptr for an abstract T): the failed case runs to its end and
+// the other cases still run, instead of the whole program crashing on a null widget.
 template <typename T>
-T* findControl(const QWidget* window, const char* name)
+T* findControl(app::MainWindow* window, ui::ControlId id, std::source_location at = std::source_location::current())
 {
-    T* w = window->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    if (T* w = window ? qobject_cast<T*>(window->widgetFor(id)) : nullptr)
+        return w;
+    reportMissingControl(id, at);
+    if constexpr (std::is_abstract_v<T>)
+        return nullptr;
+    else
+        return new T(window); // a child made after the window was shown stays hidden; the window owns it
 }
 
 } // namespace lumenar::test
