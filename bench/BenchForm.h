@@ -5,6 +5,7 @@
 
 #include "store/Schema.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeDocumentDesk.h"
 #include "support/FakeScreen.h"
 #include "support/TempDir.h"
 #include "ui/MainForm.h"
@@ -61,7 +62,8 @@ struct DataFileForm {
     store::Database db;
     test::FakeDialogs dialogs;
     test::FakeScreen screen;
-    ui::MainForm form{dialogs, screen};
+    test::FakeDocumentDesk desk;
+    ui::MainForm form{dialogs, screen, desk.services()};
 
     DataFileForm()
     {

@@ -3,6 +3,7 @@
 #include "calc/Calculator.h"
 #include "calc/LayoutSolver.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeDocumentDesk.h"
 #include "support/FakeScreen.h"
 #include "support/NoInvoice.h"
 #include "ui/MainForm.h"
@@ -76,7 +77,8 @@ void BM_KeypadEvent(benchmark::State& state)
 {
     test::FakeDialogs dialogs;
     test::FakeScreen screen;
-    ui::MainForm form(dialogs, screen);
+    test::FakeDocumentDesk desk;
+    ui::MainForm form(dialogs, screen, desk.services());
     form.show();
     using ui::ControlId;
     const ControlId cycle[] = {ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4,

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFont>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -121,7 +122,15 @@ void Application::watchTerminationSignals()
 Application::Application(lifecycle::DataPaths paths, Services services, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
+    , m_qtFileDialog([this] { return m_window.get(); },
+                     [this] {
+                         if (m_window)
+                             m_window->refresh();
+                     })
     , m_screen(services.screen ? *services.screen : m_qtScreen)
+    , m_clock(services.clock ? *services.clock : m_qtClock)
+    , m_shell(services.shell ? *services.shell : m_qtShell)
+    , m_fileDialog(services.fileDialog ? *services.fileDialog : m_qtFileDialog)
     , m_settings(services.settings ? *services.settings : m_qtSettings)
     , m_startScreen(services.startScreen ? *services.startScreen : m_startWindows)
     , m_dialogs(std::make_unique<CautiousDialogs>(services.dialogs ? *services.dialogs : m_qtDialogs, m_endRequested))
@@ -228,7 +237,14 @@ store::Result<void> Application::enterProgramFolder()
 
 store::Result<void> Application::buildWindow()
 {
-    m_form = std::make_unique<ui::MainForm>(*m_dialogs, m_screen);
+    // The window's text font is the desktop's own: the text invoice measures descriptions
+    // in it.
+    const QFont font = QApplication::font();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+    const ports::Font windowFont{font.family().toStdString(), points, font.bold(), font.italic()};
+    m_form = std::make_unique<ui::MainForm>(
+        *m_dialogs, m_screen,
+        documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell, m_fileDialog, m_paths.programFolder});
     store::Database& db = m_startup->database();
     if (auto r = lifecycle::markRunning(db, m_paths); !r)
         return r;

@@ -33,6 +33,9 @@ struct Services {
     ports::Screen* screen = nullptr;
     ports::Settings* settings = nullptr;
     ports::StartScreen* startScreen = nullptr;
+    const ports::Clock* clock = nullptr;
+    ports::Shell* shell = nullptr;
+    ports::FileDialog* fileDialog = nullptr;
 };
 
 class Application : public QObject {
@@ -88,8 +91,15 @@ private:
     QtDialogs m_qtDialogs;
     QtScreen m_qtScreen;
     QtSettings m_qtSettings;
+    QtClock m_qtClock;
+    QtShell m_qtShell;
+    QtFileDialog m_qtFileDialog;
+    QtTextMetrics m_screenText;
     StartWindows m_startWindows;
     ports::Screen& m_screen;
+    const ports::Clock& m_clock;
+    ports::Shell& m_shell;
+    ports::FileDialog& m_fileDialog;
     ports::Settings& m_settings;
     ports::StartScreen& m_startScreen;
     std::unique_ptr<CautiousDialogs> m_dialogs;

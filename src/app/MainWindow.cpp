@@ -133,6 +133,10 @@ ui::KeyEvent toKeyEvent(const QKeyEvent* e)
         k.key = ui::Key::Delete;
     } else if (key == Qt::Key_Tab) {
         k.key = ui::Key::Tab;
+    } else if (key == Qt::Key_Up) {
+        k.key = ui::Key::Up;
+    } else if (key == Qt::Key_Down) {
+        k.key = ui::Key::Down;
     } else if (key == Qt::Key_F1) {
         k.key = ui::Key::F1;
     } else if (key == Qt::Key_F12) {
@@ -704,8 +708,19 @@ bool MainWindow::handleKey(QKeyEvent* e)
     // Space and Enter press the button that has the focus, as everywhere; the window model
     // has no use for a typed blank.
     const bool typed = text.size() == 1 && text[0].unicode() > 0x20 && text[0].unicode() < 0x7F;
-    if (!used && (typed || text == " ") && !k.ctrl && !k.alt)
-        used = m_form.keyPress(static_cast<char>(text[0].unicode()));
+    if (!used && (typed || text == " ") && !k.ctrl && !k.alt) {
+        // The field's text up to where the character goes, for fields that type another
+        // character in its place (a capital at the start of a word).
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        std::string beforeCaret;
+        if (edit && edit->window() == this) {
+            const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            beforeCaret = edit->text().left(caret).toStdString();
+        }
+        used = m_form.keyPress(static_cast<char>(text[0].unicode()), beforeCaret);
+        if (const auto replacement = m_form.takeTypedReplacement(); replacement && edit)
+            edit->insert(QString(QChar(*replacement)));
+    }
     if (!used && k.key == ui::Key::Enter) {
         auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (button && button->window() == this) {

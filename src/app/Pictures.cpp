@@ -22,7 +22,6 @@ using C = ui::ControlId;
 // yet; their pictures wait in the resource: CmdOpt(0) and CmdOpt(6) menu-arrow, CmdOpt(1)
 // patterns, (2) update-patterns, (3) data-utilities, (4) data-backup, (5) exit, (7)
 // calculator, (8) vellumor, (9) web, (10) help, (11) about, (12) close-tools, (13) close;
-// CmdInv(7) invoice-menu, (8) new-invoice, (9) print, (10) text-file, (11) comments;
 // ImgLogo(0) logo.
 constexpr std::pair<C, const char*> kPictures[] = {
     // Calculator
@@ -44,6 +43,11 @@ constexpr std::pair<C, const char*> kPictures[] = {
     {C::CmdInv_4, "move-down"},
     {C::CmdInv_5, "select-all"},
     {C::CmdInv_6, "unselect-all"},
+    {C::CmdInv_7, "invoice-menu"},
+    {C::CmdInv_8, "new-invoice"},
+    {C::CmdInv_9, "print"},
+    {C::CmdInv_10, "text-file"},
+    {C::CmdInv_11, "comments"},
     {C::CmdInv_12, "update-totals"},
     {C::CmdInv_13, "taxes"},
     {C::CmdInv_14, "expand"},

@@ -15,7 +15,7 @@ store::DbError notOpened(const fs::path& file)
 
 } // namespace
 
-store::Result<fs::path> InvoiceDocuments::writeTextInvoice(const InvoiceHeader& header, const ports::Font& windowFont)
+store::Result<fs::path> InvoiceDocuments::writeTextInvoice(const InvoiceHeader& header)
 {
     const auto comments = readCommentLines(commentsFolder(), kTextFileCommentChars);
     if (comments.failure)
@@ -24,7 +24,7 @@ store::Result<fs::path> InvoiceDocuments::writeTextInvoice(const InvoiceHeader& 
     if (!invoice)
         return invoice.error();
     return documents::writeTextInvoice(m_services.programFolder, header,
-                                       textInvoice(*invoice, m_services.screenText, windowFont));
+                                       textInvoice(*invoice, m_services.screenText, m_services.windowFont));
 }
 
 store::Result<void> InvoiceDocuments::openTextInvoice(const InvoiceHeader& header)

@@ -21,6 +21,7 @@ namespace lumenar::documents {
 struct DocumentServices {
     const ports::Clock& clock;
     const ports::TextMetrics& screenText; // the main window's text, measured on screen
+    ports::Font windowFont;               // the main window's text font, the desktop's own
     ports::Shell& shell;
     ports::FileDialog& files;
     std::filesystem::path programFolder;
@@ -35,10 +36,10 @@ public:
     }
 
     // WriteTextInvoice: the invoice as it stands, with the first comment lines of the
-    // comments file, written as the text invoice of `header` (descriptions measured in
-    // `windowFont`). Returns the file's path; a failure to read the invoice or the comments
+    // comments file, written as the text invoice of `header` (descriptions measured in the
+    // window's font). Returns the file's path; a failure to read the invoice or the comments
     // or to write the file is returned and nothing is half written.
-    store::Result<std::filesystem::path> writeTextInvoice(const InvoiceHeader& header, const ports::Font& windowFont);
+    store::Result<std::filesystem::path> writeTextInvoice(const InvoiceHeader& header);
     // OpenTextInvoice: the text invoice of `header` opened by the desktop; nothing when it
     // does not exist.
     store::Result<void> openTextInvoice(const InvoiceHeader& header);

@@ -42,16 +42,31 @@ store::Result<void> Workbench::loadSavedWork()
     return {};
 }
 
+namespace {
+
+constexpr store::MiscField kCompanyFields[] = {store::MiscField::TitleA, store::MiscField::TitleB,
+                                               store::MiscField::TitleC, store::MiscField::TitleD};
+
+} // namespace
+
+store::Result<void> Workbench::storeCompanyLine(int line, const std::string& text)
+{
+    if (!m_db)
+        return store::DbError{store::errc::kObjectClosed, "The data file is not open."};
+    if (line < 0 || line >= static_cast<int>(std::size(kCompanyFields)))
+        return store::DbError{store::errc::kNotInCollection, "no company line " + std::to_string(line)};
+    store::MiscRecord misc(*m_db, LUMENAR_VERSION, std::string{});
+    return misc.set(kCompanyFields[static_cast<std::size_t>(line)], store::Value(text));
+}
+
 store::Result<std::array<std::string, 4>> Workbench::companyLines()
 {
     if (!m_db)
         return store::DbError{store::errc::kObjectClosed, "The data file is not open."};
     store::MiscRecord misc(*m_db, LUMENAR_VERSION, std::string{});
     std::array<std::string, 4> out;
-    constexpr store::MiscField kFields[] = {store::MiscField::TitleA, store::MiscField::TitleB,
-                                            store::MiscField::TitleC, store::MiscField::TitleD};
     for (std::size_t i = 0; i < out.size(); ++i) {
-        auto text = misc.text(kFields[i]);
+        auto text = misc.text(kCompanyFields[i]);
         if (!text)
             return text.error();
         out[i] = std::move(*text);

@@ -47,6 +47,8 @@ public:
     store::Result<std::vector<InvoiceItem>> invoiceItems() const { return m_table.invoiceItems(); }
     store::Result<std::int64_t> savedCount() const { return m_table.count(); }
     store::Result<std::array<std::string, 4>> companyLines();
+    // Company line `line` (0 to 3) stored as TitleA..TitleD.
+    store::Result<void> storeCompanyLine(int line, const std::string& text);
 
     calc::Calculator& calculator() { return m_calc; }
     const calc::Calculator& calculator() const { return m_calc; }

@@ -38,9 +38,21 @@ namespace lumenar::ui {
     I(OptVent, 7) I(OptVent, 8) C(List1) C(TxtVPrice) C(LblVentP)                                                    \
     I(ImgLogo, 1) I(LblAbout, 7) I(LblAbout, 8)                                                                    \
     I(CmdInv, 0) I(CmdInv, 1) I(CmdInv, 2) I(CmdInv, 3) I(CmdInv, 4) I(CmdInv, 5) I(CmdInv, 6)                                 \
+    I(CmdInv, 7) I(CmdInv, 8) I(CmdInv, 9) I(CmdInv, 10) I(CmdInv, 11)                                              \
     I(CmdInv, 12) I(CmdInv, 13) I(CmdInv, 14) I(CmdInv, 15)                                                          \
+    I(LblInv, 0) I(LblInv, 1) I(LblInv, 2) I(LblInv, 3) I(LblInv, 4) I(LblInv, 5)                                  \
     I(LblInv, 6) I(LblInv, 7) I(LblInv, 8) I(LblInv, 9) I(LblInv, 10) I(LblInv, 11) I(LblInv, 12)                   \
-    I(LblAmt, 0) I(LblAmt, 1) I(LblAmt, 2) I(LblAmt, 3) C(LblAmtx) C(TxtLbr) C(TxtDeposit) C(SList)
+    I(LblAmt, 0) I(LblAmt, 1) I(LblAmt, 2) I(LblAmt, 3) C(LblAmtx) C(TxtLbr) C(TxtDeposit) C(SList)                 \
+    I(TxtInfo, 0) I(TxtInfo, 1) I(TxtInfo, 2) I(TxtInfo, 3) I(TxtInfo, 4) I(TxtInfo, 5) I(TxtInfo, 6)              \
+    I(TxtInfo, 7) I(TxtDes, 0) I(TxtDes, 1) I(LblDes, 0) I(LblDes, 1) C(CmbInfo)                                    \
+    C(FrmDate) I(LblDate, 0) I(LblDate, 1) I(LblDate, 2) I(LblDate, 3) C(LblWeek)                                   \
+    I(CmdDate, 0) I(CmdDate, 1) I(CmdDate, 2)                                                                        \
+    I(LblDay, 1) I(LblDay, 2) I(LblDay, 3) I(LblDay, 4) I(LblDay, 5) I(LblDay, 6) I(LblDay, 7) I(LblDay, 8)          \
+    I(LblDay, 9) I(LblDay, 10) I(LblDay, 11) I(LblDay, 12) I(LblDay, 13) I(LblDay, 14) I(LblDay, 15) I(LblDay, 16) \
+    I(LblDay, 17) I(LblDay, 18) I(LblDay, 19) I(LblDay, 20) I(LblDay, 21) I(LblDay, 22) I(LblDay, 23) I(LblDay, 24) \
+    I(LblDay, 25) I(LblDay, 26) I(LblDay, 27) I(LblDay, 28) I(LblDay, 29) I(LblDay, 30) I(LblDay, 31) I(LblDay, 32) \
+    I(LblDay, 33) I(LblDay, 34) I(LblDay, 35) I(LblDay, 36) I(LblDay, 37) I(LblDay, 38) \
+    I(Text1, 0) I(Text1, 1) I(Text1, 2) I(Text1, 3)
 // clang-format on
 
 #define LUMENAR_CONTROL_ID(name) name,

@@ -3,7 +3,22 @@
 
 namespace lumenar::ui {
 
-enum class Key { Other, Letter, Digit, Backspace, Enter, Escape, Delete, Tab, F1, F12, KeypadPlus, KeypadMinus };
+enum class Key {
+    Other,
+    Letter,
+    Digit,
+    Backspace,
+    Enter,
+    Escape,
+    Delete,
+    Tab,
+    Up,
+    Down,
+    F1,
+    F12,
+    KeypadPlus,
+    KeypadMinus
+};
 
 struct KeyEvent {
     Key key = Key::Other;

@@ -4,9 +4,11 @@
 
 namespace lumenar::ui {
 
-MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen)
+MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen, documents::DocumentServices documents)
     : m_dialogs(dialogs)
     , m_screen(screen)
+    , m_calendar(documents.clock)
+    , m_documents(m_work, std::move(documents))
     , m_layout(m_controls, screen)
 {
     for (Pane* pane : m_panes) {
@@ -33,6 +35,8 @@ store::Result<void> MainForm::attachDataFile(store::Database& db)
     if (!last)
         return last.error();
     m_prices.selectPriceList(*last);
+    if (auto r = m_company.load(); !r)
+        return r;
     return m_work.loadSavedWork();
 }
 
@@ -181,13 +185,22 @@ void MainForm::reportFailure(const store::DbError& error)
     showMessage(msg);
 }
 
-bool MainForm::keyPress(char ch)
+bool MainForm::keyPress(char ch, std::string_view beforeCaret)
 {
     const Action action(*this);
+    m_typedReplacement.reset();
     const auto routing = m_calc.state().Routing;
     if (routing == calc::KeyRouting::TextField || routing == calc::KeyRouting::PriceField) {
         Pane* pane = owner(m_focus);
-        return pane && pane->refusesChar(m_focus, ch);
+        if (!pane)
+            return false;
+        const auto typed = pane->typedChar(m_focus, ch, beforeCaret);
+        if (!typed)
+            return true; // refused
+        if (*typed == ch)
+            return false;
+        m_typedReplacement = typed;
+        return true;
     }
     if (ch == ' ')
         return false;
@@ -296,6 +309,13 @@ std::optional<TextSelection> MainForm::takeSelectRequest()
     auto request = std::move(m_select);
     m_select.reset();
     return request;
+}
+
+std::optional<char> MainForm::takeTypedReplacement()
+{
+    auto typed = m_typedReplacement;
+    m_typedReplacement.reset();
+    return typed;
 }
 
 std::optional<ControlId> MainForm::takeDropDownRequest()

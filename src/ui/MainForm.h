@@ -5,6 +5,9 @@
 #pragma once
 
 #include "calc/Calculator.h"
+#include "documents/DueDateCalendar.h"
+#include "documents/Invoice.h"
+#include "documents/InvoiceDocuments.h"
 #include "invoice/Workbench.h"
 #include "ports/Dialogs.h"
 #include "ports/Screen.h"
@@ -15,6 +18,8 @@
 #include "ui/WindowServices.h"
 #include "ui/panes/AboutPane.h"
 #include "ui/panes/CalculatorPane.h"
+#include "ui/panes/CompanyPane.h"
+#include "ui/panes/HeaderPane.h"
 #include "ui/panes/InvoicePane.h"
 #include "ui/panes/PricesPane.h"
 #include "ui/panes/ToolsPane.h"
@@ -29,7 +34,8 @@ namespace lumenar::ui {
 class MainForm : private WindowServices {
 public:
     // Builds every pane with its controls and menus; the window is not visible yet.
-    MainForm(ports::Dialogs& dialogs, ports::Screen& screen);
+    // `documents` are the desktop's services the invoice documents use.
+    MainForm(ports::Dialogs& dialogs, ports::Screen& screen, documents::DocumentServices documents);
 
     // Hands the open data file to the window and runs the initialisation steps that read
     // it: the price list last used, the pattern list and the saved panels. Call once, before
@@ -56,9 +62,13 @@ public:
     // A key reaching the window before its controls. True when the window or the focused
     // control used it, so the toolkit should not pass it on.
     bool keyDown(const KeyEvent& key);
-    // A typed character, after keyDown. True when used up here; false when it belongs to
-    // the focused entry field, or is a blank that presses the focused button.
-    bool keyPress(char ch);
+    // A typed character, after keyDown; `beforeCaret` is the focused entry field's text up
+    // to the caret (or to the start of its selection). True when used up here; false when it
+    // belongs to the focused entry field, or is a blank that presses the focused button. A
+    // field that takes another character in its place (a capital) leaves it in
+    // takeTypedReplacement().
+    bool keyPress(char ch, std::string_view beforeCaret = {});
+    std::optional<char> takeTypedReplacement();
     // The user changed the text of an entry field.
     void editText(ControlId id, const std::string& text);
     // The keyboard focus moves to a control: the old control's lost-focus step runs, then
@@ -151,6 +161,7 @@ private:
     std::optional<ControlId> m_dropDown;
     bool m_endRequested = false;
     std::optional<TextSelection> m_select;
+    std::optional<char> m_typedReplacement;
     std::string m_preEditText;
     std::function<void()> m_beforeModal;
     // While a lost-focus step runs, a request for the focus is kept here and honoured
@@ -163,6 +174,10 @@ private:
     ControlSet m_controls;
     invoice::Workbench m_work{*this};
     calc::Calculator& m_calc = m_work.calculator();
+    // The invoice header (held only while the program runs), its calendar, its documents.
+    documents::InvoiceHeader m_header;
+    documents::DueDateCalendar m_calendar;
+    documents::InvoiceDocuments m_documents;
 
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
@@ -170,9 +185,17 @@ private:
     PricesPane m_prices{m_controls, *this, m_calc, m_work.lists(), m_work.pricer(), m_work.totals()};
     CalculatorPane m_calcPane{m_controls,    *this,           m_calc,         m_work.lists(),
                               m_work.list(), m_work.pricer(), m_work.opener()};
-    InvoicePane m_invoice{m_controls, *this, m_calc, m_work.list(), m_work.totals(), m_work.opener()};
+    InvoicePane m_invoice{m_controls,
+                          *this,
+                          m_calc,
+                          m_work.list(),
+                          m_work.totals(),
+                          m_work.opener(),
+                          {m_header, m_calendar, m_documents}};
+    HeaderPane m_headerPane{m_controls, *this, m_calc, m_work.totals(), m_header, m_calendar};
     AboutPane m_about{m_controls, *this};
-    std::array<Pane*, 5> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_about};
+    CompanyPane m_company{m_controls, *this, m_calc, m_work};
+    std::array<Pane*, 7> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_headerPane, &m_about, &m_company};
 
     // Event routing: the pane that owns each control and each menu; none for the frames.
     std::array<Pane*, kControlCount> m_owner{};

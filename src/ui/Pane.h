@@ -8,6 +8,7 @@
 #include "ui/WindowServices.h"
 
 #include <optional>
+#include <string_view>
 
 namespace lumenar::ui {
 
@@ -39,6 +40,14 @@ public:
     virtual void textEdited(ControlId, const std::string&) {}
     // A character typed into the focused entry field: true when the field refuses it.
     virtual bool refusesChar(ControlId, char) { return false; }
+    // The character that goes into the focused entry field when `ch` is typed after
+    // `beforeCaret` (the field's text up to the caret or the start of the selection):
+    // `ch` itself, another one in its place (a capital), or nullopt when the field
+    // refuses it.
+    virtual std::optional<char> typedChar(ControlId id, char ch, std::string_view /*beforeCaret*/)
+    {
+        return refusesChar(id, ch) ? std::nullopt : std::optional<char>(ch);
+    }
     // A key while one of the pane's controls has the keyboard focus; true when used up.
     virtual bool keyOnControl(ControlId, const KeyEvent&) { return false; }
     // A line of one of the pane's menus.

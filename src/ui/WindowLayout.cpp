@@ -36,12 +36,13 @@ WindowLayout::WindowLayout(ControlSet& controls, ports::Screen& screen)
     : m_controls(controls)
     , m_screen(screen)
 {
-    auto add = [&](int i, int l, int t, int w, int h, bool visible) {
+    auto add = [&](int i, int l, int t, int w, int h, bool visible, const char* caption = "") {
         Control c;
         c.id = frame(i);
         c.kind = ControlKind::Frame;
         c.left = l, c.top = t, c.width = w, c.height = h;
         c.visible = visible;
+        c.text = caption;
         m_controls.add(this, c);
     };
     // Frames overlap at their edges; each is listed below the ones that must cover its edge,
@@ -54,7 +55,7 @@ WindowLayout::WindowLayout(ControlSet& controls, ports::Screen& screen)
     add(6, 4530, 2130, 4720, 2040, false);
     add(8, 4530, 0, 4720, 4170, false);
     add(10, 4530, 0, 4720, 2640, false);
-    add(9, 4530, 2535, 4720, 1640, false);
+    add(9, 4530, 2535, 4720, 1640, false, " Company Information ");
     add(7, 4530, 4065, 4720, 570, false);
 }
 

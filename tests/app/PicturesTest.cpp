@@ -56,8 +56,9 @@ private slots:
             ControlId::CmdCalc_8, ControlId::CmdCalc_10, ControlId::CmdCalc_11, ControlId::ImgRfresh,
             ControlId::ImgVent_0, ControlId::ImgLogo_1,  ControlId::CmdInv_0,   ControlId::CmdInv_1,
             ControlId::CmdInv_2,  ControlId::CmdInv_3,   ControlId::CmdInv_4,   ControlId::CmdInv_5,
-            ControlId::CmdInv_6,  ControlId::CmdInv_12,  ControlId::CmdInv_13,  ControlId::CmdInv_14,
-            ControlId::CmdInv_15,
+            ControlId::CmdInv_6,  ControlId::CmdInv_7,   ControlId::CmdInv_8,   ControlId::CmdInv_9,
+            ControlId::CmdInv_10, ControlId::CmdInv_11,  ControlId::CmdInv_12,  ControlId::CmdInv_13,
+            ControlId::CmdInv_14, ControlId::CmdInv_15,
         };
         for (const ControlId id : pictured)
             QTest::newRow(lumenar::ui::name(id).data()) << id;

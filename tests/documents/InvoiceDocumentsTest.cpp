@@ -23,8 +23,7 @@ protected:
     FakeTextMetrics metrics;
     FakeShell shell;
     FakeFileDialog files;
-    documents::InvoiceDocuments docs{form.workbench(), {clock, metrics, shell, files, program.path()}};
-    const ports::Font font{"Sans", 8};
+    documents::InvoiceDocuments docs{form.workbench(), {clock, metrics, {"Sans", 8}, shell, files, program.path()}};
 
     std::string read(const std::filesystem::path& file)
     {
@@ -42,7 +41,7 @@ TEST_F(InvoiceDocumentsTest, theTextInvoiceHoldsTheSavedPanelAndTheFirstCommentL
 
     documents::InvoiceHeader header;
     header.customer[0] = "Bob Brown";
-    auto written = docs.writeTextInvoice(header, font);
+    auto written = docs.writeTextInvoice(header);
     ASSERT_TRUE(written.ok()) << written.error().message;
     EXPECT_EQ(*written, program.path() / "TextFiles" / "Bob Brown.wri");
     const auto lines = documents::decodeTextFile(read(*written));
@@ -64,7 +63,7 @@ TEST_F(InvoiceDocumentsTest, theTextInvoiceHoldsTheSavedPanelAndTheFirstCommentL
 TEST_F(InvoiceDocumentsTest, aCommentsFileThatCannotBeReadStopsTheTextInvoice)
 {
     std::filesystem::create_directory(program.path() / "Comments.txt");
-    auto written = docs.writeTextInvoice({}, font);
+    auto written = docs.writeTextInvoice({});
     ASSERT_FALSE(written.ok());
     EXPECT_NE(written.error().message.find("Comments.txt"), std::string::npos) << written.error().message;
     EXPECT_FALSE(std::filesystem::exists(program.path() / "TextFiles" / "Lumenar.wri"));

@@ -3,6 +3,7 @@
 // row's problem and the live file stays; a stored query that never ends is damage, and the
 // start ends in the recovery from the backup copy instead of hanging. Real encrypted files.
 #include "lifecycle/StartupFixture.h"
+#include "support/FakeDocumentDesk.h"
 #include "support/FakeScreen.h"
 #include "ui/MainForm.h"
 
@@ -30,6 +31,7 @@ void writeBehindTheProgramsBack(const fs::path& file, const std::string& sql)
 class OddDataTest : public StartupTest {
 protected:
     FakeScreen display;
+    FakeDocumentDesk desk;
     std::chrono::milliseconds statementTimeLimit = lifecycle::kStatementTimeLimit;
     std::unique_ptr<lifecycle::Startup> startup;
     std::unique_ptr<ui::MainForm> form; // reads the database inside startup: ends first
@@ -43,7 +45,7 @@ protected:
                                                        statementTimeLimit);
         StartOutcome outcome = startup->run();
         while (outcome == StartOutcome::ShowMainWindow) {
-            form = std::make_unique<ui::MainForm>(dialogs, display);
+            form = std::make_unique<ui::MainForm>(dialogs, display, desk.services());
             auto built = lifecycle::markRunning(startup->database(), paths);
             if (built)
                 built = form->attachDataFile(startup->database());

@@ -8,8 +8,11 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/QtPorts.h"
+#include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeFileDialog.h"
 #include "support/FakeScreen.h"
+#include "support/FakeShell.h"
 #include "support/FakeStart.h"
 #include "support/Widgets.h"
 #include "ui/MainForm.h"
@@ -36,6 +39,10 @@ public:
     FixedScreen screen;
     FakeSettings settings;
     FakeStartScreen startScreen;
+    // The desktop: nothing a window test does opens a real editor or browser.
+    FakeClock clock;
+    FakeShell shell;
+    FakeFileDialog fileDialog;
 
     AppFixture() { usePrivateRuntimeFolder(); }
     ~AppFixture() { stop(); }
@@ -53,10 +60,12 @@ public:
         m_startedIn = std::filesystem::current_path();
         dialogs = {};
         startScreen = {};
+        shell = {};
+        fileDialog = {};
         settings.values = {{"Options/SHW", "100"}};
         m_app = std::make_unique<app::Application>(
             lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
-            app::Services{&dialogs, &screen, &settings, &startScreen});
+            app::Services{&dialogs, &screen, &settings, &startScreen, &clock, &shell, &fileDialog});
         const auto started = m_app->start();
         dialogs.messages.clear();
         return started;

@@ -3,6 +3,7 @@
 
 #include "support/DataFile.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeDocumentDesk.h"
 #include "support/FakeScreen.h"
 #include "ui/MainForm.h"
 
@@ -16,7 +17,8 @@ class FormFixture : public ::testing::Test {
 protected:
     FakeDialogs dialogs;
     FakeScreen screen;
-    ui::MainForm form{dialogs, screen};
+    FakeDocumentDesk desk;
+    ui::MainForm form{dialogs, screen, desk.services()};
 
     void SetUp() override { form.show(); }
 

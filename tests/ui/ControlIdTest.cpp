@@ -56,7 +56,8 @@ TEST_F(WindowControlsTest, everyControlIsBuiltOnceInsideAFrame)
     for (const auto& c : form.view()) {
         SCOPED_TRACE(c.name());
         EXPECT_TRUE(seen.insert(c.id).second);
-        if (c.kind == ui::ControlKind::Frame && c.id != ControlId::FrmTool_4) {
+        // The vent-size frame and the calendar lie inside other frames.
+        if (c.kind == ui::ControlKind::Frame && c.id != ControlId::FrmTool_4 && c.id != ControlId::FrmDate) {
             EXPECT_FALSE(c.parent.has_value());
         } else {
             ASSERT_TRUE(c.parent.has_value());

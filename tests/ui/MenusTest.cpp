@@ -52,7 +52,9 @@ TEST_F(MenusTest, everyPopUpHoldsItsLinesInOrder)
             EXPECT_EQ(item.name(), c.itemBase + ("(" + std::to_string(i) + ")"));
             EXPECT_EQ(item.caption, c.captions[i]);
             EXPECT_EQ(item.separator(), c.captions[i] == "-");
-            EXPECT_TRUE(item.visible);
+            // The invoice menu's printing lines wait for the printed invoice.
+            const bool printing = c.menu == ui::MenuId::MnuCalc_7 && i >= 2 && i <= 5;
+            EXPECT_EQ(item.visible, !printing);
             EXPECT_FALSE(item.checked);
         }
     }

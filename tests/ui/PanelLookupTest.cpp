@@ -107,7 +107,7 @@ TEST_F(PanelLookupTest, priceListStoredAtTheEndIsChosenAtTheNextStart)
     EXPECT_EQ(form.priceListIndex(), 4);
 
     ASSERT_TRUE(db.execute("UPDATE Misc SET Last = ?1", {std::to_string(form.priceListIndex())}).ok());
-    ui::MainForm next(dialogs, screen);
+    ui::MainForm next(dialogs, screen, desk.services());
     ASSERT_TRUE(next.attachDataFile(db).ok());
     EXPECT_EQ(next.priceListIndex(), 4);
     EXPECT_EQ(next.control(ui::ControlId::CmbPrice).selected, 4);

@@ -178,7 +178,7 @@ TEST_F(PanesTest, aboutWidensANarrowWindowAndCloseAboutReturnsToThePaneOpenedLas
     EXPECT_EQ(g().width, 9420);
     EXPECT_EQ(g().left, 2925);
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 9, 10}));
-    EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
+    EXPECT_EQ(form.focus(), ui::ControlId::Text1_0) << "the first empty company line";
 
     form.CloseAbout();
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 5, 6, 7}));

@@ -17,13 +17,4 @@ bool AboutPane::interceptKey(const KeyEvent& k)
     return true;
 }
 
-void AboutPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
-{
-    if (command != PaneCommand::About || shown != PaneGroup::About)
-        return;
-    // The first empty company line takes the focus once the lines exist; until then the
-    // keypad does.
-    window().parkFocus();
-}
-
 } // namespace lumenar::ui

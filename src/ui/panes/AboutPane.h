@@ -1,6 +1,6 @@
-// The About pane (FrmTool(10)) with the company information beside it (FrmTool(9)). So far
-// only what crosses the window: the hidden credits display, which takes every key while it
-// runs and stops when the mouse moves over a frame, and the focus when the pane opens.
+// The About pane (FrmTool(10)). So far only what crosses the window: the hidden credits
+// display, which takes every key while it runs and stops when the mouse moves over a
+// frame. The company lines beside it are the company pane's.
 #pragma once
 
 #include "ui/Pane.h"
@@ -13,7 +13,6 @@ public:
 
     bool interceptKey(const KeyEvent& key) override;
     void frameMouseMove() override { m_creditsRunning = false; }
-    void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
 
 private:
     // The credits only ever run once the pane's texts exist.

@@ -13,6 +13,11 @@ namespace {
 using C = ControlId;
 
 constexpr int kListLeft = 120;
+// Under the invoice header: the row of tool buttons, the summary, then the list beside the
+// totals.
+constexpr int kToolTop = 1800;
+constexpr int kListTop = 2355;
+constexpr int kRowPitch = 290;
 constexpr int kListNarrow = 2310;
 constexpr int kListWide = 3200;
 constexpr const char* kNoAmount = "$0.00 ";
@@ -26,12 +31,14 @@ constexpr int kAmountWidth = 1275;
 } // namespace
 
 InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                         invoice::InvoiceList& list, invoice::Totals& totals, invoice::SavedPanelOpener& opener)
+                         invoice::InvoiceList& list, invoice::Totals& totals, invoice::SavedPanelOpener& opener,
+                         Documents documents)
     : Pane(controls, window)
     , m_calc(calc)
     , m_list(list)
     , m_totals(totals)
     , m_opener(opener)
+    , m_docs(documents)
 {
     const C f8 = C::FrmTool_8;
     // The tool-bar row of the list and totals buttons, under the invoice header.
@@ -39,52 +46,58 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
         int index;
         const char* hint;
     };
-    const Tool tools[] = {{0, " Open Panel "},       {1, " Delete Panel "},  {2, " Clear List "},   {3, " Move Up "},
-                          {4, " Move Down "},        {5, " Select All "},    {6, " Unselect All "}, {14, " Expand "},
-                          {15, " Price Breakdown "}, {12, " Update Totals "}};
+    const Tool tools[] = {{0, " Open Panel "},     {1, " Delete Panel "}, {2, " Clear List "},
+                          {3, " Move Up "},        {4, " Move Down "},    {5, " Select All "},
+                          {6, " Unselect All "},   {14, " Expand "},      {15, " Price Breakdown "},
+                          {12, " Update Totals "}, {7, " Invoice Menu "}, {8, " New Invoice "},
+                          {10, " Text File "},     {11, " Comments "},    {9, " Print Invoice "}};
     int left = kListLeft;
     for (const Tool& t : tools) {
-        auto& b = add(makeControl(indexed(C::CmdInv_0, t.index), ControlKind::Button, f8, left, 1500, 285, 285));
+        auto& b = add(makeControl(indexed(C::CmdInv_0, t.index), ControlKind::Button, f8, left, kToolTop, 285, 285));
         b.tooltip = t.hint;
         left += 300;
     }
     ctl(C::CmdInv_12).enabled = false;
+    // Printing comes with the printed invoice.
+    ctl(C::CmdInv_9).visible = false;
 
-    auto& summary =
-        add(makeControl(C::LblInv_12, ControlKind::Label, f8, kListLeft, 1830, kListNarrow, 225, "Invoice List Empty"));
+    auto& summary = add(makeControl(C::LblInv_12, ControlKind::Label, f8, kListLeft, kToolTop + 315, kListNarrow, 225,
+                                    "Invoice List Empty"));
     summary.bold = true;
-    auto& slist = add(makeControl(C::SList, ControlKind::ListBox, f8, kListLeft, 2070, kListNarrow, 2010));
+    auto& slist =
+        add(makeControl(C::SList, ControlKind::ListBox, f8, kListLeft, kListTop, kListNarrow, 4080 - kListTop));
     slist.checkable = true;
     slist.backColor = kButtonColor;
 
     // The totals beside the list: caption, then amount, one row each.
     const char* captions[] = {"Material", "Tax", "Total", "Labor", "Deposit", "Amt Due"};
     for (int i = 0; i < 6; ++i) {
-        const int top = 2070 + i * 330;
+        const int top = kListTop + i * kRowPitch;
         add(makeControl(indexed(C::LblInv_6, 6 + i), ControlKind::Label, f8, kCaptionLeft, top + 30,
                         kAmountLeft - kCaptionLeft, 255, captions[i]))
             .bold = i == 5;
     }
     for (int i = 0; i < 3; ++i) {
-        auto& amount = add(makeControl(indexed(C::LblAmt_0, i), ControlKind::Label, f8, kAmountLeft, 2070 + i * 330,
-                                       kAmountWidth, 285, kNoAmount));
+        auto& amount = add(makeControl(indexed(C::LblAmt_0, i), ControlKind::Label, f8, kAmountLeft,
+                                       kListTop + i * kRowPitch, kAmountWidth, 285, kNoAmount));
         amount.align = Align::Right;
     }
-    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, kAmountLeft, 2070, kAmountWidth, 285, "$0.00")).visible =
+    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, kAmountLeft, kListTop, kAmountWidth, 285, "$0.00")).visible =
         false;
-    auto& labor =
-        add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, kAmountLeft, 2070 + 3 * 330, kAmountWidth, 285, "$0.00"));
+    auto& labor = add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, kAmountLeft, kListTop + 3 * kRowPitch,
+                                  kAmountWidth, 285, "$0.00"));
     labor.align = Align::Right;
     labor.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::InvoiceAmount);
-    auto& deposit = add(
-        makeControl(C::TxtDeposit, ControlKind::TextBox, f8, kAmountLeft, 2070 + 4 * 330, kAmountWidth, 285, "$0.00"));
+    auto& deposit = add(makeControl(C::TxtDeposit, ControlKind::TextBox, f8, kAmountLeft, kListTop + 4 * kRowPitch,
+                                    kAmountWidth, 285, "$0.00"));
     deposit.align = Align::Right;
     deposit.maxLength = labor.maxLength;
-    auto& due =
-        add(makeControl(C::LblAmtx, ControlKind::Label, f8, kAmountLeft, 2070 + 5 * 330, kAmountWidth, 285, kNoAmount));
+    auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, kAmountLeft, kListTop + 5 * kRowPitch, kAmountWidth,
+                                285, kNoAmount));
     due.align = Align::Right, due.bold = true;
     // The tax switch lies just right of the narrow list; the wide list covers it.
-    add(makeControl(C::CmdInv_13, ControlKind::Button, f8, 2445, 2070 + 330, 255, 255)).tooltip = " Deduct Taxes ";
+    add(makeControl(C::CmdInv_13, ControlKind::Button, f8, 2445, kListTop + kRowPitch, 255, 255)).tooltip =
+        " Deduct Taxes ";
 
     addMenu(makeMenu(MenuId::MnuCalc_4,
                      {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00", "- Tax ........... $0.00",
@@ -94,9 +107,12 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
         makeMenu(MenuId::MnuCalc_6,
                  {"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-", "Prompt for Copies"}));
     messages.items[5].checked = true;
-    addMenu(makeMenu(MenuId::MnuCalc_7,
-                     {"New Invoice", "-", "Print", "Print Font", "Print Options", "-", "Text Files...", "Comments...",
-                      "-", "Update Totals"}));
+    auto& invoiceMenu = addMenu(makeMenu(MenuId::MnuCalc_7,
+                                         {"New Invoice", "-", "Print", "Print Font", "Print Options", "-",
+                                          "Text Files...", "Comments...", "-", "Update Totals"}));
+    // Printing comes with the printed invoice: its three lines and their separator wait.
+    for (std::size_t i : {2, 3, 4, 5})
+        invoiceMenu.items[i].visible = false;
 }
 
 void InvoicePane::present()
@@ -137,7 +153,10 @@ void InvoicePane::presentTotals()
     auto& laborLine = ctl(C::LblInv_9);
     laborLine.text = m_totals.laborCaption();
     laborLine.tooltip = m_totals.laborLineHint();
-    ctl(C::LblInv_10).text = m_totals.depositCaption();
+    auto& depositLine = ctl(C::LblInv_10);
+    depositLine.text = m_totals.depositCaption();
+    depositLine.tooltip =
+        store::equalsNoCase(m_totals.depositCaption(), "Deposit") ? " Change to Discount " : " Change to Deposit ";
     // Deducted taxes grey the tax line out; it still shows what the tax would be.
     auto& taxCaption = ctl(C::LblInv_7);
     taxCaption.enabled = m_totals.taxesIncluded();
@@ -187,12 +206,29 @@ void InvoicePane::click(ControlId id)
         m_list.clickList();
         return;
     }
+    if (id >= C::LblInv_6 && id <= C::LblInv_12) {
+        clickCaption(id);
+        return;
+    }
     if (indexOf(id) < 0 || id < C::CmdInv_0 || id > C::CmdInv_15 || !m_calc.guard())
         return;
-    // Moving a line keeps the focus in the list's neighbourhood; the others park it.
-    if (id != C::CmdInv_3 && id != C::CmdInv_4)
+    // Moving a line, a new invoice and printing keep the focus where it is; the others
+    // park it.
+    if (id != C::CmdInv_3 && id != C::CmdInv_4 && id != C::CmdInv_8 && id != C::CmdInv_9)
         window().parkFocus();
     switch (indexOf(id)) {
+    case 7:
+        InvoiceMenu();
+        break;
+    case 8:
+        NewInvoice();
+        break;
+    case 10:
+        TextFile();
+        break;
+    case 11:
+        Comments();
+        break;
     case 0:
         openHighlighted();
         break;
@@ -250,6 +286,8 @@ void InvoicePane::setAmountField(ControlId id, const std::string& text)
 
 void InvoicePane::gotFocus(ControlId id)
 {
+    if (id >= C::CmdInv_0 && id <= C::CmdInv_15)
+        m_docs.calendar.hide();
     if (id == C::SList) {
         // The list takes Up, Down and Space itself; the window's keys still work.
         m_calc.setKeyRouting(calc::KeyRouting::SavedList);
@@ -288,11 +326,8 @@ bool InvoicePane::keyOnControl(ControlId id, const KeyEvent& k)
 {
     if ((id != C::TxtLbr && id != C::TxtDeposit) || k.key != Key::Enter)
         return false;
-    // The deposit hands on to the invoice header once it exists; until then to the keypad.
-    if (id == C::TxtLbr)
-        window().setFocus(C::TxtDeposit);
-    else
-        window().parkFocus();
+    // The labor amount hands on to the deposit, the deposit to the invoice header.
+    window().setFocus(id == C::TxtLbr ? C::TxtDeposit : C::TxtInfo_0);
     return true;
 }
 
@@ -441,6 +476,126 @@ void InvoicePane::PriceBreakdown()
     for (std::size_t i = 0; i < menu.items.size() && i < lines.size(); ++i)
         menu.items[i].caption = lines[i];
     window().popUpMenu(MenuId::MnuCalc_4, x, y);
+}
+
+// ---- the total captions and the invoice commands --------------------------------------
+
+void InvoicePane::clickCaption(ControlId id)
+{
+    if (m_calc.state().ChkTimeOut == 1)
+        return;
+    // A price field being edited is checked and stored first.
+    if (m_calc.state().Routing == calc::KeyRouting::PriceField)
+        window().parkFocus();
+    if (m_calc.clickBlocked()) {
+        m_calc.clearBlockError();
+        return;
+    }
+    m_docs.calendar.hide();
+    // The new wording counts from the next totals step and in the invoices.
+    if (id == C::LblInv_9)
+        m_totals.toggleLaborCaption();
+    else if (id == C::LblInv_10)
+        m_totals.toggleDepositCaption();
+}
+
+void InvoicePane::InvoiceMenu()
+{
+    auto& menu = mnu(MenuId::MnuCalc_7);
+    // "Update Totals" and its separator only while the button offers it.
+    const bool update = controls().at(C::CmdInv_12).enabled;
+    menu.items[8].visible = update;
+    menu.items[9].visible = update;
+    const auto& frame = controls().at(C::FrmTool_8);
+    const auto& button = controls().at(C::CmdInv_7);
+    window().popUpMenu(MenuId::MnuCalc_7, frame.left + button.left + button.width, frame.top + button.top - 10);
+}
+
+void InvoicePane::NewInvoice()
+{
+    // NewInvoiceHeader: the header empties (type "Install"), the totals start again; the
+    // company lines, the type list's choice and the calendar stay. Then every panel is
+    // unselected.
+    m_docs.header = {};
+    m_docs.header.type = "Install";
+    m_totals.newInvoice();
+    window().setFocus(C::TxtInfo_0);
+    m_list.unselectAll();
+}
+
+void InvoicePane::documentFailed(const store::DbError& error, const std::string& what)
+{
+    ports::Message msg;
+    msg.icon = ports::MsgIcon::Warning;
+    msg.text = "Error: " + std::to_string(error.number) + "     " + error.message + "\n\n" + what;
+    window().showMessage(msg);
+}
+
+void InvoicePane::TextFile()
+{
+    auto written = m_docs.service.writeTextInvoice(m_docs.header);
+    if (!written) {
+        documentFailed(written.error(), "Cannot create a text file.");
+        return;
+    }
+    // The message menu's one line offers to open the file, just below the button.
+    auto& messages = mnu(MenuId::MnuCalc_6);
+    messages.items[0].caption = " Open Text File ";
+    for (std::size_t i = 1; i < messages.items.size(); ++i)
+        messages.items[i].visible = false;
+    const auto& frame = controls().at(C::FrmTool_8);
+    const auto& menuButton = controls().at(C::CmdInv_7);
+    const auto& textButton = controls().at(C::CmdInv_10);
+    window().popUpMenu(MenuId::MnuCalc_6, frame.left + menuButton.left, frame.top + textButton.top + textButton.height);
+}
+
+void InvoicePane::BrowseTextFiles()
+{
+    window().parkFocus();
+    if (auto r = m_docs.service.browseTextFiles(); !r) {
+        ports::Message msg;
+        msg.icon = ports::MsgIcon::Warning;
+        msg.text = std::to_string(r.error().number) + " " + r.error().message;
+        window().showMessage(msg);
+    }
+}
+
+void InvoicePane::Comments()
+{
+    if (auto r = m_docs.service.openComments(); !r)
+        documentFailed(r.error(), "Cannot open the comments file.");
+}
+
+void InvoicePane::menuClick(MenuItemId item)
+{
+    if (item.menu == MenuId::MnuCalc_7) {
+        switch (item.index) {
+        case 0:
+            NewInvoice();
+            break;
+        case 6:
+            BrowseTextFiles();
+            break;
+        case 7:
+            Comments();
+            break;
+        case 9:
+            report(m_totals.updateTotals());
+            window().parkFocus();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (item.menu == MenuId::MnuCalc_6 && item.index == 0) {
+        // The form the menu was last given decides.
+        const std::string caption = store::trim(controls().menu(MenuId::MnuCalc_6).items[0].caption);
+        if (caption == "Open Text File") {
+            if (auto r = m_docs.service.openTextInvoice(m_docs.header); !r)
+                documentFailed(r.error(), "Cannot open the text file.");
+        }
+    }
 }
 
 } // namespace lumenar::ui

@@ -1,9 +1,12 @@
 // The invoice pane (FrmTool(8)): the invoice list with its check marks and buttons, the
-// totals of the checked panels and the saved panel's price breakdown. The invoice header
-// and the document commands arrive with the invoice documents.
+// totals of the checked panels, the saved panel's price breakdown, and the invoice
+// commands: the invoice menu, New Invoice, the text-file invoice and the comments file.
+// The header above the list is the header pane's.
 #pragma once
 
 #include "calc/Calculator.h"
+#include "documents/DueDateCalendar.h"
+#include "documents/InvoiceDocuments.h"
 #include "invoice/InvoiceList.h"
 #include "invoice/SavedPanelOpener.h"
 #include "invoice/Totals.h"
@@ -13,8 +16,16 @@ namespace lumenar::ui {
 
 class InvoicePane : public Pane {
 public:
+    // The documents' collaborators: the header the header pane shows, its calendar, and the
+    // documents service.
+    struct Documents {
+        documents::InvoiceHeader& header;
+        documents::DueDateCalendar& calendar;
+        documents::InvoiceDocuments& service;
+    };
+
     InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,
-                invoice::Totals& totals, invoice::SavedPanelOpener& opener);
+                invoice::Totals& totals, invoice::SavedPanelOpener& opener, Documents documents);
 
     void click(ControlId id) override;
     void rightClick(ControlId id) override;
@@ -29,6 +40,7 @@ public:
     bool refusesChar(ControlId id, char ch) override;
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
     std::optional<bool> shortcut(const KeyEvent& key) override;
+    void menuClick(MenuItemId item) override;
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
     void present() override;
 
@@ -41,6 +53,16 @@ private:
     void clearList();
     void toggleWidth();
     void PriceBreakdown();
+    // The clickable total captions LblInv(6..12) and the prologue they share with the
+    // header's headings.
+    void clickCaption(ControlId id);
+    void InvoiceMenu();
+    void NewInvoice();
+    void TextFile();
+    void BrowseTextFiles();
+    void Comments();
+    // A document's failure: "Error: " number, its description and what could not be done.
+    void documentFailed(const store::DbError& error, const std::string& what);
     void presentTotals();
     // A totals step the file refused is shown.
     void report(const store::Result<void>& r);
@@ -53,6 +75,7 @@ private:
     invoice::InvoiceList& m_list;
     invoice::Totals& m_totals;
     invoice::SavedPanelOpener& m_opener;
+    Documents m_docs;
     bool m_wide = false;
     // A long amount of the totals shown whole while the mouse is pressed on it.
     std::optional<ControlId> m_opened;
