@@ -66,6 +66,7 @@ const QFontMetricsF& QtTextMetrics::metrics(const ports::Font& font) const
     if (!m_font || *m_font != font) {
         m_metrics.emplace(metricsFor(font, m_device));
         m_font = font;
+        m_advances.fill(-1);
     }
     return *m_metrics;
 }
@@ -75,7 +76,20 @@ int QtTextMetrics::textWidth(std::string_view text, const ports::Font& font) con
     if (text.empty())
         return 0;
     const double twipsPerPixel = m_device ? 1440.0 / m_device->logicalDpiX() : kTwipsPerPixel;
-    return qRound(metrics(font).horizontalAdvance(fromUtf8(text)) * twipsPerPixel);
+    const QFontMetricsF& m = metrics(font);
+    const QString s = fromUtf8(text);
+    // Character by character, as the platform the layouts come from measures: no kerning
+    // between letters. Texts beyond Latin-1 are shaped whole.
+    qreal pixels = 0;
+    for (const QChar c : s) {
+        if (c.unicode() >= m_advances.size())
+            return qRound(m.horizontalAdvance(s) * twipsPerPixel);
+        qreal& advance = m_advances[c.unicode()];
+        if (advance < 0)
+            advance = m.horizontalAdvance(c);
+        pixels += advance;
+    }
+    return qRound(pixels * twipsPerPixel);
 }
 
 int QtTextMetrics::lineHeight(const ports::Font& font) const

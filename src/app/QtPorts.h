@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -59,6 +60,9 @@ private:
     const QPaintDevice* m_device;
     mutable std::optional<ports::Font> m_font;
     mutable std::optional<QFontMetricsF> m_metrics;
+    // The advance of each character up to U+00FF in that font, measured once (negative:
+    // not yet): a text of these characters is as wide as their advances together.
+    mutable std::array<qreal, 256> m_advances{};
 };
 
 class QtScreen : public ports::Screen {
