@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -223,6 +224,42 @@ private slots:
         QVERIFY(click(ControlId::CmdCalc_3));
         QCOMPARE(form()->geometry().left, 1500);
         QCOMPARE(window()->pos(), QPoint(100, 40));
+    }
+
+    // The invoice header in the real widgets: letters raised as typed, the calendar's
+    // labels taking clicks, and the text file offered by its one-line menu.
+    void invoiceHeaderInTheRealWindow()
+    {
+        m_app.clock.current = {2024, 3, 5, 9, 30, 0};
+        QVERIFY(click(ControlId::CmdList_0));
+        auto* line = control<QLineEdit>(ControlId::TxtInfo_2);
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTest::keyClicks(line, "springfield, il");
+        QCOMPARE(line->text(), QString("Springfield, IL"));
+
+        QTest::mouseClick(control<QLabel>(ControlId::LblInv_4), Qt::LeftButton);
+        QVERIFY(control<QWidget>(ControlId::FrmDate)->isVisible());
+        QCOMPARE(control<QLabel>(ControlId::LblDate_0)->text(), QString("MARCH 2024"));
+        QLabel* fourteenth = nullptr;
+        for (int i = 1; i <= 38 && !fourteenth; ++i) {
+            auto* cell = control<QLabel>(ui::indexed(ControlId::LblDay_1, i));
+            if (cell->text() == "14")
+                fourteenth = cell;
+        }
+        QVERIFY(fourteenth);
+        QTest::mouseClick(fourteenth, Qt::LeftButton);
+        QVERIFY(!control<QWidget>(ControlId::FrmDate)->isVisible());
+        QCOMPARE(control<QLabel>(ControlId::LblDes_0)->text(), QString("03/14/24 Thu"));
+
+        clickWithMenu(ControlId::CmdInv_10, "MnuCalc(6)", [](QMenu* menu) {
+            auto* item = menu->findChild<QAction*>("MnuMsg(0)");
+            QVERIFY(item);
+            QCOMPARE(item->text(), QString(" Open Text File "));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        });
+        QCOMPARE(m_app.shell.openedFiles.size(), std::size_t(1));
+        QCOMPARE(m_app.shell.openedFiles[0].filename().string(), std::string("Lumenar.wri"));
+        QVERIFY(std::filesystem::exists(m_app.shell.openedFiles[0]));
     }
 };
 
