@@ -45,7 +45,7 @@ struct PricedForm : bench::DataFileForm {
 void BM_PricePnl(benchmark::State& state, calc::PriceMode mode)
 {
     PricedForm f;
-    auto& pricer = f.form.pricer();
+    auto& pricer = f.form.workbench();
     for (auto _ : state) {
         pricer.PricePnl(mode);
         benchmark::DoNotOptimize(f.form.state().LblTotal.data());

@@ -97,19 +97,17 @@ std::optional<pricing::SavedPrice> Workbench::currentSaved() const
     return pricing::SavedPrice{r.quantity, pricing::MoneyText(pricing::Money{r.panelPrice})};
 }
 
-void Workbench::updateOnly(const pricing::EntryTotals& totals)
+void Workbench::PricePnl(calc::PriceMode mode)
 {
-    m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), totals));
-}
-
-void Workbench::refreshMatched(const std::string&, const std::string&, const pricing::EntryTotals& totals)
-{
-    m_list.refreshMatched(panelRecord(m_calc.state(), totals));
-}
-
-void Workbench::priceDiffers()
-{
-    if (m_saved.hasCurrent())
+    const auto r = m_pricer.PricePnl(mode);
+    if (!r.priced)
+        return;
+    if (r.chkList == calc::ListCheck::Idle)
+        m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), r.totals));
+    else if (!r.zero)
+        m_list.refreshMatched(panelRecord(m_calc.state(), r.totals));
+    // A saved panel shown at a price other than the list's: the invoice offers the update.
+    if (r.priceOutOfDate && m_saved.hasCurrent())
         m_totals.setUpdateTotalsEnabled(true);
 }
 

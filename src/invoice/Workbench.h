@@ -21,8 +21,9 @@
 
 namespace lumenar::invoice {
 
-class Workbench final : private calc::InvoiceLink,
-                        private pricing::SavedPanelRefresh,
+class Workbench final : public calc::PanelPricer,
+                        private calc::InvoiceLink,
+                        private pricing::SavedPriceReader,
                         private TotalsContext,
                         private ListWindow {
 public:
@@ -50,6 +51,12 @@ public:
     // Company line `line` (0 to 3) stored as TitleA..TitleD.
     store::Result<void> storeCompanyLine(int line, const std::string& text);
 
+    // PricePnl as the calculator and the panes ask for it: the panel priced and shown, then
+    // the saving step in its update-only mode refreshes its saved record and runs the totals
+    // step, or a matched saved panel's record takes the amounts.
+    void PricePnl(calc::PriceMode mode) override;
+    std::string ventPriceText(const std::string& item) override { return m_pricer.ventPriceText(item); }
+
     calc::Calculator& calculator() { return m_calc; }
     const calc::Calculator& calculator() const { return m_calc; }
     pricing::PriceLists& lists() { return m_lists; }
@@ -69,12 +76,8 @@ private:
     void totalsForEntry() override;
     void totalsIdle() override { m_totals.setMode(TotalsMode::Idle); }
 
-    // pricing::SavedPanelRefresh
+    // pricing::SavedPriceReader
     std::optional<pricing::SavedPrice> currentSaved() const override;
-    void updateOnly(const pricing::EntryTotals& totals) override;
-    void refreshMatched(const std::string& panelPrice, const std::string& tax,
-                        const pricing::EntryTotals& totals) override;
-    void priceDiffers() override;
 
     // TotalsContext and ListWindow
     std::string taxText() const override { return m_pricer.listTexts().tax; }
@@ -87,7 +90,7 @@ private:
     bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
     bool currentPanelChecked() const override;
     bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
-    void repriceCurrentPanel() override { m_pricer.PricePnl(calc::PriceMode::Recompute); }
+    void repriceCurrentPanel() override { PricePnl(calc::PriceMode::Recompute); }
     void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
     void reportFailure(const store::DbError& error) override { m_window.reportFailure(error); }
     ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }
@@ -105,7 +108,7 @@ private:
     SavedPanels m_saved;
     pricing::PriceLists m_lists;
     pricing::PanelPrice m_pricer{m_lists, m_window, m_calc, *this};
-    calc::Calculator m_calc{m_pricer, *this, m_window};
+    calc::Calculator m_calc{*this, *this, m_window};
     InvoiceList m_list{m_saved, *this};
     SavedPanelOpener m_opener{m_window, m_calc, m_list, m_saved};
 };

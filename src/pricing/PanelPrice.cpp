@@ -25,7 +25,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.laborIncluded = s.ChkLabor;
     in.chkList = s.ChkList;
     if (s.ChkList == calc::ListCheck::Matched) {
-        if (auto saved = m_invoice.currentSaved()) {
+        if (auto saved = m_saved.currentSaved()) {
             in.savedQuantity = saved->quantity;
             in.savedPanelPrice = saved->panelPrice;
         } else {
@@ -38,10 +38,10 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     return in;
 }
 
-void PanelPrice::PricePnl(calc::PriceMode mode)
+PricePnlResult PanelPrice::PricePnl(calc::PriceMode mode)
 {
     if (!m_window.windowVisible())
-        return;
+        return {};
     auto r = computePanelPrice(inputs(mode));
     const auto& s = m_calc.state();
     if (r.priced) {
@@ -53,14 +53,9 @@ void PanelPrice::PricePnl(calc::PriceMode mode)
     const calc::ListCheck chkList = s.ChkList;
     m_calc.applyPrice(r.displays);
     if (!r.priced)
-        return;
+        return {};
     keepTotals(r.totals);
-    if (chkList == calc::ListCheck::Idle)
-        m_invoice.updateOnly(r.totals);
-    else if (!r.zero)
-        m_invoice.refreshMatched(m_calc.state().TxtPanel, m_calc.state().LblTax, r.totals);
-    if (r.displays.priceOutOfDate)
-        m_invoice.priceDiffers();
+    return {true, r.totals, chkList, r.zero, r.displays.priceOutOfDate};
 }
 
 void PanelPrice::keepTotals(const EntryTotals& totals)

@@ -1,6 +1,7 @@
 // PricePnl: prices the current panel from the chosen price list and shows the result in
 // the calculator, keeps the entry's four amounts in the settings record for the saving
-// step, and hands on to the invoice list. The computation itself is computePanelPrice.
+// step, and returns what it did; refreshing the saved record after it is the invoice's
+// coordinator's part. The computation itself is computePanelPrice.
 #pragma once
 
 #include "calc/Calculator.h"
@@ -22,22 +23,30 @@ struct SavedPrice {
     std::string panelPrice;
 };
 
-// What pricing reads of the saved panels and asks of them once the current panel has a new
-// price. Implemented by the invoice's coordinator.
-class SavedPanelRefresh {
+// What pricing reads of the saved panels: a matched panel is priced at its record's
+// quantity and price. Implemented by the invoice's coordinator.
+class SavedPriceReader {
 public:
-    virtual ~SavedPanelRefresh() = default;
+    virtual ~SavedPriceReader() = default;
     // The current panel's saved record, when it has one.
     virtual std::optional<SavedPrice> currentSaved() const = 0;
-    // The saving step in its update-only mode: the current panel's saved record, if it has
-    // one, takes the new amounts; then the totals step the totals mode names.
-    virtual void updateOnly(const EntryTotals& totals) = 0;
-    // A saved panel opened or matched by its description: its record, when the panel is
-    // saved, takes the price and tax shown and the amounts.
-    virtual void refreshMatched(const std::string& panelPrice, const std::string& tax, const EntryTotals& totals) = 0;
-    // The shown panel price is not the computed one: the invoice may offer to update its
-    // totals when the panel is saved.
-    virtual void priceDiffers() = 0;
+};
+
+// What one PricePnl did, for the step that refreshes the saved record after it.
+struct PricePnlResult {
+    // False when nothing was priced (the window is hidden, or a size is missing): no amounts
+    // to hand on.
+    bool priced = false;
+    EntryTotals totals; // as kept in the settings record
+    // ChkList when the pricing began: Idle re-prices the entry (the saving step's update-only
+    // mode follows); otherwise a saved panel was matched or opened, and its record takes
+    // the amounts.
+    calc::ListCheck chkList = calc::ListCheck::Idle;
+    bool zero = false; // the untaxed amount is 0: a matched record is left as it is
+    // The shown panel price is not the computed one (ImgRfresh).
+    bool priceOutOfDate = false;
+
+    bool operator==(const PricePnlResult&) const = default;
 };
 
 // The chosen list's terms as the prices pane shows them.
@@ -47,16 +56,16 @@ struct ListTexts {
     int ventIncluded = 0;        // ChkVentInc
 };
 
-class PanelPrice : public calc::PanelPricer {
+class PanelPrice {
 public:
-    // `calc` is the calculator whose panel is priced; `invoice` the saved panels it may match.
+    // `calc` is the calculator whose panel is priced; `saved` the saved panels it may match.
     // Both are only kept here, so they may be built after the pricer.
     PanelPrice(const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc,
-               SavedPanelRefresh& invoice)
+               const SavedPriceReader& saved)
         : m_lists(lists)
         , m_window(window)
         , m_calc(calc)
-        , m_invoice(invoice)
+        , m_saved(saved)
     {
     }
 
@@ -68,8 +77,10 @@ public:
     // The current entry's amounts as last priced.
     const EntryTotals& entryTotals() const { return m_totals; }
 
-    void PricePnl(calc::PriceMode mode) override;
-    std::string ventPriceText(const std::string& item) override { return m_lists.ventPriceText(item); }
+    // Prices the current panel, shows it in the calculator and keeps the entry's amounts.
+    // Does nothing while the window is hidden.
+    PricePnlResult PricePnl(calc::PriceMode mode);
+    std::string ventPriceText(const std::string& item) const { return m_lists.ventPriceText(item); }
 
     // The inputs PricePnl would read now (for a look at what a change would do).
     PanelPriceInputs inputs(calc::PriceMode mode) const;
@@ -80,7 +91,7 @@ private:
     const PriceLists& m_lists;
     const calc::PanelWindow& m_window;
     calc::Calculator& m_calc;
-    SavedPanelRefresh& m_invoice;
+    const SavedPriceReader& m_saved;
     std::unique_ptr<store::MiscRecord> m_misc;
     ListTexts m_texts;
     EntryTotals m_totals;

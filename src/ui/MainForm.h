@@ -182,7 +182,8 @@ private:
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
     ToolsPane m_tools{m_controls, *this, m_calc};
-    PricesPane m_prices{m_controls, *this, m_calc, m_work.lists(), m_work.pricer(), m_work.totals()};
+    PricesPane m_prices{m_controls,     *this, m_calc, m_work.lists(), m_work, m_work.pricer().listTexts(),
+                        m_work.totals()};
     CalculatorPane m_calcPane{m_controls,    *this,           m_calc,         m_work.lists(),
                               m_work.list(), m_work.pricer(), m_work.opener()};
     InvoicePane m_invoice{m_controls,

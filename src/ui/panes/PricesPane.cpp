@@ -32,11 +32,12 @@ std::string plainDecimal(double value)
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-                       pricing::PanelPrice& pricer, invoice::Totals& totals)
+                       calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Totals& totals)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
     , m_pricer(pricer)
+    , m_texts(texts)
     , m_totals(totals)
 {
     // ---- vent-price editor (FrmTool(5)) ----
@@ -127,12 +128,12 @@ void PricesPane::present()
     }
     // The first count may be too long for its place: pointing at it shows it whole.
     ctl(C::LblBlk_0).tooltip = s.LblBlk[0].size() >= 9 ? " " + s.LblBlk[0] + " " : "";
-    ctl(C::TxtTax).text = m_pricer.listTexts().tax;
-    ctl(C::TxtLabor).text = m_pricer.listTexts().labor;
-    ctl(C::ChkVentInc).checked = m_pricer.listTexts().ventIncluded == 1;
+    ctl(C::TxtTax).text = m_texts.tax;
+    ctl(C::TxtLabor).text = m_texts.labor;
+    ctl(C::ChkVentInc).checked = m_texts.ventIncluded == 1;
     // The picture beside the box shows that blocks behind the vent are left out.
-    ctl(C::ImgVent_0).visible = m_pricer.listTexts().ventIncluded == 0;
-    ctl(C::ShpIcon).visible = m_pricer.listTexts().ventIncluded == 0;
+    ctl(C::ImgVent_0).visible = m_texts.ventIncluded == 0;
+    ctl(C::ShpIcon).visible = m_texts.ventIncluded == 0;
     for (int k = 0; k <= 8; ++k)
         ctl(indexed(C::OptVent_0, k)).checked = k == m_optVent;
     ctl(C::OptVent_0).text = m_optVent0Caption;
@@ -151,7 +152,7 @@ void PricesPane::click(ControlId id)
         return;
     }
     if (id == C::ChkVentInc) {
-        setChkVentInc(m_pricer.listTexts().ventIncluded == 1 ? 0 : 1);
+        setChkVentInc(m_texts.ventIncluded == 1 ? 0 : 1);
         return;
     }
     if (id >= C::OptVent_1 && id <= C::OptVent_8) {
@@ -177,7 +178,7 @@ void PricesPane::mouseDown(ControlId id)
 {
     // The vent picture toggles the box beside it.
     if (id == C::ImgVent_0)
-        setChkVentInc(m_pricer.listTexts().ventIncluded == 1 ? 0 : 1);
+        setChkVentInc(m_texts.ventIncluded == 1 ? 0 : 1);
 }
 
 void PricesPane::comboSelect(ControlId id, int index)
@@ -273,9 +274,9 @@ std::string PricesPane::fieldText(ControlId id) const
     if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
         return m_calc.state().TxtPrice[indexOf(id)];
     if (id == C::TxtTax)
-        return m_pricer.listTexts().tax;
+        return m_texts.tax;
     if (id == C::TxtLabor)
-        return m_pricer.listTexts().labor;
+        return m_texts.labor;
     return m_ventPrice;
 }
 
@@ -284,9 +285,9 @@ void PricesPane::setFieldText(ControlId id, const std::string& text)
     if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
         m_calc.setTxtPrice(indexOf(id), text);
     else if (id == C::TxtTax)
-        m_pricer.listTexts().tax = text;
+        m_texts.tax = text;
     else if (id == C::TxtLabor)
-        m_pricer.listTexts().labor = text;
+        m_texts.labor = text;
     else if (id == C::TxtVPrice)
         m_ventPrice = text;
 }
@@ -370,7 +371,7 @@ void PricesPane::leavePrice(int index)
 
 void PricesPane::leaveLabor()
 {
-    const auto check = pricing::checkEntry(pricing::PriceEntryField::LaborPrice, m_pricer.listTexts().labor);
+    const auto check = pricing::checkEntry(pricing::PriceEntryField::LaborPrice, m_texts.labor);
     auto terms = m_lists.terms();
     if (!terms) {
         databaseFailure(terms.error());
@@ -378,13 +379,13 @@ void PricesPane::leaveLabor()
     }
     const std::string stored =
         pricing::FormatMoney(pricing::MoneyFromReal(terms->labor.value_or(0.0)), pricing::MoneyPattern::LaborPrice);
-    auto setText = [&](const std::string& t) { m_pricer.listTexts().labor = t; };
+    auto setText = [&](const std::string& t) { m_texts.labor = t; };
     if (!check.accepted()) {
         refuseEntry(window(), m_calc, C::TxtLabor, check, setText, stored);
         return;
     }
     window().setPreEditText(stored);
-    m_pricer.listTexts().labor = check.text;
+    m_texts.labor = check.text;
     bool changed = false;
     if (stored != check.text) {
         if (auto r = m_lists.storeTerm(pricing::PriceLists::Term::Labor, check.value); !r) {
@@ -401,7 +402,7 @@ void PricesPane::leaveLabor()
 
 void PricesPane::leaveTax()
 {
-    const auto check = pricing::checkEntry(pricing::PriceEntryField::TaxPercent, m_pricer.listTexts().tax);
+    const auto check = pricing::checkEntry(pricing::PriceEntryField::TaxPercent, m_texts.tax);
     auto terms = m_lists.terms();
     if (!terms) {
         databaseFailure(terms.error());
@@ -409,12 +410,12 @@ void PricesPane::leaveTax()
     }
     const pricing::Money stored = pricing::MoneyFromReal(terms->tax.value_or(0.0));
     const std::string storedText = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
-    auto setText = [&](const std::string& t) { m_pricer.listTexts().tax = t; };
+    auto setText = [&](const std::string& t) { m_texts.tax = t; };
     if (!check.accepted()) {
         refuseEntry(window(), m_calc, C::TxtTax, check, setText, storedText);
         return;
     }
-    m_pricer.listTexts().tax = check.text;
+    m_texts.tax = check.text;
     window().setPreEditText(check.text.substr(0, check.text.size() - 1));
     bool changed = false;
     if (stored != check.value) {
@@ -547,8 +548,8 @@ bool PricesPane::LoadPriceList()
     }
     m_calc.setTxtPrice(4, vent);
 
-    m_pricer.listTexts().tax = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
-    m_pricer.listTexts().labor = terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero;
+    m_texts.tax = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
+    m_texts.labor = terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero;
     return true;
 }
 
@@ -569,9 +570,9 @@ void PricesPane::databaseFailure(const store::DbError& error)
 
 void PricesPane::setChkVentInc(int value)
 {
-    if (value == m_pricer.listTexts().ventIncluded)
+    if (value == m_texts.ventIncluded)
         return;
-    m_pricer.listTexts().ventIncluded = value;
+    m_texts.ventIncluded = value;
     if (!window().windowVisible())
         return;
     m_totals.setModeForEntry();

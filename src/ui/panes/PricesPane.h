@@ -18,8 +18,10 @@ namespace lumenar::ui {
 
 class PricesPane : public Pane {
 public:
+    // `pricer` prices the current panel and refreshes its saved record; `texts` are the chosen
+    // list's terms, which this pane loads and edits.
     PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-               pricing::PanelPrice& pricer, invoice::Totals& totals);
+               calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Totals& totals);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id) override;
@@ -96,7 +98,8 @@ private:
 
     calc::Calculator& m_calc;
     pricing::PriceLists& m_lists;
-    pricing::PanelPrice& m_pricer;
+    calc::PanelPricer& m_pricer;
+    pricing::ListTexts& m_texts;
     invoice::Totals& m_totals;
 
     // The list whose prices the fields show; -1 before the first load.
