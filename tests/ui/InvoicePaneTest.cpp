@@ -208,5 +208,129 @@ TEST_F(InvoicePaneTest, totalsOfTheCheckedPanelsWithLaborAndDeposit)
     EXPECT_EQ(text(ControlId::LblAmtx), "$0.00 ");
 }
 
+// Every caller that re-prices the saved current panel names the totals step that follows
+// the refresh of its record. Seen in the invoice: the entry's step on a "Labor" line takes
+// the panels' labor over a typed amount, re-taxing rewrites the other panels' tax and keeps
+// the typed amount, and no step leaves the shown totals as they were.
+enum class Caller { Quantity, TypedPanelPrice, RefreshImage, BlockPrice, LaborPrice, TaxRate, LaborToggle, TypedAgain };
+enum class After { Summed, Retaxed, Untouched };
+
+struct RepricingCase {
+    const char* name;
+    Caller caller;
+    After after;
+};
+
+class RepricingTest : public InvoicePaneTest, public ::testing::WithParamInterface<RepricingCase> {
+protected:
+    std::string text(ControlId id) { return form.control(id).text; }
+
+    std::int64_t number(const std::string& sql)
+    {
+        auto v = db.scalar(sql);
+        EXPECT_TRUE(v.ok());
+        return v.ok() && !store::isNull(*v) ? store::toInt(*v) : -1;
+    }
+
+    std::string dollars(const std::string& sql)
+    {
+        return pricing::FormatMoney(pricing::Money{number(sql)}, pricing::MoneyPattern::Dollars);
+    }
+};
+
+TEST_P(RepricingTest, theInvoiceTotalsFollowTheStepTheCallerNames)
+{
+    const RepricingCase& c = GetParam();
+    form.click(ControlId::CmdCalc_3);
+    typePrice(ControlId::TxtPrice_0, "2.5");
+    typePrice(ControlId::TxtTax, "6");
+    typePrice(ControlId::TxtLabor, "40");
+    solve("32", "32"); // $40.00, tax $2.40
+    click(ControlId::CmdList_1);
+    form.click(ControlId::CmdCalc_1);
+    solve("48", "64"); // $120.00: the current panel, saved
+    click(ControlId::CmdList_1);
+    if (c.caller == Caller::RefreshImage)
+        typePrice(ControlId::TxtPanel, "150");
+    click(ControlId::CmdList_0);
+    typePrice(ControlId::TxtLbr, "500");
+    ASSERT_EQ(text(ControlId::TxtLbr), "$500.00");
+    ASSERT_TRUE(dialogs.messages.empty());
+    const std::vector<std::string> before = {text(ControlId::LblAmt_0), text(ControlId::LblAmt_1),
+                                             text(ControlId::LblAmt_2), text(ControlId::TxtLbr),
+                                             text(ControlId::LblAmtx)};
+
+    switch (c.caller) {
+    case Caller::Quantity:
+        keypad("W");
+        form.calculator().setLblQty("2");
+        break;
+    case Caller::TypedPanelPrice:
+        typePrice(ControlId::TxtPanel, "150");
+        break;
+    case Caller::RefreshImage:
+        ASSERT_TRUE(form.control(ControlId::ImgRfresh).visible);
+        form.click(ControlId::ImgRfresh);
+        break;
+    case Caller::BlockPrice:
+        form.click(ControlId::CmdCalc_3);
+        typePrice(ControlId::TxtPrice_0, "3");
+        break;
+    case Caller::LaborPrice:
+        form.click(ControlId::CmdCalc_3);
+        typePrice(ControlId::TxtLabor, "45");
+        break;
+    case Caller::TaxRate:
+        form.click(ControlId::CmdCalc_3);
+        typePrice(ControlId::TxtTax, "10");
+        break;
+    case Caller::LaborToggle:
+        form.click(ControlId::CmdCalc_2);
+        break;
+    case Caller::TypedAgain: // found by its description: its record takes the amounts, no step
+        form.click(ControlId::CmdCalc_1);
+        solve("48", "64");
+        ASSERT_EQ(form.control(ControlId::CmdList_1).text, "&Delete Pnl");
+        break;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    const std::string material = dollars("SELECT SUM(TotalNoTax) FROM Save WHERE PnlSelect = 1") + " ";
+    const std::string laborSum = dollars("SELECT SUM(TotalLabor) FROM Save WHERE PnlSelect = 1");
+    const std::int64_t otherTax = number("SELECT TotalTx FROM Save WHERE FSize = '32 x 32'");
+    switch (c.after) {
+    case After::Summed:
+        ASSERT_NE(laborSum, "$500.00");
+        EXPECT_EQ(text(ControlId::TxtLbr), laborSum);
+        EXPECT_EQ(text(ControlId::LblAmt_0), material);
+        EXPECT_EQ(otherTax, 24'000);
+        break;
+    case After::Retaxed:
+        EXPECT_EQ(text(ControlId::TxtLbr), "$500.00");
+        EXPECT_EQ(text(ControlId::LblAmt_0), material);
+        EXPECT_EQ(otherTax, 40'000) << "the other panel taxed again at 10%";
+        EXPECT_EQ(text(ControlId::LblAmt_1), "$16.00 ");
+        break;
+    case After::Untouched:
+        EXPECT_EQ(
+            (std::vector<std::string>{text(ControlId::LblAmt_0), text(ControlId::LblAmt_1), text(ControlId::LblAmt_2),
+                                      text(ControlId::TxtLbr), text(ControlId::LblAmtx)}),
+            before);
+        EXPECT_EQ(otherTax, 24'000);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, RepricingTest,
+                         ::testing::Values(RepricingCase{"quantity", Caller::Quantity, After::Summed},
+                                           RepricingCase{"typedPanelPrice", Caller::TypedPanelPrice, After::Summed},
+                                           RepricingCase{"refreshImage", Caller::RefreshImage, After::Summed},
+                                           RepricingCase{"blockPrice", Caller::BlockPrice, After::Summed},
+                                           RepricingCase{"laborPrice", Caller::LaborPrice, After::Summed},
+                                           RepricingCase{"taxRate", Caller::TaxRate, After::Retaxed},
+                                           RepricingCase{"laborToggle", Caller::LaborToggle, After::Untouched},
+                                           RepricingCase{"typedAgain", Caller::TypedAgain, After::Untouched}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace lumenar::test
