@@ -25,7 +25,7 @@ struct QuietWindow : calc::PanelWindow {
 };
 
 struct QuietPricer : calc::PanelPricer {
-    void PricePnl(calc::PriceMode) override {}
+    void PricePnl(calc::PriceMode, calc::TotalsStep) override {}
     std::string ventPriceText(const std::string&) override { return "$0.00"; }
 };
 

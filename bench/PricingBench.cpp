@@ -47,7 +47,7 @@ void BM_PricePnl(benchmark::State& state, calc::PriceMode mode)
     PricedForm f;
     auto& pricer = f.form.workbench();
     for (auto _ : state) {
-        pricer.PricePnl(mode);
+        pricer.PricePnl(mode, calc::TotalsStep::Idle);
         benchmark::DoNotOptimize(f.form.state().LblTotal.data());
     }
     expectNoMessage(f.dialogs);

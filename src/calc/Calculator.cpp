@@ -429,14 +429,12 @@ void Calculator::CalculatePanel()
         return;
     }
 
-    m_invoice.totalsForEntry();
     if (m_s.CmbVentItems.size() > 1) {
         if (m_s.genericVentList())
             SolveLayout();
         else if (m_s.Label1_18 != m_s.TxtPanel)
-            m_pricer.PricePnl(PriceMode::Recompute);
+            m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::ByLaborLine);
     }
-    m_invoice.totalsIdle();
     if (m_s.ChkFocus != 1)
         setChkFocus(2);
 }
@@ -519,11 +517,8 @@ void Calculator::QuantityChanged()
     // Cleared in place, so the reaction does not run again.
     if (!m_s.LblQty.empty() && !isNumeric(m_s.LblQty))
         m_s.LblQty.clear();
-    if (sizesAbove(5) && m_s.ChkList == ListCheck::Idle) {
-        m_invoice.totalsForEntry();
-        m_pricer.PricePnl(PriceMode::Keep);
-        m_invoice.totalsIdle();
-    }
+    if (sizesAbove(5) && m_s.ChkList == ListCheck::Idle)
+        m_pricer.PricePnl(PriceMode::Keep, TotalsStep::ByLaborLine);
 }
 
 void Calculator::KeyboardKey(char k)
@@ -657,9 +652,8 @@ void Calculator::SolveLayout()
         m_s.ChkList = ListCheck::Matched;
         m_invoice.selectSavedLine(m_s.PanelKey);
         selectCmbVent(*found);
-        m_invoice.totalsIdle();
         m_s.ChkList = ListCheck::Matched;
-        m_pricer.PricePnl(PriceMode::Recompute);
+        m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
     }
     m_s.ChkList = ListCheck::Idle;
 }
@@ -706,8 +700,7 @@ void Calculator::onCmbVentChoice()
         }
         if (m_s.ChkList != ListCheck::Matched) {
             m_s.ChkList = ListCheck::Idle;
-            m_invoice.totalsIdle();
-            m_pricer.PricePnl(PriceMode::Recompute);
+            m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
         }
         m_s.InInvoiceList = m_s.ChkList == ListCheck::Matched;
     }
@@ -723,7 +716,7 @@ void Calculator::onCmbPttnChoice()
     if (LookUpPanel())
         takeOverSavedPanel();
     if (m_s.ChkList != ListCheck::Matched)
-        m_pricer.PricePnl(PriceMode::Recompute);
+        m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
     m_s.InInvoiceList = m_s.ChkList == ListCheck::Matched;
     m_s.ChkList = ListCheck::Idle;
     m_window.parkFocus();
@@ -759,12 +752,12 @@ void Calculator::ApplyVentLocation()
     m_s.LblVentLocVisible = true;
     if (m_s.LblVentLoc == "Top") {
         ApplyVent();
-        m_pricer.PricePnl(PriceMode::Recompute);
+        m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
         return;
     }
     applyCenterCounts(m_s);
     if (!m_applyingVent)
-        m_pricer.PricePnl(PriceMode::Recompute);
+        m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
 }
 
 void Calculator::ClickVentLocation()
@@ -792,23 +785,20 @@ void Calculator::setChkLabor(int value)
         return;
     m_s.ChkLabor = value;
     m_s.MnuTotal[4] = value == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
-    m_invoice.totalsIdle();
     if (!sizesAbove(5))
         return;
     if (m_s.genericVentList())
         setChkFocus(2); // the focus change solves and prices the panel
     else
-        m_pricer.PricePnl(PriceMode::Keep);
+        m_pricer.PricePnl(PriceMode::Keep, TotalsStep::Idle);
 }
 
 void Calculator::repriceTypedPanel(bool changed)
 {
-    m_invoice.totalsForEntry();
     if (m_s.genericVentList())
         setChkFocus(2); // the focus change solves and prices the panel
     else if (changed)
-        m_pricer.PricePnl(PriceMode::Keep);
-    m_invoice.totalsIdle();
+        m_pricer.PricePnl(PriceMode::Keep, TotalsStep::ByLaborLine);
 }
 
 void Calculator::setPatternList(const std::vector<std::string>& names)
@@ -895,7 +885,7 @@ void Calculator::finishOpening()
 {
     SolveLayout();
     m_s.ChkList = ListCheck::Matched;
-    m_pricer.PricePnl(PriceMode::Recompute);
+    m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
     m_s.ChkList = ListCheck::Idle;
     m_s.LblWH = {"", "", ""};
 }

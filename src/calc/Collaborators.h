@@ -15,6 +15,17 @@ namespace lumenar::calc {
 // panel price shown (typed over, or unchanged because only the quantity, labor or tax moved).
 enum class PriceMode { Recompute, Keep };
 
+// A totals step of the invoice (TotalList in one of its modes). PricePnl takes the one that
+// follows the refresh of the current panel's saved record (the TotalsMode of that refresh);
+// the invoice list's own steps name theirs too.
+enum class TotalsStep {
+    Idle,        // none
+    Sum,         // the "Labor" line takes the checked panels' summed labor
+    SumTyped,    // the labor line keeps the typed amount
+    ByLaborLine, // Sum while the labor line reads "Labor", else SumTyped: an entry's step
+    Retax,       // every saved panel taxed again at the chosen rate first
+};
+
 // What pricing the current panel shows in the calculator pane.
 struct PriceDisplays {
     std::array<std::string, 4> blocks; // LblBlk(0..3): blocks of each size for the quantity
@@ -31,8 +42,9 @@ struct PriceDisplays {
 class PanelPricer {
 public:
     virtual ~PanelPricer() = default;
-    // Prices the current panel (PricePnl). Does nothing while the window is hidden.
-    virtual void PricePnl(PriceMode mode) = 0;
+    // Prices the current panel (PricePnl). When the panel is saved, its record then takes the
+    // new amounts and the totals step `after` runs. Does nothing while the window is hidden.
+    virtual void PricePnl(PriceMode mode, TotalsStep after) = 0;
     // Price of an item ("24x16V") in the chosen price list, as "$##0.00".
     virtual std::string ventPriceText(const std::string& item) = 0;
 };
@@ -46,8 +58,8 @@ public:
     virtual bool windowVisible() const = 0;
 };
 
-// What the calculator asks of the invoice around it: the saved panel a key names, its line
-// in the list, and which totals step the next refresh of the saved record runs.
+// What the calculator asks of the invoice around it: the saved panel a key names and its line
+// in the list.
 class InvoiceLink {
 public:
     virtual ~InvoiceLink() = default;
@@ -57,10 +69,6 @@ public:
     virtual std::optional<int> findSaved(const std::string& key) = 0;
     // The current panel matched a saved panel: its line in the invoice list is highlighted.
     virtual void selectSavedLine(const std::string& key) = 0;
-    // The next refresh of the saved record runs the entry's totals step (the summed labor
-    // on a "Labor" line, the typed amount otherwise), or none.
-    virtual void totalsForEntry() = 0;
-    virtual void totalsIdle() = 0;
 };
 
 } // namespace lumenar::calc

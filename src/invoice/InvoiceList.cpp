@@ -100,7 +100,7 @@ store::Result<void> InvoiceList::startUp()
 
 // ---- saving ---------------------------------------------------------------------------
 
-void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
+void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
 {
     if (!m_db || !m_saved.isOpen())
         return;
@@ -111,7 +111,7 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
     const std::string key = m_window.panelKey();
     find(key);
     if (m_saved.hasCurrent()) {
-        refreshSaved(mode, key, record);
+        refreshSaved(mode, key, record, afterUpdate);
         return;
     }
     if (mode == SaveMode::UpdateOnly || key.empty()) {
@@ -146,7 +146,8 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record)
     AddLine();
 }
 
-void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record)
+void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record,
+                               TotalsStep afterUpdate)
 {
     const auto before = m_lines;
     m_window.savingWhilePriceDiffers();
@@ -167,7 +168,7 @@ void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const Reco
             if (same || !m_lines[line].checked)
                 m_highlight = -1;
         }
-        m_window.runTotals(TotalsStep::ByTotalsMode);
+        m_window.runTotals(afterUpdate);
     }
     findCurrent();
 }
@@ -220,14 +221,14 @@ void InvoiceList::Rebuild()
     findCurrent();
 }
 
-void InvoiceList::RefreshLine()
+void InvoiceList::RefreshLine(TotalsStep step)
 {
     if (auto r = reload(); !r)
         m_window.reportFailure(r.error());
     if (auto pos = m_table.positionOf(m_window.panelKey());
         pos && *pos && **pos >= 0 && **pos < static_cast<int>(m_lines.size()) && !m_lines[**pos].checked)
         m_highlight = -1;
-    m_window.runTotals(TotalsStep::ByTotalsMode);
+    m_window.runTotals(step);
 }
 
 // ---- user actions ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // view before it returns. No window: the pane shows lines() and routes the user's actions.
 #pragma once
 
+#include "calc/Collaborators.h"
 #include "invoice/PanelRecord.h"
 #include "invoice/SavedPanelTable.h"
 #include "invoice/SavedPanels.h"
@@ -23,7 +24,7 @@ struct ListLine {
 };
 
 // The totals step a list step asks for.
-enum class TotalsStep { Sum, SumTyped, ByLaborLine, ByTotalsMode };
+using calc::TotalsStep;
 
 // What the list asks of the window and the rest of the invoice.
 class ListWindow {
@@ -35,7 +36,7 @@ public:
     virtual std::string panelKey() const = 0;
     // The save button shows whether the current panel is saved.
     virtual void showSaved(bool saved) = 0;
-    // TotalList in the mode the step names.
+    // TotalList in the mode the step names; nothing for Idle.
     virtual void runTotals(TotalsStep step) = 0;
     // The invoice's labor, deposit and kept misc amounts back to $0.00.
     virtual void resetAmounts() = 0;
@@ -82,7 +83,8 @@ public:
 
     // Saves the current panel (`record` built from it) or refreshes its saved record. The
     // file is written first; a refusal is reported and the lines show what the file holds.
-    void DBSvPnl(SaveMode mode, const RecordFields& record);
+    // UpdateOnly runs the totals step `afterUpdate` once the record is refreshed (TotalsMode).
+    void DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate = TotalsStep::Idle);
     // The record of a matched panel takes the shown price and tax and the amounts.
     void refreshMatched(const RecordFields& record);
 
@@ -90,7 +92,7 @@ public:
     void AddLine();
     void Renumber();
     void Rebuild();
-    void RefreshLine();
+    void RefreshLine(TotalsStep step);
 
     // User actions.
     void checkLine(int line, bool checked);
@@ -122,7 +124,7 @@ private:
     store::Result<void> reload();
     // True when the write went through; otherwise reports it and reloads the lines.
     bool wrote(store::Result<void> r);
-    void refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record);
+    void refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record, TotalsStep afterUpdate);
     bool move(int by);
     void setAllChecked(bool checked);
     std::optional<int> lineOf(const std::string& key) const;

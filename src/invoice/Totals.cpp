@@ -160,36 +160,16 @@ store::Result<void> Totals::report(store::Result<void> r)
     return r;
 }
 
-store::Result<void> Totals::runModeStep()
-{
-    switch (m_mode) {
-    case TotalsMode::Sum:
-        return TotalList(ListMode::Sum);
-    case TotalsMode::SumTyped:
-    case TotalsMode::KeepLabor:
-        return TotalList(ListMode::SumTyped);
-    case TotalsMode::Retax:
-        return TotalList(ListMode::Retax);
-    case TotalsMode::Idle:
-        break;
-    }
-    return {};
-}
-
-store::Result<void> Totals::TotalList(ListMode mode)
+store::Result<void> Totals::TotalList(ListMode mode, KeepLabor keep)
 {
     if (mode == ListMode::Idle)
         return {};
     if (!m_db)
         return notReady();
-    store::Result<void> r = mode == ListMode::Sum || mode == ListMode::SumTyped ? sumTotals(mode) : rewriteSaved(mode);
-    // Every step ends idle, a failed one too, so a kept-labor mark cannot outlive its step.
-    if (!r)
-        m_mode = TotalsMode::Idle;
-    return r;
+    return mode == ListMode::Sum || mode == ListMode::SumTyped ? sumTotals(mode, keep) : rewriteSaved(mode);
 }
 
-store::Result<void> Totals::sumTotals(ListMode mode)
+store::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
 {
     auto count = savedCount();
     if (!count)
@@ -200,7 +180,7 @@ store::Result<void> Totals::sumTotals(ListMode mode)
     auto quantity = m_table.checkedSum(CheckedSum::Quantity);
     if (!quantity)
         return quantity.error();
-    const bool keepLabor = mode == ListMode::SumTyped || m_mode == TotalsMode::KeepLabor;
+    const bool keepLabor = mode == ListMode::SumTyped || keep == KeepLabor::Yes;
     std::optional<Money> laborSum;
     if (laborLineIsLabor() && !keepLabor) {
         auto labor = m_table.checkedSum(CheckedSum::Labor);
@@ -223,7 +203,7 @@ store::Result<void> Totals::sumTotals(ListMode mode)
             laborText = deposit = kept = kZero;
         if (*count == 0)
             updateEnabled = false;
-        else if (*count == 1 && m_mode != TotalsMode::KeepLabor && !m_context.priceOutOfDate())
+        else if (*count == 1 && keep == KeepLabor::No && !m_context.priceOutOfDate())
             updateEnabled = false;
 
         Money m{}, t{};
@@ -359,14 +339,12 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
     }
 
     m_context.reopenSavedPanels();
-    if (reprice && m_context.panelPriceDiffers() && m_context.currentPanelSaved()) {
-        m_mode = TotalsMode::Idle;
-        m_context.repriceCurrentPanel();
-    }
+    // The totals are summed once, below: the current panel's refresh runs no step of its own.
+    if (reprice && m_context.panelPriceDiffers() && m_context.currentPanelSaved())
+        m_context.repriceCurrentPanel(calc::TotalsStep::Idle);
     if (!sameText(store::trim(m_summary), "None Selected")) {
-        if (!reprice)
-            m_mode = TotalsMode::KeepLabor;
-        auto r = sumTotals(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
+        auto r = sumTotals(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped,
+                           reprice ? KeepLabor::No : KeepLabor::Yes);
         if (reprice && visible)
             m_updateEnabled = false;
         return r;
@@ -385,7 +363,6 @@ void Totals::finalDisplayStep()
     for (std::size_t i = 0; i < 3; ++i)
         m_rightAligned[i] = m_amount[i].size() < 16;
     m_rightAligned[static_cast<std::size_t>(AmountLabel::Due)] = m_due.size() < 16;
-    m_mode = TotalsMode::Idle;
 }
 
 store::Result<void> Totals::switchTaxes()
@@ -396,9 +373,7 @@ store::Result<void> Totals::switchTaxes()
         return count.error();
     if (*count == 0)
         return {};
-    if (laborLineIsLabor())
-        m_mode = TotalsMode::KeepLabor;
-    return TotalList(ListMode::SumTyped);
+    return TotalList(ListMode::SumTyped, laborLineIsLabor() ? KeepLabor::Yes : KeepLabor::No);
 }
 
 store::Result<void> Totals::laborAmountLeft(const std::string& accepted, const std::string& preEditText)
@@ -426,8 +401,7 @@ store::Result<void> Totals::depositLeft(const std::string& accepted, const std::
     m_deposit = accepted;
     if (sameText(accepted, preEditText))
         return {};
-    m_mode = TotalsMode::KeepLabor;
-    return TotalList(ListMode::SumTyped);
+    return TotalList(ListMode::SumTyped, KeepLabor::Yes);
 }
 
 // The steps below run from events without a caller to return a failure to: report() has

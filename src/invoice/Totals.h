@@ -6,6 +6,7 @@
 // current panel comes through TotalsContext. No Qt.
 #pragma once
 
+#include "calc/Collaborators.h"
 #include "invoice/SavedPanelTable.h"
 #include "pricing/InvoiceRepricing.h"
 #include "pricing/Money.h"
@@ -18,10 +19,9 @@
 
 namespace lumenar::invoice {
 
-// Which totals step the saving step runs after it refreshed the current panel's saved
-// record. KeepLabor is set just before a Sum or SumTyped step and read only there: the
-// "Labor" line then keeps the typed amount, and " Update Totals " is not disabled.
-enum class TotalsMode { Sum = 0, SumTyped = 1, Retax = 3, Idle = 4, KeepLabor = 9 };
+// A Sum or SumTyped step's labor rule (the TotalsMode KeepLabor, set just before the step):
+// the "Labor" line keeps the typed amount, and " Update Totals " is not disabled.
+enum class KeepLabor { No, Yes };
 
 // The argument of TotalList.
 enum class ListMode {
@@ -56,8 +56,9 @@ public:
     virtual bool currentPanelChecked() const = 0;
     // TxtPanel differs from the computed price Label1(18).
     virtual bool panelPriceDiffers() const = 0;
-    // PricePnl with recomputation, so the current panel shows the price its record holds.
-    virtual void repriceCurrentPanel() = 0;
+    // PricePnl with recomputation, so the current panel shows the price its record holds;
+    // `after` is the totals step that follows the refresh of its record.
+    virtual void repriceCurrentPanel(calc::TotalsStep after) = 0;
     // Re-reads SavedPanels; the current record is the current panel's again.
     virtual void reopenSavedPanels() = 0;
     // A failure of a totals step started by an event without a caller to return it to.
@@ -80,11 +81,6 @@ public:
         m_db = &db;
         m_table.attach(db);
     }
-
-    TotalsMode mode() const { return m_mode; }
-    void setMode(TotalsMode mode) { m_mode = mode; }
-    // The entry's step: the summed labor on a "Labor" line, the typed amount otherwise.
-    void setModeForEntry() { m_mode = laborLineIsLabor() ? TotalsMode::Sum : TotalsMode::SumTyped; }
 
     // ---- what the invoice pane shows ----
     // LblAmt(0..3): material, tax, total with one trailing blank ("$350.55 "); 3 is the
@@ -135,11 +131,9 @@ public:
     // ---- operations ----
     // Computes the totals (Sum, SumTyped), re-prices or re-taxes every saved panel first
     // (Reprice, Retax; all records in one transaction, none written on failure). A failure
-    // leaves the shown totals as they were and is returned.
-    store::Result<void> TotalList(ListMode mode);
-    // TotalList in the step the totals mode names (the saving step's refresh); KeepLabor
-    // runs SumTyped.
-    store::Result<void> runModeStep();
+    // leaves the shown totals as they were and is returned. `keep` is read by Sum and
+    // SumTyped only.
+    store::Result<void> TotalList(ListMode mode, KeepLabor keep = KeepLabor::No);
     // " Update Totals " and the invoice menu's "Update Totals" (after the common guard).
     store::Result<void> updateTotals() { return TotalList(ListMode::Reprice); }
     // The tax switch CmdInv(13) (after the common guard): toggles, then recomputes when
@@ -176,7 +170,7 @@ public:
     void taxChanged() override;
 
 private:
-    store::Result<void> sumTotals(ListMode mode);
+    store::Result<void> sumTotals(ListMode mode, KeepLabor keep);
     store::Result<void> rewriteSaved(ListMode mode);
     store::Result<std::int64_t> savedCount();
     store::Result<void> report(store::Result<void> r);
@@ -185,7 +179,6 @@ private:
     store::Database* m_db = nullptr;
     SavedPanelTable m_table;
     TotalsContext& m_context;
-    TotalsMode m_mode = TotalsMode::Idle;
 
     // The shown amounts carry their trailing blank from the start; the hidden kept amount
     // has none.

@@ -84,11 +84,6 @@ std::optional<int> Workbench::findSaved(const std::string& key)
     return std::nullopt;
 }
 
-void Workbench::totalsForEntry()
-{
-    m_totals.setModeForEntry();
-}
-
 std::optional<pricing::SavedPrice> Workbench::currentSaved() const
 {
     if (!m_saved.hasCurrent())
@@ -97,13 +92,13 @@ std::optional<pricing::SavedPrice> Workbench::currentSaved() const
     return pricing::SavedPrice{r.quantity, pricing::MoneyText(pricing::Money{r.panelPrice})};
 }
 
-void Workbench::PricePnl(calc::PriceMode mode)
+void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)
 {
     const auto r = m_pricer.PricePnl(mode);
     if (!r.priced)
         return;
     if (r.chkList == calc::ListCheck::Idle)
-        m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), r.totals));
+        m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), r.totals), after);
     else if (!r.zero)
         m_list.refreshMatched(panelRecord(m_calc.state(), r.totals));
     // A saved panel shown at a price other than the list's: the invoice offers the update.
@@ -126,6 +121,8 @@ void Workbench::runTotals(TotalsStep step)
 {
     store::Result<void> r;
     switch (step) {
+    case TotalsStep::Idle:
+        return;
     case TotalsStep::Sum:
         r = m_totals.TotalList(ListMode::Sum);
         break;
@@ -135,8 +132,8 @@ void Workbench::runTotals(TotalsStep step)
     case TotalsStep::ByLaborLine:
         r = m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
         break;
-    case TotalsStep::ByTotalsMode:
-        r = m_totals.runModeStep();
+    case TotalsStep::Retax:
+        r = m_totals.TotalList(ListMode::Retax);
         break;
     }
     if (!r)

@@ -54,7 +54,7 @@ public:
     // PricePnl as the calculator and the panes ask for it: the panel priced and shown, then
     // the saving step in its update-only mode refreshes its saved record and runs the totals
     // step, or a matched saved panel's record takes the amounts.
-    void PricePnl(calc::PriceMode mode) override;
+    void PricePnl(calc::PriceMode mode, calc::TotalsStep after) override;
     std::string ventPriceText(const std::string& item) override { return m_pricer.ventPriceText(item); }
 
     calc::Calculator& calculator() { return m_calc; }
@@ -73,8 +73,6 @@ private:
     // calc::InvoiceLink
     std::optional<int> findSaved(const std::string& key) override;
     void selectSavedLine(const std::string& key) override { m_list.highlightKey(key); }
-    void totalsForEntry() override;
-    void totalsIdle() override { m_totals.setMode(TotalsMode::Idle); }
 
     // pricing::SavedPriceReader
     std::optional<pricing::SavedPrice> currentSaved() const override;
@@ -90,7 +88,7 @@ private:
     bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
     bool currentPanelChecked() const override;
     bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
-    void repriceCurrentPanel() override { PricePnl(calc::PriceMode::Recompute); }
+    void repriceCurrentPanel(calc::TotalsStep after) override { PricePnl(calc::PriceMode::Recompute, after); }
     void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
     void reportFailure(const store::DbError& error) override { m_window.reportFailure(error); }
     ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }

@@ -12,16 +12,19 @@
 namespace lumenar::calc {
 namespace {
 
-// Records the quantity each quantity-only re-pricing saw.
+// Records the quantity each quantity-only re-pricing saw, and the totals step it asked for.
 class RecordingPricer : public PanelPricer {
 public:
     const PanelState* state = nullptr;
     std::vector<std::string> quantities;
+    std::vector<TotalsStep> steps;
 
-    void PricePnl(PriceMode mode) override
+    void PricePnl(PriceMode mode, TotalsStep after) override
     {
-        if (mode == PriceMode::Keep)
+        if (mode == PriceMode::Keep) {
             quantities.push_back(state->LblQty);
+            steps.push_back(after);
+        }
     }
     std::string ventPriceText(const std::string&) override { return "$0.00"; }
 };
@@ -89,10 +92,12 @@ TEST_F(QuantityTest, everyAssignmentRepricesTheQuantity)
         SCOPED_TRACE(c.name);
         calc.setChkFocus(2);
         pricer.quantities.clear();
+        pricer.steps.clear();
         c.act(calc);
         EXPECT_EQ(pricer.quantities, c.seen);
+        // A saved panel's new quantity changes the invoice: its totals follow the entry.
+        EXPECT_EQ(pricer.steps, std::vector<TotalsStep>(c.seen.size(), TotalsStep::ByLaborLine));
     }
-    EXPECT_FALSE(invoice.entryStepPending);
 }
 
 TEST_F(QuantityTest, codeClearingTheQuantityDoesNotReprice)

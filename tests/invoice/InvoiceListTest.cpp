@@ -244,6 +244,45 @@ TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
     EXPECT_EQ(list.BuildMenu(), (std::vector<std::string>{"Invoice List Empty"}));
 }
 
+// The update-only mode is the refresh after a re-pricing: it runs the totals step the
+// re-pricing named, once, and only after the record took the new amounts; an unsaved panel
+// or a refused write runs none.
+TEST_F(InvoiceListTest, updateOnlyRunsTheStepItIsGivenOnceTheRecordIsWritten)
+{
+    save("a");
+    save("b");
+    const auto update = [&](const std::string& qty, TotalsStep step) {
+        window.totals.clear();
+        list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("b", qty), step);
+    };
+    const TotalsStep steps[] = {TotalsStep::Idle, TotalsStep::Sum, TotalsStep::SumTyped, TotalsStep::ByLaborLine,
+                                TotalsStep::Retax};
+    int qty = 2;
+    for (const TotalsStep step : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        update(std::to_string(qty), step);
+        EXPECT_EQ(window.totals, std::vector<TotalsStep>{step});
+        EXPECT_EQ(store::toInt(*db.scalar("SELECT Qty FROM Save WHERE Size = 'b'")), qty);
+        ++qty;
+    }
+    EXPECT_EQ(list.lines().size(), 2u);
+
+    ASSERT_TRUE(
+        db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON Save BEGIN SELECT RAISE(ABORT, 'refused'); END").ok());
+    window.failures.clear();
+    update("9", TotalsStep::Sum);
+    EXPECT_TRUE(window.totals.empty()) << "a refused refresh";
+    EXPECT_EQ(window.failures.size(), 1u);
+    ASSERT_TRUE(db.execute("DROP TRIGGER refuse").ok());
+
+    window.key = "not saved";
+    list.findCurrent();
+    window.totals.clear();
+    list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("not saved"), TotalsStep::Sum);
+    EXPECT_TRUE(window.totals.empty()) << "an unsaved panel";
+    EXPECT_EQ(list.lines().size(), 2u);
+}
+
 // A write the file refuses is shown once, and the lines stay what the file holds: a
 // trigger refuses each kind of write in turn.
 TEST_F(InvoiceListTest, refusedWritesAreShownAndTheLinesStayWhatTheFileHolds)

@@ -11,9 +11,10 @@
 namespace lumenar::test {
 namespace {
 
+using calc::TotalsStep;
 using invoice::AmountLabel;
+using invoice::KeepLabor;
 using invoice::ListMode;
-using invoice::TotalsMode;
 using pricing::Money;
 using store::Value;
 
@@ -35,8 +36,7 @@ struct Context : invoice::TotalsContext {
     bool priceDiffers = false;
     int repriced = 0;
     int reopened = 0;
-    TotalsMode modeWhenRepriced = TotalsMode::Sum;
-    invoice::Totals* totals = nullptr;
+    TotalsStep stepWhenRepriced = TotalsStep::Sum;
     std::vector<store::DbError> failures;
 
     std::string taxText() const override { return tax; }
@@ -53,10 +53,10 @@ struct Context : invoice::TotalsContext {
     bool currentPanelSaved() const override { return saved; }
     bool currentPanelChecked() const override { return checked; }
     bool panelPriceDiffers() const override { return priceDiffers; }
-    void repriceCurrentPanel() override
+    void repriceCurrentPanel(TotalsStep after) override
     {
         ++repriced;
-        modeWhenRepriced = totals->mode();
+        stepWhenRepriced = after;
     }
     void reopenSavedPanels() override { ++reopened; }
     void reportFailure(const store::DbError& error) override { failures.push_back(error); }
@@ -87,7 +87,6 @@ protected:
         db = newDataFile(dir);
         ASSERT_TRUE(db.isOpen());
         totals.attach(db);
-        ctx.totals = &totals;
     }
 
     void add(const Panel& p)
@@ -121,9 +120,9 @@ protected:
             + totals.laborAmountText() + "|" + totals.depositText() + "|" + totals.amountDueText();
     }
 
-    void run(ListMode mode)
+    void run(ListMode mode, KeepLabor keep = KeepLabor::No)
     {
-        auto r = totals.TotalList(mode);
+        auto r = totals.TotalList(mode, keep);
         ASSERT_TRUE(r.ok()) << r.error().message;
     }
 };
@@ -137,7 +136,6 @@ TEST_F(TotalsTest, checkedPanelsSumWithTaxLaborAndDepositAndTheTaxSwitchDeductsT
     EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$100.00|$50.00|$421.58 ");
     EXPECT_EQ(totals.quantitySummary(), "   Qty - 3  Windows");
     EXPECT_FALSE(totals.amountDueNegative());
-    EXPECT_EQ(totals.mode(), TotalsMode::Idle);
 
     // A hand-typed labor amount must survive the switch's recomputation.
     ASSERT_TRUE(totals.laborAmountLeft("$120.00", "$100.00").ok());
@@ -171,19 +169,19 @@ TEST_F(TotalsTest, laborLineTakesTheSumTheTypedAmountOrTheKeptMiscAmount)
     struct Case {
         const char* caption;
         ListMode mode;
-        TotalsMode before;
+        KeepLabor keep;
         const char* typed;
         const char* kept;
         const char* labor;
     };
     const Case cases[] = {
-        {"Labor", ListMode::Sum, TotalsMode::Idle, "$250.00", "$0.00", "$100.00"},
-        {"Labor", ListMode::SumTyped, TotalsMode::Idle, "$250.00", "$0.00", "$250.00"},
-        {"Labor", ListMode::Sum, TotalsMode::KeepLabor, "$250.00", "$0.00", "$250.00"},
-        {"Labor", ListMode::SumTyped, TotalsMode::Idle, "abc", "$0.00", "$0.00"},
-        {"Misc.", ListMode::Sum, TotalsMode::Idle, "$250.00", "$75.00", "$75.00"},
-        {"Delivery", ListMode::Sum, TotalsMode::Idle, "$250.00", "none", "$250.00"},
-        {"Delivery", ListMode::Sum, TotalsMode::Idle, "none", "none", "$0.00"},
+        {"Labor", ListMode::Sum, KeepLabor::No, "$250.00", "$0.00", "$100.00"},
+        {"Labor", ListMode::SumTyped, KeepLabor::No, "$250.00", "$0.00", "$250.00"},
+        {"Labor", ListMode::Sum, KeepLabor::Yes, "$250.00", "$0.00", "$250.00"},
+        {"Labor", ListMode::SumTyped, KeepLabor::No, "abc", "$0.00", "$0.00"},
+        {"Misc.", ListMode::Sum, KeepLabor::No, "$250.00", "$75.00", "$75.00"},
+        {"Delivery", ListMode::Sum, KeepLabor::No, "$250.00", "none", "$250.00"},
+        {"Delivery", ListMode::Sum, KeepLabor::No, "none", "none", "$0.00"},
     };
     addExample();
     for (const auto& c : cases) {
@@ -191,10 +189,12 @@ TEST_F(TotalsTest, laborLineTakesTheSumTheTypedAmountOrTheKeptMiscAmount)
         totals.setLaborCaption(c.caption);
         totals.setLaborAmountText(c.typed);
         totals.setKeptAmountText(c.kept);
-        totals.setMode(c.before);
-        run(c.mode);
+        run(c.mode, c.keep);
         EXPECT_EQ(totals.laborAmountText(), c.labor);
-        EXPECT_EQ(totals.mode(), TotalsMode::Idle);
+        if (totals.laborLineIsLabor()) {
+            run(ListMode::Sum);
+            EXPECT_EQ(totals.laborAmountText(), "$100.00") << "a kept amount holds for its own step only";
+        }
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
     run(ListMode::Reprice);
     EXPECT_EQ(cell("vent", "PanelPrice"), "69.5");
     EXPECT_EQ(ctx.repriced, 1) << "the current panel is shown its record's new price";
-    EXPECT_EQ(ctx.modeWhenRepriced, TotalsMode::Idle);
+    EXPECT_EQ(ctx.stepWhenRepriced, TotalsStep::Idle) << "the totals are summed once, after it";
 }
 
 TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
@@ -289,14 +289,15 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                     .ok());
 
-    totals.setMode(TotalsMode::KeepLabor);
     auto r = totals.TotalList(ListMode::Reprice);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find("refused"), std::string::npos);
     EXPECT_EQ(cell("a", "TotalNoTax"), "100") << "the record before the failure is rolled back";
     EXPECT_EQ(cell("a", "TotalLabor"), "40");
     EXPECT_EQ(amounts(), before);
-    EXPECT_EQ(totals.mode(), TotalsMode::Idle);
+    totals.setLaborAmountText("$1.00");
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.laborAmountText(), "$107.00") << "nothing of the failed step is kept for the next one";
 
     // The same failure from an event without a caller reaches the context.
     totals.TotalListReprice();
@@ -366,7 +367,8 @@ TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
     EXPECT_EQ(cell("b", "TotalPrice"), "275.61");
     EXPECT_EQ(cell("b", "TotalMatLbr"), "335.61") << "material and labor follow the new tax";
     EXPECT_EQ(amounts(), "$350.55 |$35.06 |$385.61 |$150.00|$0.00|$535.61 ");
-    EXPECT_EQ(totals.mode(), TotalsMode::Idle);
+    run(ListMode::Sum);
+    EXPECT_EQ(totals.laborAmountText(), "$100.00") << "the typed labor was kept for the re-tax only";
 }
 
 TEST_F(TotalsTest, noCheckedPanelAndAnEmptyListShowZeros)
@@ -415,14 +417,14 @@ TEST_F(TotalsTest, oneSavedPanelDisablesUpdateTotalsUnlessItsPriceIsOutOfDate)
     struct Case {
         int panels;
         bool outOfDate;
-        TotalsMode before;
+        KeepLabor keep;
         bool enabled;
     };
     const Case cases[] = {
-        {1, false, TotalsMode::Idle, false},
-        {1, true, TotalsMode::Idle, true},
-        {1, false, TotalsMode::KeepLabor, true},
-        {2, false, TotalsMode::Idle, true},
+        {1, false, KeepLabor::No, false},
+        {1, true, KeepLabor::No, true},
+        {1, false, KeepLabor::Yes, true},
+        {2, false, KeepLabor::No, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.panels);
@@ -431,8 +433,7 @@ TEST_F(TotalsTest, oneSavedPanelDisablesUpdateTotalsUnlessItsPriceIsOutOfDate)
             add({.size = std::to_string(i)});
         ctx.outOfDate = c.outOfDate;
         totals.setUpdateTotalsEnabled(true);
-        totals.setMode(c.before);
-        run(ListMode::Sum);
+        run(ListMode::Sum, c.keep);
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
     }
 }

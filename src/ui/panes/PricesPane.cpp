@@ -15,7 +15,6 @@ namespace lumenar::ui {
 namespace {
 
 using C = ControlId;
-using invoice::TotalsMode;
 
 constexpr const char* kZero = "$0.00";
 const std::array<std::string, 4> kBlockSizes{"8x8", "6x8", "6x6", "4x8"};
@@ -426,16 +425,16 @@ void PricesPane::leaveTax()
         changed = true;
     }
     acceptEntry(m_calc);
-    m_totals.setMode(TotalsMode::Retax);
     if (sizesAbove5()) {
+        // A saved current panel's refresh re-taxes every saved panel; otherwise taxChanged
+        // below does.
         if (m_calc.state().genericVentList())
             m_calc.setChkFocus(2);
         else if (changed)
-            m_pricer.PricePnl(calc::PriceMode::Keep);
+            m_pricer.PricePnl(calc::PriceMode::Keep, calc::TotalsStep::Retax);
     }
     if (changed)
         m_totals.taxChanged();
-    m_totals.setMode(TotalsMode::Idle);
 }
 
 bool PricesPane::leaveVentEditorPrice()
@@ -460,15 +459,13 @@ bool PricesPane::leaveVentEditorPrice()
 
 void PricesPane::repriceAfterEntry(calc::PriceMode mode, bool changed)
 {
-    m_totals.setModeForEntry();
     if (sizesAbove5()) {
         // An unsolved panel is solved, and so priced, by making the quantity active.
         if (m_calc.state().genericVentList())
             m_calc.setChkFocus(2);
         else if (changed)
-            m_pricer.PricePnl(mode);
+            m_pricer.PricePnl(mode, calc::TotalsStep::ByLaborLine);
     }
-    m_totals.setMode(TotalsMode::Idle);
 }
 
 void PricesPane::storeFailure(ControlId field, const store::DbError& error,
@@ -501,11 +498,10 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
             return;
         if (!window().windowVisible())
             return;
-        // The current panel and then every saved panel are priced from the new list.
-        m_totals.setMode(TotalsMode::Idle);
+        // The current panel and then every saved panel are priced from the new list; the
+        // re-pricing of them all sums the totals once.
         if (sizesAbove5() && !m_calc.state().genericVentList())
-            m_pricer.PricePnl(calc::PriceMode::Recompute);
-        m_totals.setMode(TotalsMode::Idle);
+            m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::Idle);
         m_totals.TotalListReprice();
     }
     if (moveFocus && window().groupShown(PaneGroup::Prices))
@@ -575,16 +571,14 @@ void PricesPane::setChkVentInc(int value)
     m_texts.ventIncluded = value;
     if (!window().windowVisible())
         return;
-    m_totals.setModeForEntry();
     const auto& s = m_calc.state();
     if (sizesAbove5() && s.LblStyle != "Solid") {
         // An unsolved panel is solved (and so priced) by making the quantity active.
         if (s.genericVentList())
             m_calc.setChkFocus(2);
         else
-            m_pricer.PricePnl(calc::PriceMode::Recompute);
+            m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     }
-    m_totals.setMode(TotalsMode::Idle);
     m_totals.applyStaleTotalsRule();
     // The option belongs to the list; a failure to store it is shown.
     if (auto r = m_lists.storeInclude(value); !r)
@@ -742,11 +736,8 @@ void PricesPane::SaveVentPrices()
     setSaveEnabled(false);
     m_selectedVents = "0";
     focusIfVisible(C::TxtVPrice);
-    if (currentVentSaved) {
-        m_totals.setModeForEntry();
-        m_pricer.PricePnl(calc::PriceMode::Recompute);
-        m_totals.setMode(TotalsMode::Idle);
-    }
+    if (currentVentSaved)
+        m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     if (stored)
         m_totals.applyStaleTotalsRule();
     m_ventPrice = kZero;
