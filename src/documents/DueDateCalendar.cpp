@@ -82,6 +82,7 @@ std::string dueDateText(int year, int month, int day)
 
 void DueDateCalendar::clear()
 {
+    ++m_revision;
     m_title.clear();
     m_monthName.clear();
     m_year.clear();
@@ -125,6 +126,7 @@ void DueDateCalendar::render(int step)
         clear();
         return;
     }
+    ++m_revision;
     const std::string name(kMonths[month.month - 1]);
     m_title = store::toUpperAscii(name + " " + std::to_string(month.year));
     m_monthName = name;
@@ -179,6 +181,7 @@ std::optional<std::string> DueDateCalendar::choose(int cell)
     const auto shown = parseTitle(m_title);
     if (!shown)
         return std::nullopt;
+    ++m_revision;
     const int day = std::stoi(caption);
     char chosen[16];
     std::snprintf(chosen, sizeof chosen, "%02d/%02d/%04d", shown->month, day, shown->year);

@@ -56,6 +56,9 @@ public:
     const std::string& year() const { return m_year; }           // LblDate(2): "2003"
     const std::string& chosen() const { return m_chosen; }       // LblDate(3): "03/14/2003"
     const DayCell& cell(int i) const { return m_cells.at(static_cast<std::size_t>(i - 1)); }
+    // Grows whenever the month, the cells or the chosen date change: a view redraws the
+    // cells only then.
+    unsigned revision() const { return m_revision; }
 
 private:
     void render(int step);
@@ -65,6 +68,7 @@ private:
     bool m_visible = false;
     std::string m_title, m_monthName, m_year, m_chosen;
     std::array<DayCell, kCells> m_cells{};
+    unsigned m_revision = 0;
 };
 
 // "03/14/03 Fri": the due date as the header shows and prints it.

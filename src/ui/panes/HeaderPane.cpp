@@ -323,6 +323,9 @@ void HeaderPane::present()
     const bool shown = m_calendar.visible();
     ctl(C::FrmDate).visible = shown;
     ctl(C::LblInv_4).tooltip = shown ? "" : " Click for Calander ";
+    if (m_cellsShown == m_calendar.revision())
+        return;
+    m_cellsShown = m_calendar.revision();
     ctl(C::LblDate_0).text = m_calendar.title();
     ctl(C::LblDate_1).text = m_calendar.monthName();
     ctl(C::LblDate_2).text = m_calendar.year();

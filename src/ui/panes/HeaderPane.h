@@ -45,6 +45,9 @@ private:
     documents::DueDateCalendar& m_calendar;
     // CmbInfo's chosen entry; a new invoice leaves it as it is.
     int m_typeIndex = -1;
+    // The calendar's revision the day cells show; the 38 cells are written again only
+    // after it changed.
+    std::optional<unsigned> m_cellsShown;
 };
 
 } // namespace lumenar::ui
