@@ -37,9 +37,6 @@ public:
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
     void present() override;
 
-    // The invoice list that re-prices its panels when prices change; until one is connected
-    // a change of prices concerns the current panel only.
-
     // Chooses price list `index` (0 to 19), as the chooser does: the list-change step.
     // `moveFocus` false is the menu's way, which leaves the keyboard focus where it is.
     void selectPriceList(int index, bool moveFocus = true);
