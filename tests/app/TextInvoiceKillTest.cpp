@@ -21,15 +21,22 @@ const QString kFirstOnly = "first";
 const QString kWhole = "whole";
 const char* const kFileName = "Bob Brown.wri";
 
-// Closes the " Open Text File " menu the button pops up, as a user who does not want it.
-void dismissMenuSoon()
+// Closes the " Open Text File " menu the button pops up, as a user who does not want it:
+// checked every 50 ms, however long the write before it takes.
+void dismissMenus()
 {
-    QTimer::singleShot(200, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
-                menu->close();
-        }
-    });
+    static QTimer* timer = [] {
+        auto* t = new QTimer(qApp);
+        QObject::connect(t, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
+                    menu->close();
+            }
+        });
+        t->start(50);
+        return t;
+    }();
+    (void)timer;
 }
 
 QByteArray writtenInvoice(app::Application& application)
@@ -52,7 +59,7 @@ int runAction(app::Application& application, const QStringList& values, QByteArr
     QTest::keyClicks(customer, "bob brown");
     if (customer->text() != "Bob Brown")
         return 5;
-    dismissMenuSoon();
+    dismissMenus();
     if (!w.click("CmdInv(10)") || writtenInvoice(application).isEmpty())
         return 6;
     if (mode == kFirstOnly) {
@@ -63,7 +70,7 @@ int runAction(app::Application& application, const QStringList& values, QByteArr
         return 7;
     if (mode != kWhole)
         qputenv("LUMENAR_TEST_FAULT", (mode + ":" + kFileName).toUtf8());
-    dismissMenuSoon();
+    dismissMenus();
     if (!w.click("CmdInv(10)"))
         return 8;
     shown = writtenInvoice(application);
