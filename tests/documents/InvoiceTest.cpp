@@ -21,19 +21,6 @@ protected:
         dialogs.answers.clear();
     }
 
-    void click(ControlId id)
-    {
-        form.setFocus(id);
-        form.click(id);
-    }
-
-    void typePrice(ControlId field, const std::string& text)
-    {
-        form.setFocus(field);
-        form.editText(field, text);
-        form.setFocus(ControlId::CmdSum_1);
-    }
-
     void savePanel(std::string_view width, std::string_view height, std::string_view quantity)
     {
         form.click(ControlId::CmdCalc_1); // clear

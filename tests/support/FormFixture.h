@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace lumenar::test {
@@ -46,6 +47,21 @@ protected:
         keypad(height);
         if (s().ChkFocus != 2)
             form.click(ui::ControlId::CmdNum_11);
+    }
+
+    // A click as the mouse makes it: the control takes the focus first.
+    void click(ui::ControlId id)
+    {
+        form.setFocus(id);
+        form.click(id);
+    }
+
+    // A price typed into its field, which is then left for the keypad.
+    void typePrice(ui::ControlId field, const std::string& text)
+    {
+        form.setFocus(field);
+        form.editText(field, text);
+        form.setFocus(ui::ControlId::CmdSum_1);
     }
 
     void selectVent(const std::string& text)

@@ -43,12 +43,6 @@ protected:
     std::string text(ControlId id) { return form.control(id).text; }
     bool shown(ControlId id) { return form.control(id).visible; }
 
-    void click(ControlId id)
-    {
-        form.setFocus(id);
-        form.click(id);
-    }
-
     // The calendar's cell showing `caption`.
     ControlId day(const std::string& caption)
     {

@@ -15,19 +15,6 @@ protected:
         dialogs.answers.clear();
     }
 
-    void click(ControlId id)
-    {
-        form.setFocus(id);
-        form.click(id);
-    }
-
-    void typePrice(ControlId field, const std::string& text)
-    {
-        form.setFocus(field);
-        form.editText(field, text);
-        form.setFocus(ControlId::CmdSum_1);
-    }
-
     std::vector<std::string> lines() { return form.control(ControlId::SList).items; }
 
     // Types a new panel on the keypad and saves it with the save button.
