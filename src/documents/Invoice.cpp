@@ -2,6 +2,18 @@
 
 namespace lumenar::documents {
 
+std::string windowCount(std::string_view quantitySummary)
+{
+    constexpr std::string_view kLead = "Qty - ";
+    const auto at = quantitySummary.find(kLead);
+    if (at == std::string_view::npos)
+        return {};
+    const auto from = at + kLead.size();
+    const auto end = quantitySummary.find(' ', from);
+    return std::string(
+        quantitySummary.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+}
+
 store::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
                                    const ports::Clock& clock)
 {

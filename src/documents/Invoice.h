@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumenar::documents {
@@ -56,6 +57,10 @@ struct InvoiceTotals {
 
     friend bool operator==(const InvoiceTotals&, const InvoiceTotals&) = default;
 };
+
+// The window count the quantity summary shows, "1,204" in "   Qty - 1,204  Windows": the
+// text after "Qty - " up to the next blank; "" when it shows none ("None Selected").
+std::string windowCount(std::string_view quantitySummary);
 
 struct Invoice {
     std::array<std::string, 4> company; // TitleA..TitleD, Null read as ""

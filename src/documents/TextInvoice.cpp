@@ -120,19 +120,6 @@ std::string fitted(const std::string& text, const ports::TextMetrics& metrics, c
     return cut(lo);
 }
 
-// The window count shown in the summary "   Qty - 1,204  Windows": the text after
-// "Qty - " up to the next blank.
-std::string windowCount(const std::string& summary)
-{
-    constexpr std::string_view kLead = "Qty - ";
-    const auto at = summary.find(kLead);
-    if (at == std::string::npos)
-        return {};
-    const auto from = at + kLead.size();
-    const auto end = summary.find(' ', from);
-    return summary.substr(from, end == std::string::npos ? std::string::npos : end - from);
-}
-
 void headerBoxes(Page& page, const InvoiceHeader& h)
 {
     page.line(rule('='));
