@@ -2,6 +2,10 @@
 // and the page itself as drawing operations for the Printer port. No toolkit types.
 #pragma once
 
+#include "documents/Invoice.h"
+#include "ports/Printer.h"
+#include "ports/TextMetrics.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +41,33 @@ int copiesToPrint(std::string_view copyCount);
 //   "15" -> 15, "5" -> 10, "25" -> 20, "14.5" -> 14, "20.7" -> 20, "abc" -> 10,
 //   "" -> nullopt.
 std::optional<int> blankRowsFromAnswer(std::string_view answer);
+
+// ---- the page ----
+
+// What a print puts on the page:
+//   Full           everything.
+//   Blank          an empty form: headings, grid and labels, with blankRows numbered rows.
+//   NoPrices       no row prices or amounts, material and tax left blank, no other total.
+//   AmountDueOnly  no row prices or amounts, every total left blank but the amount due.
+//   TotalsOnly     no row prices or amounts, every total.
+// A Full print of no checked panel, with every total "$0.00", is printed as NoPrices.
+enum class PrintMode { Full, Blank, NoPrices, AmountDueOnly, TotalsOnly };
+
+// The widest a comment line may be, in 11-point "Times New Roman": it is printed from
+// x 675 and the comments area ends at x 7000.
+inline constexpr int kPrintedCommentWidth = 6302;
+// Whether a comment line (UTF-8) fits on the printed page.
+bool fitsPrintedComment(std::string_view line, const ports::TextMetrics& metrics);
+
+// One page of the printed invoice, laid out for a printable area `printableWidth` twips
+// wide, texts measured with `metrics` (the printer's); a print draws it once per copy.
+// The company name is printed in `companyFontName`, 24 points bold, or at the first of
+// 22, 20, ... 8 points at which it is narrower than the page (8 when none is); a name
+// equal to "Orvane", any letter case, is not printed. The table has `blankRows` rows in
+// a Blank print (10 when that is outside 10 to 20); otherwise one more than the checked
+// panels from 10 of them on, else 10; with none checked, as many as are saved, at least 10.
+ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blankRows,
+                               const std::string& companyFontName, const ports::TextMetrics& metrics,
+                               int printableWidth);
 
 } // namespace lumenar::documents
