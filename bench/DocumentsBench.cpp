@@ -1,10 +1,14 @@
 // The invoice documents: a text invoice of a full list built in memory and written to the
-// disk (temporary file, flush, rename), and the calendar's month, which is drawn again on
-// every click of its month buttons. Text widths are the screen's, measured by Qt.
+// disk (temporary file, flush, rename), the printed page of a full list laid out, and the
+// calendar's month, which is drawn again on every click of its month buttons. Text widths
+// are the screen's, measured by Qt, except on the printed page, whose widths are fixed
+// ones: a printer's are only known inside a print job.
 #include "app/QtPorts.h"
 #include "documents/DueDateCalendar.h"
+#include "documents/PrintedInvoice.h"
 #include "documents/TextInvoice.h"
 #include "support/FakeClock.h"
+#include "support/FakeTextMetrics.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -66,6 +70,18 @@ void BM_TextInvoiceWrite20(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextInvoiceWrite20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PrintedPage20(benchmark::State& state)
+{
+    const test::FakeTextMetrics metrics;
+    const auto invoice = fullInvoice(false);
+    for (auto _ : state) {
+        auto page =
+            documents::printedInvoicePage(invoice, documents::PrintMode::Full, 10, "Times New Roman", metrics, 11520);
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_PrintedPage20)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderMonth(benchmark::State& state)
 {
