@@ -56,25 +56,30 @@ inline void editPrice(ui::MainForm& form, ui::ControlId field, const char* text)
     form.setFocus(ui::ControlId::CmdSum_1);
 }
 
-// The window model on a new data file, attached and shown.
+// A new data file in `dir`, opened with a password as the program's is.
+inline store::Database newBenchDataFile(const test::TempDir& dir)
+{
+    if (auto created = store::CreateDataFile(dir.path(), "pw", "1.0.1", "/"); !created)
+        stop("no data file: " + created.error().message);
+    auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
+    if (!opened)
+        stop("the data file did not open: " + opened.error().message);
+    return std::move(*opened);
+}
+
+// The window model on a new data file, loaded and shown.
 struct DataFileForm {
     test::TempDir dir;
-    store::Database db;
+    store::Database db = newBenchDataFile(dir);
     test::FakeDialogs dialogs;
     test::FakeScreen screen;
     test::FakeDocumentDesk desk;
-    ui::MainForm form{dialogs, screen, desk.services()};
+    ui::MainForm form{db, dialogs, screen, desk.services()};
 
     DataFileForm()
     {
-        if (auto created = store::CreateDataFile(dir.path(), "pw", "1.0.1", "/"); !created)
-            stop("no data file: " + created.error().message);
-        auto opened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
-        if (!opened)
-            stop("the data file did not open: " + opened.error().message);
-        db = std::move(*opened);
-        if (auto attached = form.attachDataFile(db); !attached)
-            stop("the data file did not attach: " + attached.error().message);
+        if (auto loaded = form.loadDataFile(); !loaded)
+            stop("the data file did not load: " + loaded.error().message);
         form.show();
     }
 };

@@ -1,5 +1,6 @@
 // Speed of the calculator: solving every accepted panel size, and one keypad event through
 // the window model including the refresh of what the window shows.
+#include "BenchForm.h"
 #include "calc/Calculator.h"
 #include "calc/LayoutSolver.h"
 #include "support/FakeDialogs.h"
@@ -75,11 +76,8 @@ BENCHMARK(BM_SolveAndApplyVent)->Unit(benchmark::kMillisecond)->Iterations(1);
 // followed by the refresh of the controls; the counter reports time per event.
 void BM_KeypadEvent(benchmark::State& state)
 {
-    test::FakeDialogs dialogs;
-    test::FakeScreen screen;
-    test::FakeDocumentDesk desk;
-    ui::MainForm form(dialogs, screen, desk.services());
-    form.show();
+    bench::DataFileForm window;
+    ui::MainForm& form = window.form;
     using ui::ControlId;
     const ControlId cycle[] = {ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4,
                                ControlId::CmdCalc_1};

@@ -242,13 +242,13 @@ store::Result<void> Application::buildWindow()
     const QFont font = QApplication::font();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
     const ports::Font windowFont{font.family().toStdString(), points, font.bold(), font.italic()};
-    m_form = std::make_unique<ui::MainForm>(
-        *m_dialogs, m_screen,
-        documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell, m_fileDialog, m_paths.programFolder});
     store::Database& db = m_startup->database();
+    m_form = std::make_unique<ui::MainForm>(
+        db, *m_dialogs, m_screen,
+        documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell, m_fileDialog, m_paths.programFolder});
     if (auto r = lifecycle::markRunning(db, m_paths); !r)
         return r;
-    if (auto r = m_form->attachDataFile(db); !r)
+    if (auto r = m_form->loadDataFile(); !r)
         return r;
     m_window = std::make_unique<MainWindow>(*m_form);
     return {};

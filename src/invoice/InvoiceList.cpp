@@ -87,7 +87,7 @@ store::Result<void> InvoiceList::startUp()
 {
     if (auto r = m_table.setAllChecked(true); !r)
         return r;
-    if (auto r = m_saved.open(*m_db); !r)
+    if (auto r = m_saved.open(); !r)
         return r;
     if (auto r = m_table.count(); !r)
         return r.error();
@@ -102,8 +102,6 @@ store::Result<void> InvoiceList::startUp()
 
 void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
 {
-    if (!m_db || !m_saved.isOpen())
-        return;
     // Every step leaves the current panel's record current when it is saved: re-pricing an
     // unsaved panel reads nothing.
     if (mode == SaveMode::UpdateOnly && !m_saved.hasCurrent())
@@ -175,8 +173,6 @@ void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const Reco
 
 void InvoiceList::refreshMatched(const RecordFields& record)
 {
-    if (!m_db)
-        return;
     findCurrent();
     if (!m_saved.hasCurrent())
         return;
@@ -240,7 +236,7 @@ void InvoiceList::checkLine(int line, bool checked)
     if (m_guard || !m_window.windowVisible())
         return;
     m_highlight = line;
-    if (m_db && wrote(m_table.setChecked(lineKey(m_lines[line].text), checked))) {
+    if (wrote(m_table.setChecked(lineKey(m_lines[line].text), checked))) {
         m_lines[line].checked = checked;
         auto any = m_table.countChecked(true);
         if (!any)
@@ -304,8 +300,6 @@ bool InvoiceList::moveDown()
 
 void InvoiceList::setAllChecked(bool checked)
 {
-    if (!m_db)
-        return;
     auto others = m_table.countChecked(!checked);
     findCurrent();
     if (!others) {
@@ -327,12 +321,12 @@ void InvoiceList::setAllChecked(bool checked)
 std::vector<std::string> InvoiceList::BuildMenu()
 {
     std::vector<std::string> menu;
-    if (m_db && !m_lines.empty())
+    if (!m_lines.empty())
         (void)wrote(m_table.renumber());
     if (auto rows = m_table.lines()) {
         for (const auto& l : *rows)
             menu.push_back(lineText(l.qty, l.key));
-    } else if (m_db) {
+    } else {
         m_window.reportFailure(rows.error());
     }
     if (menu.empty()) {
@@ -352,7 +346,7 @@ std::vector<std::string> InvoiceList::breakdown()
                                   "- Panels ...... $0.00",  "- Tax ........... $0.00",
                                   "- Material ..... $0.00", "-",
                                   "- Labor ........ $0.00", "- Total ......... $0.00"};
-    if (!m_db || m_lines.empty())
+    if (m_lines.empty())
         return none;
     if (m_highlight < 0)
         m_highlight = 0;
@@ -411,8 +405,6 @@ bool InvoiceList::confirmDelete(DeleteKind kind, const std::string& key)
 
 void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
 {
-    if (!m_db)
-        return;
     if ((kind == DeleteKind::One || kind == DeleteKind::All || kind == DeleteKind::CheckedPanels)
         && !confirmDelete(kind, key))
         return;

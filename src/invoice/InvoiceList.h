@@ -55,16 +55,11 @@ public:
     enum class DeleteKind { One, All, CheckedPanels, Oldest, Invalid, AllSilent };
     enum class Prompt { NotAsked, Ask, DontAsk };
 
-    InvoiceList(SavedPanels& saved, ListWindow& window)
+    InvoiceList(store::Database& db, SavedPanels& saved, ListWindow& window)
         : m_saved(saved)
+        , m_table(db)
         , m_window(window)
     {
-    }
-
-    void attach(store::Database& db)
-    {
-        m_db = &db;
-        m_table.attach(db);
     }
 
     const std::vector<ListLine>& lines() const { return m_lines; }
@@ -134,7 +129,6 @@ private:
     SavedPanels& m_saved;
     SavedPanelTable m_table;
     ListWindow& m_window;
-    store::Database* m_db = nullptr;
     std::vector<ListLine> m_lines;
     int m_highlight = -1;
     bool m_guard = false; // ListEditGuard: the list's reactions wait while lines are rewritten

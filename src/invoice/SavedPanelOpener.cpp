@@ -56,9 +56,7 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
         m_calc.LookUpPanel();
         return false;
     }
-    if (!m_db)
-        return true;
-    calc::PatternTable table(*m_db);
+    calc::PatternTable table(m_db);
     auto names = table.names();
     if (!names)
         return false;

@@ -15,15 +15,15 @@ namespace lumenar::invoice {
 
 class SavedPanelOpener {
 public:
-    SavedPanelOpener(InvoiceWindow& window, calc::Calculator& calc, InvoiceList& list, SavedPanels& saved)
-        : m_window(window)
+    SavedPanelOpener(store::Database& db, InvoiceWindow& window, calc::Calculator& calc, InvoiceList& list,
+                     SavedPanels& saved)
+        : m_db(db)
+        , m_window(window)
         , m_calc(calc)
         , m_list(list)
         , m_saved(saved)
     {
     }
-
-    void attach(store::Database& db) { m_db = &db; }
 
     // Opens the saved panel whose key is `key`; true when it is now the current panel.
     bool open(const std::string& key);
@@ -32,11 +32,11 @@ private:
     // The pattern check; false when the panel cannot be opened.
     bool patternUsable(const std::string& pattern, const std::string& title);
 
+    store::Database& m_db;
     InvoiceWindow& m_window;
     calc::Calculator& m_calc;
     InvoiceList& m_list;
     SavedPanels& m_saved;
-    store::Database* m_db = nullptr;
 };
 
 } // namespace lumenar::invoice

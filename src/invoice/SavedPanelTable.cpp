@@ -10,11 +10,6 @@ using store::Result;
 
 constexpr const char* kOrder = " ORDER BY Position ASC, rowid ASC";
 
-store::DbError notOpen()
-{
-    return {store::errc::kObjectClosed, "the saved panels are not open"};
-}
-
 SavedLine lineOf(const store::Values& row)
 {
     return {store::toInt(row.at(0)), store::toText(row.at(1)), store::toInt(row.at(2)) == 1};
@@ -26,9 +21,7 @@ SavedLine lineOf(const store::Values& row)
 
 Result<std::vector<SavedLine>> SavedPanelTable::lines() const
 {
-    if (!m_db)
-        return notOpen();
-    auto rows = m_db->query(std::string("SELECT Qty, Size, PnlSelect FROM Save") + kOrder);
+    auto rows = m_db.query(std::string("SELECT Qty, Size, PnlSelect FROM Save") + kOrder);
     if (!rows)
         return rows.error();
     std::vector<SavedLine> out;
@@ -40,9 +33,7 @@ Result<std::vector<SavedLine>> SavedPanelTable::lines() const
 
 Result<std::int64_t> SavedPanelTable::count() const
 {
-    if (!m_db)
-        return notOpen();
-    auto n = m_db->scalar("SELECT COUNT(*) FROM Save");
+    auto n = m_db.scalar("SELECT COUNT(*) FROM Save");
     if (!n)
         return n.error();
     return store::toInt(*n);
@@ -50,9 +41,7 @@ Result<std::int64_t> SavedPanelTable::count() const
 
 Result<std::int64_t> SavedPanelTable::countChecked(bool checked) const
 {
-    if (!m_db)
-        return notOpen();
-    auto n = m_db->scalar("SELECT COUNT(*) FROM Save WHERE PnlSelect = ?1", {std::int64_t{checked ? 1 : 0}});
+    auto n = m_db.scalar("SELECT COUNT(*) FROM Save WHERE PnlSelect = ?1", {std::int64_t{checked ? 1 : 0}});
     if (!n)
         return n.error();
     return store::toInt(*n);
@@ -60,9 +49,7 @@ Result<std::int64_t> SavedPanelTable::countChecked(bool checked) const
 
 Result<std::optional<int>> SavedPanelTable::positionOf(const std::string& key) const
 {
-    if (!m_db)
-        return notOpen();
-    auto v = m_db->scalar("SELECT Position FROM Save WHERE Size = ?1 COLLATE NOCASE", {key});
+    auto v = m_db.scalar("SELECT Position FROM Save WHERE Size = ?1 COLLATE NOCASE", {key});
     if (!v)
         return v.error();
     if (store::isNull(*v))
@@ -72,10 +59,7 @@ Result<std::optional<int>> SavedPanelTable::positionOf(const std::string& key) c
 
 Result<std::optional<SavedLine>> SavedPanelTable::lastOfAFullList() const
 {
-    if (!m_db)
-        return notOpen();
-    auto rows =
-        m_db->query("SELECT Qty, Size, PnlSelect FROM Save WHERE Position = ?1", {std::int64_t{kMaxPanels - 1}});
+    auto rows = m_db.query("SELECT Qty, Size, PnlSelect FROM Save WHERE Position = ?1", {std::int64_t{kMaxPanels - 1}});
     if (!rows)
         return rows.error();
     if (rows->empty())
@@ -85,11 +69,9 @@ Result<std::optional<SavedLine>> SavedPanelTable::lastOfAFullList() const
 
 Result<std::optional<SavedAmounts>> SavedPanelTable::amounts(const std::string& key) const
 {
-    if (!m_db)
-        return notOpen();
-    auto rows = m_db->query("SELECT FSize, FVent, Qty, PanelPrice, TotalNoTax, TotalTx, TotalPrice, TotalLabor, "
-                            "TotalMatLbr FROM Save WHERE Size = ?1 COLLATE NOCASE",
-                            {key});
+    auto rows = m_db.query("SELECT FSize, FVent, Qty, PanelPrice, TotalNoTax, TotalTx, TotalPrice, TotalLabor, "
+                           "TotalMatLbr FROM Save WHERE Size = ?1 COLLATE NOCASE",
+                           {key});
     if (!rows)
         return rows.error();
     if (rows->empty())
@@ -110,13 +92,11 @@ Result<std::optional<SavedAmounts>> SavedPanelTable::amounts(const std::string& 
 
 Result<std::optional<SavedRecord>> SavedPanelTable::find(const std::string& key) const
 {
-    if (!m_db)
-        return notOpen();
     // The key is compared as a bound value, never pasted into the statement.
-    auto rows = m_db->query(std::string("SELECT Size, FSize, FVent, Vent, VLoc, FPattern, Qty, PanelPrice, PnlSelect, "
-                                        "VentIdx FROM Save WHERE Size = ?1 COLLATE NOCASE")
-                                + kOrder + " LIMIT 1",
-                            {key});
+    auto rows = m_db.query(std::string("SELECT Size, FSize, FVent, Vent, VLoc, FPattern, Qty, PanelPrice, PnlSelect, "
+                                       "VentIdx FROM Save WHERE Size = ?1 COLLATE NOCASE")
+                               + kOrder + " LIMIT 1",
+                           {key});
     if (!rows)
         return rows.error();
     if (rows->empty())
@@ -138,21 +118,17 @@ Result<std::optional<SavedRecord>> SavedPanelTable::find(const std::string& key)
 
 Result<store::Value> SavedPanelTable::checkedSum(CheckedSum what) const
 {
-    if (!m_db)
-        return notOpen();
     // Fixed texts; the mark is bound.
     const char* sql = what == CheckedSum::Material ? "SELECT SUM (TotalNoTax) FROM Save WHERE PnlSelect = ?1"
         : what == CheckedSum::Quantity             ? "SELECT SUM (Qty) FROM Save WHERE PnlSelect = ?1"
                                                    : "SELECT SUM (TotalLabor) FROM Save WHERE PnlSelect = ?1";
-    return m_db->scalar(sql, {std::int64_t{1}});
+    return m_db.scalar(sql, {std::int64_t{1}});
 }
 
 Result<std::vector<InvoiceItem>> SavedPanelTable::invoiceItems() const
 {
-    if (!m_db)
-        return notOpen();
     auto rows =
-        m_db->query(std::string("SELECT Qty, Size, PanelPrice, TotalNoTax FROM Save WHERE PnlSelect = 1") + kOrder);
+        m_db.query(std::string("SELECT Qty, Size, PanelPrice, TotalNoTax FROM Save WHERE PnlSelect = 1") + kOrder);
     if (!rows)
         return rows.error();
     std::vector<InvoiceItem> out;
@@ -165,11 +141,9 @@ Result<std::vector<InvoiceItem>> SavedPanelTable::invoiceItems() const
 
 Result<std::vector<PricingRow>> SavedPanelTable::pricingRows() const
 {
-    if (!m_db)
-        return notOpen();
-    auto rows = m_db->query(std::string("SELECT rowid, Qty, FStyle, Vent, Blk88S, Blk68S, Blk66S, Blk48S, Blk88V, "
-                                        "Blk68V, Blk66V, Blk48V, PanelPrice, TotalNoTax, TotalLabor FROM Save")
-                            + kOrder);
+    auto rows = m_db.query(std::string("SELECT rowid, Qty, FStyle, Vent, Blk88S, Blk68S, Blk66S, Blk48S, Blk88V, "
+                                       "Blk68V, Blk66V, Blk48V, PanelPrice, TotalNoTax, TotalLabor FROM Save")
+                           + kOrder);
     if (!rows)
         return rows.error();
     std::vector<PricingRow> out;
@@ -192,22 +166,18 @@ Result<std::vector<PricingRow>> SavedPanelTable::pricingRows() const
 
 Result<void> SavedPanelTable::ensureStoredQuery()
 {
-    if (!m_db)
-        return notOpen();
-    auto exists = m_db->viewExists(store::kSavedPanelsQuery);
+    auto exists = m_db.viewExists(store::kSavedPanelsQuery);
     if (!exists)
         return exists.error();
     if (*exists)
         return {};
-    return m_db->createView(store::kSavedPanelsQuery, "SELECT * FROM Save ORDER BY Position ASC");
+    return m_db.createView(store::kSavedPanelsQuery, "SELECT * FROM Save ORDER BY Position ASC");
 }
 
 // ---- writes ---------------------------------------------------------------------------
 
 Result<void> SavedPanelTable::addOnTop(const RecordFields& record, const std::optional<std::string>& replacing)
 {
-    if (!m_db)
-        return notOpen();
     std::string columns, marks;
     store::Values params;
     for (const auto& [name, value] : record) {
@@ -217,17 +187,17 @@ Result<void> SavedPanelTable::addOnTop(const RecordFields& record, const std::op
     }
     // A save is in the file whole or not at all: the panel it replaces, the others moving
     // down a line and the new record on top, checked.
-    auto txn = m_db->transaction();
+    auto txn = m_db.transaction();
     if (replacing) {
-        if (auto r = m_db->execute("DELETE FROM Save WHERE Size = ?1 COLLATE NOCASE", {*replacing}); !r)
+        if (auto r = m_db.execute("DELETE FROM Save WHERE Size = ?1 COLLATE NOCASE", {*replacing}); !r)
             return r;
         if (auto r = renumberInside(); !r)
             return r;
     }
-    if (auto r = m_db->execute("UPDATE Save SET Position = Position + 1"); !r)
+    if (auto r = m_db.execute("UPDATE Save SET Position = Position + 1"); !r)
         return r;
-    if (auto r = m_db->execute("INSERT INTO Save (" + columns + ", Position, PnlSelect) VALUES (" + marks + ", 0, 1)",
-                               params);
+    if (auto r = m_db.execute("INSERT INTO Save (" + columns + ", Position, PnlSelect) VALUES (" + marks + ", 0, 1)",
+                              params);
         !r)
         return r;
     return txn.commit();
@@ -235,8 +205,6 @@ Result<void> SavedPanelTable::addOnTop(const RecordFields& record, const std::op
 
 Result<void> SavedPanelTable::update(const std::string& key, const RecordFields& fields)
 {
-    if (!m_db)
-        return notOpen();
     if (fields.empty())
         return {};
     std::string sets;
@@ -246,36 +214,30 @@ Result<void> SavedPanelTable::update(const std::string& key, const RecordFields&
         sets += (sets.empty() ? "" : ", ") + name + " = ?" + std::to_string(params.size());
     }
     params.push_back(key);
-    return m_db->execute(
+    return m_db.execute(
         "UPDATE Save SET " + sets + " WHERE Size = ?" + std::to_string(params.size()) + " COLLATE NOCASE", params);
 }
 
 Result<void> SavedPanelTable::setChecked(const std::string& key, bool checked)
 {
-    if (!m_db)
-        return notOpen();
     // A mark already in place is not written again.
-    return m_db->execute("UPDATE Save SET PnlSelect = ?1 WHERE Size = ?2 COLLATE NOCASE "
-                         "AND (PnlSelect IS NULL OR PnlSelect <> ?1)",
-                         {std::int64_t{checked ? 1 : 0}, key});
+    return m_db.execute("UPDATE Save SET PnlSelect = ?1 WHERE Size = ?2 COLLATE NOCASE "
+                        "AND (PnlSelect IS NULL OR PnlSelect <> ?1)",
+                        {std::int64_t{checked ? 1 : 0}, key});
 }
 
 Result<void> SavedPanelTable::setAllChecked(bool checked)
 {
-    if (!m_db)
-        return notOpen();
-    return m_db->execute("UPDATE Save SET PnlSelect = ?1", {std::int64_t{checked ? 1 : 0}});
+    return m_db.execute("UPDATE Save SET PnlSelect = ?1", {std::int64_t{checked ? 1 : 0}});
 }
 
 Result<void> SavedPanelTable::reorder(const std::vector<std::string>& keys)
 {
-    if (!m_db)
-        return notOpen();
-    auto txn = m_db->transaction();
+    auto txn = m_db.transaction();
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE Size = ?2 COLLATE NOCASE "
-                                   "AND (Position IS NULL OR Position <> ?1)",
-                                   {static_cast<std::int64_t>(i), keys[i]});
+        if (auto r = m_db.execute("UPDATE Save SET Position = ?1 WHERE Size = ?2 COLLATE NOCASE "
+                                  "AND (Position IS NULL OR Position <> ?1)",
+                                  {static_cast<std::int64_t>(i), keys[i]});
             !r)
             return r;
     }
@@ -284,14 +246,14 @@ Result<void> SavedPanelTable::reorder(const std::vector<std::string>& keys)
 
 Result<void> SavedPanelTable::renumberInside()
 {
-    auto ids = m_db->query(std::string("SELECT rowid FROM Save") + kOrder);
+    auto ids = m_db.query(std::string("SELECT rowid FROM Save") + kOrder);
     if (!ids)
         return ids.error();
     std::int64_t n = 0;
     for (const auto& row : *ids) {
-        if (auto r = m_db->execute("UPDATE Save SET Position = ?1 WHERE rowid = ?2 "
-                                   "AND (Position IS NULL OR Position <> ?1)",
-                                   {n++, row.at(0)});
+        if (auto r = m_db.execute("UPDATE Save SET Position = ?1 WHERE rowid = ?2 "
+                                  "AND (Position IS NULL OR Position <> ?1)",
+                                  {n++, row.at(0)});
             !r)
             return r;
     }
@@ -300,9 +262,7 @@ Result<void> SavedPanelTable::renumberInside()
 
 Result<void> SavedPanelTable::renumber()
 {
-    if (!m_db)
-        return notOpen();
-    auto txn = m_db->transaction();
+    auto txn = m_db.transaction();
     if (auto r = renumberInside(); !r)
         return r;
     return txn.commit();
@@ -310,11 +270,9 @@ Result<void> SavedPanelTable::renumber()
 
 Result<void> SavedPanelTable::remove(const std::string& key)
 {
-    if (!m_db)
-        return notOpen();
     // The panel goes and the others close the gap, together.
-    auto txn = m_db->transaction();
-    if (auto r = m_db->execute("DELETE FROM Save WHERE Size = ?1 COLLATE NOCASE", {key}); !r)
+    auto txn = m_db.transaction();
+    if (auto r = m_db.execute("DELETE FROM Save WHERE Size = ?1 COLLATE NOCASE", {key}); !r)
         return r;
     if (auto r = renumberInside(); !r)
         return r;
@@ -323,10 +281,8 @@ Result<void> SavedPanelTable::remove(const std::string& key)
 
 Result<void> SavedPanelTable::removeChecked()
 {
-    if (!m_db)
-        return notOpen();
-    auto txn = m_db->transaction();
-    if (auto r = m_db->execute("DELETE FROM Save WHERE PnlSelect = 1"); !r)
+    auto txn = m_db.transaction();
+    if (auto r = m_db.execute("DELETE FROM Save WHERE PnlSelect = 1"); !r)
         return r;
     if (auto r = renumberInside(); !r)
         return r;
@@ -335,26 +291,20 @@ Result<void> SavedPanelTable::removeChecked()
 
 Result<void> SavedPanelTable::removeAll()
 {
-    if (!m_db)
-        return notOpen();
-    return m_db->execute("DELETE FROM Save");
+    return m_db.execute("DELETE FROM Save");
 }
 
 Result<void> SavedPanelTable::setAmounts(std::int64_t rowid, const PanelAmounts& a)
 {
-    if (!m_db)
-        return notOpen();
-    return m_db->execute("UPDATE Save SET PanelPrice = ?1, TotalNoTax = ?2, TotalTx = ?3, TotalPrice = ?4, "
-                         "TotalLabor = ?5, TotalMatLbr = ?6 WHERE rowid = ?7",
-                         {a.panelPrice, a.totalNoTax, a.totalTx, a.totalPrice, a.totalLabor, a.totalMatLbr, rowid});
+    return m_db.execute("UPDATE Save SET PanelPrice = ?1, TotalNoTax = ?2, TotalTx = ?3, TotalPrice = ?4, "
+                        "TotalLabor = ?5, TotalMatLbr = ?6 WHERE rowid = ?7",
+                        {a.panelPrice, a.totalNoTax, a.totalTx, a.totalPrice, a.totalLabor, a.totalMatLbr, rowid});
 }
 
 Result<void> SavedPanelTable::setTaxAmounts(std::int64_t rowid, const PanelAmounts& a)
 {
-    if (!m_db)
-        return notOpen();
-    return m_db->execute("UPDATE Save SET TotalTx = ?1, TotalPrice = ?2, TotalMatLbr = ?3 WHERE rowid = ?4",
-                         {a.totalTx, a.totalPrice, a.totalMatLbr, rowid});
+    return m_db.execute("UPDATE Save SET TotalTx = ?1, TotalPrice = ?2, TotalMatLbr = ?3 WHERE rowid = ?4",
+                        {a.totalTx, a.totalPrice, a.totalMatLbr, rowid});
 }
 
 } // namespace lumenar::invoice

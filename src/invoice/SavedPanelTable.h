@@ -77,8 +77,10 @@ class SavedPanelTable {
 public:
     static constexpr int kMaxPanels = store::kMaxSavedPanels;
 
-    void attach(store::Database& db) { m_db = &db; }
-    bool attached() const { return m_db != nullptr; }
+    explicit SavedPanelTable(store::Database& db)
+        : m_db(db)
+    {
+    }
 
     // ---- reads ----
     // Every panel in list order (Position, then the order of saving).
@@ -126,7 +128,7 @@ public:
 private:
     store::Result<void> renumberInside();
 
-    store::Database* m_db = nullptr;
+    store::Database& m_db;
 };
 
 } // namespace lumenar::invoice

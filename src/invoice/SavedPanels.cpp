@@ -2,17 +2,10 @@
 
 namespace lumenar::invoice {
 
-store::Result<void> SavedPanels::open(store::Database& db)
-{
-    m_table.attach(db);
-    return m_table.ensureStoredQuery();
-}
-
 store::Result<std::optional<int>> SavedPanels::find(const std::string& key)
 {
     m_current.reset();
-    // Before the data file is open nothing is saved.
-    if (key.empty() || !isOpen())
+    if (key.empty())
         return std::optional<int>{};
     auto found = m_table.find(key);
     if (!found)

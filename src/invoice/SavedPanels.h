@@ -12,10 +12,14 @@ namespace lumenar::invoice {
 
 class SavedPanels {
 public:
+    explicit SavedPanels(store::Database& db)
+        : m_table(db)
+    {
+    }
+
     // Makes sure the data file holds the stored query of the saved panels (the clean end
     // drops it). Fails with the store's error.
-    store::Result<void> open(store::Database& db);
-    bool isOpen() const { return m_table.attached(); }
+    store::Result<void> open() { return m_table.ensureStoredQuery(); }
 
     // Reads the record whose Size equals key (without regard to case) and makes it current.
     // The record's VentIdx when found; nullopt when not, and always for an empty key, so

@@ -100,11 +100,6 @@ double taxFactor(const std::string& taxText)
     return pricing::PercentRate(store::trim(taxText).empty() ? std::string("0%") : taxText);
 }
 
-DbError notReady()
-{
-    return {store::errc::kObjectClosed, "the invoice totals have no data file"};
-}
-
 DbError overflow()
 {
     return {store::errc::kOverflow, "an invoice amount is out of range"};
@@ -148,8 +143,6 @@ void Totals::resetAmounts()
 
 store::Result<std::int64_t> Totals::savedCount()
 {
-    if (!m_db)
-        return notReady();
     return m_table.count();
 }
 
@@ -164,8 +157,6 @@ store::Result<void> Totals::TotalList(ListMode mode, KeepLabor keep)
 {
     if (mode == ListMode::Idle)
         return {};
-    if (!m_db)
-        return notReady();
     return mode == ListMode::Sum || mode == ListMode::SumTyped ? sumTotals(mode, keep) : rewriteSaved(mode);
 }
 
@@ -266,7 +257,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
         bool differs = false;
         // All records or none: a failure half-way must not leave some panels at the new
         // prices and the rest at the old ones.
-        auto txn = m_db->transaction();
+        auto txn = m_db.transaction();
         auto rows = m_table.pricingRows();
         if (!rows)
             return rows.error();

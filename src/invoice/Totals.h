@@ -71,15 +71,11 @@ public:
     static constexpr std::uint32_t kDueColor = 0x00000000;         // black
 
     // The context is only kept here, so it may be built after the totals.
-    explicit Totals(TotalsContext& context)
-        : m_context(context)
+    Totals(store::Database& db, TotalsContext& context)
+        : m_db(db)
+        , m_table(db)
+        , m_context(context)
     {
-    }
-
-    void attach(store::Database& db)
-    {
-        m_db = &db;
-        m_table.attach(db);
     }
 
     // ---- what the invoice pane shows ----
@@ -176,7 +172,7 @@ private:
     store::Result<void> report(store::Result<void> r);
     void finalDisplayStep();
 
-    store::Database* m_db = nullptr;
+    store::Database& m_db;
     SavedPanelTable m_table;
     TotalsContext& m_context;
 

@@ -6,22 +6,9 @@
 
 namespace lumenar::invoice {
 
-void Workbench::attach(store::Database& db)
-{
-    m_db = &db;
-    m_table.attach(db);
-    m_lists.attach(db);
-    m_pricer.attach(db);
-    m_list.attach(db);
-    m_opener.attach(db);
-    m_totals.attach(db);
-}
-
 store::Result<void> Workbench::loadSavedWork()
 {
-    if (!m_db)
-        return store::DbError{store::errc::kObjectClosed, "The data file is not open."};
-    auto patterns = calc::PatternTable(*m_db).names();
+    auto patterns = calc::PatternTable(m_db).names();
     if (!patterns)
         return patterns.error();
     m_calc.setPatternList(*patterns);
@@ -51,19 +38,15 @@ constexpr store::MiscField kCompanyFields[] = {store::MiscField::TitleA, store::
 
 store::Result<void> Workbench::storeCompanyLine(int line, const std::string& text)
 {
-    if (!m_db)
-        return store::DbError{store::errc::kObjectClosed, "The data file is not open."};
     if (line < 0 || line >= static_cast<int>(std::size(kCompanyFields)))
         return store::DbError{store::errc::kNotInCollection, "no company line " + std::to_string(line)};
-    store::MiscRecord misc(*m_db, LUMENAR_VERSION, std::string{});
+    store::MiscRecord misc(m_db, LUMENAR_VERSION, std::string{});
     return misc.set(kCompanyFields[static_cast<std::size_t>(line)], store::Value(text));
 }
 
 store::Result<std::array<std::string, 4>> Workbench::companyLines()
 {
-    if (!m_db)
-        return store::DbError{store::errc::kObjectClosed, "The data file is not open."};
-    store::MiscRecord misc(*m_db, LUMENAR_VERSION, std::string{});
+    store::MiscRecord misc(m_db, LUMENAR_VERSION, std::string{});
     std::array<std::string, 4> out;
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto text = misc.text(kCompanyFields[i]);

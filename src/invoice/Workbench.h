@@ -27,15 +27,16 @@ class Workbench final : public calc::PanelPricer,
                         private TotalsContext,
                         private ListWindow {
 public:
-    explicit Workbench(InvoiceWindow& window)
-        : m_window(window)
+    // `db` is the open data file every part reads and writes; `window` the window the parts
+    // report to and ask through.
+    Workbench(store::Database& db, InvoiceWindow& window)
+        : m_db(db)
+        , m_window(window)
     {
     }
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
-    // Hands the open data file to every part that reads or writes it.
-    void attach(store::Database& db);
     // The saved work once the price list is chosen: the pattern names, the saved panels
     // (every one checked, none of them the current panel) and their totals, priced from the
     // chosen list; the stored prices stay and " Update Totals " tells when the list would
@@ -98,17 +99,17 @@ private:
     void resetAmounts() override { m_totals.resetAmounts(); }
     void savingWhilePriceDiffers() override;
 
+    store::Database& m_db;
     InvoiceWindow& m_window;
-    store::Database* m_db = nullptr;
-    SavedPanelTable m_table; // the documents' reads
+    SavedPanelTable m_table{m_db}; // the documents' reads
     // Built in this order; each part only keeps references to the ones built after it.
-    Totals m_totals{*this};
-    SavedPanels m_saved;
-    pricing::PriceLists m_lists;
-    pricing::PanelPrice m_pricer{m_lists, m_window, m_calc, *this};
+    Totals m_totals{m_db, *this};
+    SavedPanels m_saved{m_db};
+    pricing::PriceLists m_lists{m_db};
+    pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc, *this};
     calc::Calculator m_calc{*this, *this, m_window};
-    InvoiceList m_list{m_saved, *this};
-    SavedPanelOpener m_opener{m_window, m_calc, m_list, m_saved};
+    InvoiceList m_list{m_db, m_saved, *this};
+    SavedPanelOpener m_opener{m_db, m_window, m_calc, m_list, m_saved};
 };
 
 } // namespace lumenar::invoice

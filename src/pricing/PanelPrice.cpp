@@ -2,12 +2,6 @@
 
 namespace lumenar::pricing {
 
-void PanelPrice::attach(store::Database& db)
-{
-    m_misc = std::make_unique<store::MiscRecord>(db, LUMENAR_VERSION, std::string{});
-    m_stored.reset();
-}
-
 PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
 {
     const auto& s = m_calc.state();
@@ -63,13 +57,13 @@ void PanelPrice::keepTotals(const EntryTotals& totals)
     m_totals = totals;
     // The settings record carries them to the saving step; an unchanged set is not written
     // again, so that re-pricing without a change costs no write.
-    if (!m_misc || m_stored == totals)
+    if (m_stored == totals)
         return;
     using store::MiscField;
-    auto r = m_misc->set({{MiscField::CTotalNoTax, store::Value(totals.noTax.tenThousandths)},
-                          {MiscField::CTotalPrice, store::Value(totals.price.tenThousandths)},
-                          {MiscField::CTotalLabor, store::Value(totals.labor.tenThousandths)},
-                          {MiscField::CTotalMatLbr, store::Value(totals.matLbr.tenThousandths)}});
+    auto r = m_misc.set({{MiscField::CTotalNoTax, store::Value(totals.noTax.tenThousandths)},
+                         {MiscField::CTotalPrice, store::Value(totals.price.tenThousandths)},
+                         {MiscField::CTotalLabor, store::Value(totals.labor.tenThousandths)},
+                         {MiscField::CTotalMatLbr, store::Value(totals.matLbr.tenThousandths)}});
     if (r)
         m_stored = totals;
     else

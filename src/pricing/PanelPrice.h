@@ -60,17 +60,16 @@ class PanelPrice {
 public:
     // `calc` is the calculator whose panel is priced; `saved` the saved panels it may match.
     // Both are only kept here, so they may be built after the pricer.
-    PanelPrice(const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc,
+    // `db`'s settings record keeps the entry's amounts.
+    PanelPrice(store::Database& db, const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc,
                const SavedPriceReader& saved)
-        : m_lists(lists)
+        : m_misc(db, LUMENAR_VERSION, std::string{})
+        , m_lists(lists)
         , m_window(window)
         , m_calc(calc)
         , m_saved(saved)
     {
     }
-
-    // The data file whose settings record keeps the entry's amounts.
-    void attach(store::Database& db);
 
     ListTexts& listTexts() { return m_texts; }
     const ListTexts& listTexts() const { return m_texts; }
@@ -88,11 +87,11 @@ public:
 private:
     void keepTotals(const EntryTotals& totals);
 
+    store::MiscRecord m_misc;
     const PriceLists& m_lists;
     const calc::PanelWindow& m_window;
     calc::Calculator& m_calc;
     const SavedPriceReader& m_saved;
-    std::unique_ptr<store::MiscRecord> m_misc;
     ListTexts m_texts;
     EntryTotals m_totals;
     std::optional<EntryTotals> m_stored; // what the settings record holds, when known

@@ -34,8 +34,6 @@ bool PriceLists::choose(int index)
 
 std::optional<Money> PriceLists::price(const std::string& item) const
 {
-    if (!m_db)
-        return std::nullopt;
     auto c = cell(item);
     if (!c || !c->price)
         return std::nullopt;
@@ -48,11 +46,6 @@ std::string PriceLists::ventPriceText(const std::string& item) const
 }
 
 namespace {
-
-store::DbError notAttached()
-{
-    return {store::errc::kObjectClosed, "no data file"};
-}
 
 std::optional<double> realOrNone(const store::Value& v)
 {
@@ -67,9 +60,7 @@ std::optional<double> realOrNone(const store::Value& v)
 
 store::Result<PriceLists::Terms> PriceLists::terms() const
 {
-    if (!m_db)
-        return notAttached();
-    auto rows = m_db->query("SELECT Tax, Labor, Include FROM Accounts WHERE AcctName = ?1", {name(m_current)});
+    auto rows = m_db.query("SELECT Tax, Labor, Include FROM Accounts WHERE AcctName = ?1", {name(m_current)});
     if (!rows)
         return rows.error();
     if (rows->empty())
@@ -84,11 +75,9 @@ store::Result<PriceLists::Terms> PriceLists::terms() const
 
 store::Result<PriceLists::Cell> PriceLists::cell(const std::string& item) const
 {
-    if (!m_db)
-        return notAttached();
     // The column is one of the twenty names, quoted as an identifier; the item is bound.
     auto rows =
-        m_db->query("SELECT " + store::quoteIdentifier(name(m_current)) + " FROM Prices WHERE Item = ?1", {item});
+        m_db.query("SELECT " + store::quoteIdentifier(name(m_current)) + " FROM Prices WHERE Item = ?1", {item});
     if (!rows)
         return rows.error();
     Cell c;
@@ -102,42 +91,34 @@ store::Result<PriceLists::Cell> PriceLists::cell(const std::string& item) const
 
 store::Result<void> PriceLists::addItem(const std::string& item)
 {
-    if (!m_db)
-        return notAttached();
-    return m_db->execute("INSERT INTO Prices (Item) VALUES (?1)", {item});
+    return m_db.execute("INSERT INTO Prices (Item) VALUES (?1)", {item});
 }
 
 store::Result<void> PriceLists::storeTerm(Term term, Money value)
 {
-    if (!m_db)
-        return notAttached();
     // Both columns are single precision: the value is stored as the column will hold it.
     const double stored = store::toSingle(MoneyToReal(value));
-    return m_db->execute(term == Term::Tax ? "UPDATE Accounts SET Tax = ?1 WHERE AcctName = ?2"
-                                           : "UPDATE Accounts SET Labor = ?1 WHERE AcctName = ?2",
-                         {stored, name(m_current)});
+    return m_db.execute(term == Term::Tax ? "UPDATE Accounts SET Tax = ?1 WHERE AcctName = ?2"
+                                          : "UPDATE Accounts SET Labor = ?1 WHERE AcctName = ?2",
+                        {stored, name(m_current)});
 }
 
 store::Result<void> PriceLists::storeInclude(int include)
 {
-    if (!m_db)
-        return notAttached();
-    return m_db->execute("UPDATE Accounts SET Include = ?1 WHERE AcctName = ?2",
-                         {static_cast<std::int64_t>(include), name(m_current)});
+    return m_db.execute("UPDATE Accounts SET Include = ?1 WHERE AcctName = ?2",
+                        {static_cast<std::int64_t>(include), name(m_current)});
 }
 
 store::Result<void> PriceLists::storePrices(const std::vector<std::string>& items, Money amount)
 {
-    if (!m_db)
-        return notAttached();
-    auto txn = m_db->transaction();
+    auto txn = m_db.transaction();
     const std::string column = store::quoteIdentifier(name(m_current));
     for (const auto& item : items) {
-        auto r = m_db->execute("INSERT INTO Prices (Item) SELECT ?1 WHERE NOT EXISTS "
-                               "(SELECT 1 FROM Prices WHERE Item = ?1)",
-                               {item});
+        auto r = m_db.execute("INSERT INTO Prices (Item) SELECT ?1 WHERE NOT EXISTS "
+                              "(SELECT 1 FROM Prices WHERE Item = ?1)",
+                              {item});
         if (r)
-            r = m_db->execute("UPDATE Prices SET " + column + " = ?1 WHERE Item = ?2", {amount.tenThousandths, item});
+            r = m_db.execute("UPDATE Prices SET " + column + " = ?1 WHERE Item = ?2", {amount.tenThousandths, item});
         if (!r)
             return r; // the transaction rolls back
     }

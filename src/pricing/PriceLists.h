@@ -24,9 +24,11 @@ public:
     static std::string name(int index);
     static const std::vector<std::string>& names();
 
-    // The data file the prices are read from; until then every price reads as $0.00.
-    void attach(store::Database& db) { m_db = &db; }
-    bool attached() const { return m_db != nullptr; }
+    // `db` is the data file the prices are read from.
+    explicit PriceLists(store::Database& db)
+        : m_db(db)
+    {
+    }
 
     int current() const { return m_current; }
     // Chooses list `index`; false when it is out of range or already chosen.
@@ -70,7 +72,7 @@ public:
     static store::Result<int> lastUsed(store::MiscRecord& misc);
 
 private:
-    store::Database* m_db = nullptr;
+    store::Database& m_db;
     int m_current = 0;
 };
 

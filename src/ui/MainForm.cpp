@@ -4,9 +4,11 @@
 
 namespace lumenar::ui {
 
-MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen, documents::DocumentServices documents)
+MainForm::MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& screen,
+                   documents::DocumentServices documents)
     : m_dialogs(dialogs)
     , m_screen(screen)
+    , m_db(db)
     , m_calendar(documents.clock)
     , m_documents(m_work, std::move(documents))
     , m_layout(m_controls, screen)
@@ -24,13 +26,11 @@ MainForm::MainForm(ports::Dialogs& dialogs, ports::Screen& screen, documents::Do
     m_layout.centre();
 }
 
-store::Result<void> MainForm::attachDataFile(store::Database& db)
+store::Result<void> MainForm::loadDataFile()
 {
-    m_db = &db;
-    m_work.attach(db);
     // The price list in use when the program last ended. Start-up has made sure the record
     // holds its row, so the repair values are not needed.
-    store::MiscRecord misc(db, LUMENAR_VERSION, {});
+    store::MiscRecord misc(m_db, LUMENAR_VERSION, {});
     auto last = pricing::PriceLists::lastUsed(misc);
     if (!last)
         return last.error();
@@ -55,15 +55,12 @@ void MainForm::activate()
 MainForm::Action::Action(MainForm& form)
     : m_form(form)
 {
-    if (m_form.m_db)
-        m_form.m_db->beginAction();
+    m_form.m_db.beginAction();
 }
 
 MainForm::Action::~Action()
 {
-    if (!m_form.m_db)
-        return;
-    if (auto r = m_form.m_db->endAction(); !r)
+    if (auto r = m_form.m_db.endAction(); !r)
         m_form.reportFailure(r.error());
 }
 

@@ -33,14 +33,15 @@ namespace lumenar::ui {
 
 class MainForm : private WindowServices {
 public:
-    // Builds every pane with its controls and menus; the window is not visible yet.
-    // `documents` are the desktop's services the invoice documents use.
-    MainForm(ports::Dialogs& dialogs, ports::Screen& screen, documents::DocumentServices documents);
+    // Builds every pane with its controls and menus on the open data file `db`; the window
+    // is not visible yet. `documents` are the desktop's services the invoice documents use.
+    MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& screen,
+             documents::DocumentServices documents);
 
-    // Hands the open data file to the window and runs the initialisation steps that read
-    // it: the price list last used, the pattern list and the saved panels. Call once, before
-    // show(). A failure comes back for start-up to report.
-    store::Result<void> attachDataFile(store::Database& db);
+    // The initialisation steps that read the data file: the price list last used, the
+    // company lines, the pattern list and the saved panels. Call once, before show(). A
+    // failure comes back for start-up to report.
+    store::Result<void> loadDataFile();
 
     // Shows the window (start-up calls it once the data file is open).
     void show() { m_visible = true; }
@@ -170,9 +171,9 @@ private:
     std::optional<ControlId> m_focusRedirect;
 
     // Domain objects, below the panes.
-    store::Database* m_db = nullptr;
+    store::Database& m_db;
     ControlSet m_controls;
-    invoice::Workbench m_work{*this};
+    invoice::Workbench m_work{m_db, *this};
     calc::Calculator& m_calc = m_work.calculator();
     // The invoice header (held only while the program runs), its calendar, its documents.
     documents::InvoiceHeader m_header;

@@ -151,16 +151,16 @@ private slots:
         const std::filesystem::path startedIn = std::filesystem::current_path();
         auto make = [&] {
             m_app.dialogs = {};
-            m_app.settings.values = {{"Options/SHW", "100"}};
+            m_app.settings.values = {{"Options/SHW", "100"}, {"Options/DataFilePassword", test::kTestKey}};
             return std::make_unique<app::Application>(
                 paths, app::Services{&m_app.dialogs, &m_app.screen, &m_app.settings, &m_app.startScreen});
         };
         auto strErr = [&] {
-            auto db = store::Database::open(paths.live(), lifecycle::settings::kDataFilePasswordDefault);
+            auto db = store::Database::open(paths.live(), test::kTestKey);
             return db ? static_cast<int>(store::toInt(*db->scalar("SELECT StrErr FROM Misc"))) : -1;
         };
         auto removeList = [&](int number) {
-            auto db = store::Database::open(paths.live(), lifecycle::settings::kDataFilePasswordDefault);
+            auto db = store::Database::open(paths.live(), test::kTestKey);
             QVERIFY(db.ok());
             QVERIFY(db->execute("DELETE FROM Accounts WHERE AcctName = 'Price List - " + std::to_string(number) + "'")
                         .ok());
@@ -183,7 +183,7 @@ private slots:
         // The list of the start fails while the window is built: the window comes up, and
         // the event loop ends at once.
         {
-            auto db = store::Database::open(paths.live(), lifecycle::settings::kDataFilePasswordDefault);
+            auto db = store::Database::open(paths.live(), test::kTestKey);
             QVERIFY(db.ok());
             QVERIFY(db->execute("UPDATE Misc SET Last = '4'").ok());
         }

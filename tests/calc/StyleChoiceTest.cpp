@@ -16,7 +16,7 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     EXPECT_EQ(s().LblVent8x8, "40");
     EXPECT_EQ(s().LblVent4x8, "4");
     EXPECT_FALSE(s().LblVentLocVisible);
-    EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x16) / ");
+    EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x16) / Wave");
     EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel");
 
     selectVent("Solid");
@@ -24,7 +24,7 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     EXPECT_EQ(s().LblVent, "");
     EXPECT_EQ(s().LblBlk[4], "");
     EXPECT_EQ(s().TxtPrice[4], "$0.00");
-    EXPECT_EQ(s().PanelKey, "48 x 64 Solid / ");
+    EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
 }
 
 TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
@@ -59,7 +59,7 @@ TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
     solve("49", "65");
     EXPECT_EQ(s().CmbVentIndex, 1);
     EXPECT_EQ(s().LblVent, "16x8");
-    EXPECT_EQ(s().PanelKey, "49 x 65 Vent (16x8) / ");
+    EXPECT_EQ(s().PanelKey, "49 x 65 Vent (16x8) / Wave");
     EXPECT_EQ(s().Lbl8x8, "48") << "odd typed sizes use the even layout";
 
     // The style survives a reset: the generic list comes back with " Vent" selected.

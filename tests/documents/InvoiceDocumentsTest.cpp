@@ -16,7 +16,7 @@ namespace {
 
 using ui::ControlId;
 
-class InvoiceDocumentsTest : public DataFileFormFixture {
+class InvoiceDocumentsTest : public FormFixture {
 protected:
     TempDir program;
     FakeClock clock;

@@ -11,13 +11,13 @@ namespace {
 
 using ui::ControlId;
 
-class InvoiceValueTest : public DataFileFormFixture {
+class InvoiceValueTest : public FormFixture {
 protected:
     FakeClock clock;
 
     void SetUp() override
     {
-        DataFileFormFixture::SetUp();
+        FormFixture::SetUp();
         dialogs.answers.clear();
     }
 

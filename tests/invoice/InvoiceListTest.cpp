@@ -46,15 +46,11 @@ class InvoiceListTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     store::Database db = test::newDataFile(dir);
-    SavedPanels saved;
+    SavedPanels saved{db};
     FakeListWindow window;
-    InvoiceList list{saved, window};
+    InvoiceList list{db, saved, window};
 
-    void SetUp() override
-    {
-        list.attach(db);
-        ASSERT_TRUE(list.startUp().ok());
-    }
+    void SetUp() override { ASSERT_TRUE(list.startUp().ok()); }
 
     static RecordFields record(const std::string& key, const std::string& qty = "1")
     {
@@ -392,10 +388,9 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
     test::TempDir dir(std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
                                                                     : std::filesystem::temp_directory_path());
     store::Database db = test::newDataFile(dir);
-    SavedPanels saved;
+    SavedPanels saved{db};
     FakeListWindow window;
-    InvoiceList list{saved, window};
-    list.attach(db);
+    InvoiceList list{db, saved, window};
     ASSERT_TRUE(list.startUp().ok());
     window.answers = {ports::MsgAnswer::No};
     list.askDeletePrompt(); // deletions go without a question

@@ -22,8 +22,8 @@ protected:
 
 TEST_F(SavedPanelsTest, findsByKeyWithoutRegardToCaseAndEmptyKeyFindsNothing)
 {
-    invoice::SavedPanels saved;
-    ASSERT_TRUE(saved.open(db).ok());
+    invoice::SavedPanels saved{db};
+    ASSERT_TRUE(saved.open().ok());
     auto none = [&](const std::string& key) {
         auto r = saved.find(key);
         return r.ok() && !r.value() && !saved.hasCurrent();
@@ -53,8 +53,8 @@ TEST_F(SavedPanelsTest, findsByKeyWithoutRegardToCaseAndEmptyKeyFindsNothing)
 
 TEST_F(SavedPanelsTest, aFailedReadIsReturnedAndLeavesNoRecordCurrent)
 {
-    invoice::SavedPanels saved;
-    ASSERT_TRUE(saved.open(db).ok());
+    invoice::SavedPanels saved{db};
+    ASSERT_TRUE(saved.open().ok());
     ASSERT_TRUE(db.execute("INSERT INTO Save (Size, Position) VALUES ('a', 0)").ok());
     ASSERT_TRUE(saved.find("a").ok());
     ASSERT_TRUE(saved.hasCurrent());
@@ -66,8 +66,8 @@ TEST_F(SavedPanelsTest, aFailedReadIsReturnedAndLeavesNoRecordCurrent)
 TEST_F(SavedPanelsTest, theStoredQueryIsCreatedInListOrderAndReused)
 {
     ASSERT_TRUE(db.execute("INSERT INTO Save (Size, Position) VALUES ('b', 1), ('a', 0), ('c', 2)").ok());
-    invoice::SavedPanels saved;
-    ASSERT_TRUE(saved.open(db).ok());
+    invoice::SavedPanels saved{db};
+    ASSERT_TRUE(saved.open().ok());
     EXPECT_TRUE(*db.viewExists(store::kSavedPanelsQuery));
     auto rows = db.query("SELECT Size FROM " + std::string(store::kSavedPanelsQuery));
     ASSERT_TRUE(rows.ok());
@@ -76,8 +76,8 @@ TEST_F(SavedPanelsTest, theStoredQueryIsCreatedInListOrderAndReused)
         order += store::toText(row.at(0));
     EXPECT_EQ(order, "abc");
 
-    invoice::SavedPanels again;
-    EXPECT_TRUE(again.open(db).ok()) << "an existing stored query is reused";
+    invoice::SavedPanels again{db};
+    EXPECT_TRUE(again.open().ok()) << "an existing stored query is reused";
 }
 
 } // namespace

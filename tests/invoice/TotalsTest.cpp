@@ -77,17 +77,12 @@ struct Panel {
 class TotalsTest : public ::testing::Test {
 protected:
     TempDir dir;
-    store::Database db;
+    store::Database db = newDataFile(dir);
     Context ctx;
-    invoice::Totals totals{ctx};
+    invoice::Totals totals{db, ctx};
     int position = 0;
 
-    void SetUp() override
-    {
-        db = newDataFile(dir);
-        ASSERT_TRUE(db.isOpen());
-        totals.attach(db);
-    }
+    void SetUp() override { ASSERT_TRUE(db.isOpen()); }
 
     void add(const Panel& p)
     {

@@ -45,10 +45,10 @@ protected:
                                                        statementTimeLimit);
         StartOutcome outcome = startup->run();
         while (outcome == StartOutcome::ShowMainWindow) {
-            form = std::make_unique<ui::MainForm>(dialogs, display, desk.services());
+            form = std::make_unique<ui::MainForm>(startup->database(), dialogs, display, desk.services());
             auto built = lifecycle::markRunning(startup->database(), paths);
             if (built)
-                built = form->attachDataFile(startup->database());
+                built = form->loadDataFile();
             if (built)
                 break;
             form.reset();

@@ -34,7 +34,7 @@ TEST_F(PriceListsTest, twentyListsNamedInOrderAndNoOther)
     EXPECT_THROW(PriceLists::name(-1), std::out_of_range);
     EXPECT_THROW(PriceLists::name(20), std::out_of_range);
 
-    PriceLists lists;
+    PriceLists lists{db};
     EXPECT_FALSE(lists.choose(0)) << "the first list is chosen from the start";
     EXPECT_FALSE(lists.choose(20));
     EXPECT_TRUE(lists.choose(19));
@@ -63,9 +63,7 @@ TEST_F(PriceListsTest, itemPriceComesFromTheChosenList)
     ASSERT_TRUE(db.execute("UPDATE Prices SET \"Price List - 1\" = 1234500, \"Price List - 3\" = 99999 "
                            "WHERE Item = '24x16V'")
                     .ok());
-    PriceLists lists;
-    EXPECT_EQ(lists.ventPriceText("24x16V"), "$0.00") << "no data file yet";
-    lists.attach(db);
+    PriceLists lists{db};
     EXPECT_EQ(lists.ventPriceText("24x16V"), "$123.45");
     ASSERT_TRUE(lists.choose(2));
     EXPECT_EQ(lists.price("24x16V"), Money{99999});
@@ -99,9 +97,7 @@ TEST_F(PriceListsTest, termsAndCellsOfTheChosenList)
 {
     ASSERT_TRUE(
         db.execute("UPDATE Accounts SET Tax = 7.25, Labor = 40, Include = 1 WHERE AcctName = 'Price List - 2'").ok());
-    PriceLists lists;
-    EXPECT_FALSE(lists.terms().ok()) << "no data file";
-    lists.attach(db);
+    PriceLists lists{db};
     ASSERT_TRUE(lists.choose(1));
     auto terms = lists.terms();
     ASSERT_TRUE(terms.ok());
@@ -121,8 +117,7 @@ TEST_F(PriceListsTest, termsAndCellsOfTheChosenList)
 
 TEST_F(PriceListsTest, storingPricesWritesAllOfThemOrNone)
 {
-    PriceLists lists;
-    lists.attach(db);
+    PriceLists lists{db};
     ASSERT_TRUE(lists.choose(4));
     ASSERT_TRUE(lists.storePrices({"6x6V", "6x8V"}, Money{250000}).ok());
     EXPECT_EQ(lists.price("6x6V"), Money{250000});

@@ -14,6 +14,7 @@
 #include "support/FakeScreen.h"
 #include "support/FakeShell.h"
 #include "support/FakeStart.h"
+#include "support/TestKey.h"
 #include "support/Widgets.h"
 #include "ui/MainForm.h"
 
@@ -62,7 +63,9 @@ public:
         startScreen = {};
         shell = {};
         fileDialog = {};
-        settings.values = {{"Options/SHW", "100"}};
+        // The data file opens with a raw key: a real encrypted file, without the password's
+        // key derivation at every start.
+        settings.values = {{"Options/SHW", "100"}, {"Options/DataFilePassword", kTestKey}};
         m_app = std::make_unique<app::Application>(
             lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
             app::Services{&dialogs, &screen, &settings, &startScreen, &clock, &shell, &fileDialog});

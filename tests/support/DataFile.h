@@ -3,12 +3,13 @@
 
 #include "store/Schema.h"
 #include "support/TempDir.h"
+#include "support/TestKey.h"
 
 #include <gtest/gtest.h>
 
 namespace lumenar::test {
 
-inline store::Database newDataFile(const TempDir& dir, const std::string& password = "pw")
+inline store::Database newDataFile(const TempDir& dir, const std::string& password = kTestKey)
 {
     auto created = store::CreateDataFile(dir.path(), password, "1.0.1", "/");
     EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error().message);

@@ -16,12 +16,20 @@ namespace lumenar::test {
 
 class FormFixture : public ::testing::Test {
 protected:
+    TempDir dir;
+    store::Database db = newDataFile(dir);
     FakeDialogs dialogs;
     FakeScreen screen;
     FakeDocumentDesk desk;
-    ui::MainForm form{dialogs, screen, desk.services()};
+    ui::MainForm form{db, dialogs, screen, desk.services()};
 
-    void SetUp() override { form.show(); }
+    // The window on its new data file, loaded before it is shown, as start-up does.
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isOpen());
+        ASSERT_TRUE(form.loadDataFile().ok());
+        form.show();
+    }
 
     const calc::PanelState& s() const { return form.state(); }
 
@@ -74,22 +82,6 @@ protected:
             }
         }
         ADD_FAILURE() << "no vent " << text;
-    }
-};
-
-// The window on a new data file in a temporary folder, attached before it is shown, as
-// start-up does.
-class DataFileFormFixture : public FormFixture {
-protected:
-    TempDir dir;
-    store::Database db;
-
-    void SetUp() override
-    {
-        db = newDataFile(dir);
-        ASSERT_TRUE(db.isOpen());
-        ASSERT_TRUE(form.attachDataFile(db).ok());
-        FormFixture::SetUp();
     }
 };
 

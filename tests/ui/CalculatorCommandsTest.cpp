@@ -86,7 +86,7 @@ TEST_F(CalculatorCommandsTest, laborToggleSolvesACompleteButUnsolvedPanel)
     form.click(ui::ControlId::CmdCalc_2);
     EXPECT_FALSE(s().genericVentList());
     EXPECT_EQ(s().ChkFocus, 2);
-    EXPECT_EQ(s().PanelKey, "48 x 64 Solid / ");
+    EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
 }
 
 TEST_F(CalculatorCommandsTest, pricesPaneChoosesTheVentClassOfTheSolvedPanel)

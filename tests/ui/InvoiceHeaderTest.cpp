@@ -15,11 +15,11 @@ using ui::Key;
 using ui::MenuId;
 using ui::MenuItemId;
 
-class InvoiceHeaderTest : public DataFileFormFixture {
+class InvoiceHeaderTest : public FormFixture {
 protected:
     void SetUp() override
     {
-        DataFileFormFixture::SetUp();
+        FormFixture::SetUp();
         dialogs.answers.clear();
         form.click(ControlId::CmdList_0); // the invoice pane
     }
@@ -280,8 +280,8 @@ TEST_F(InvoiceHeaderTest, companyLinesAreCheckedWhenLeftAndStoredAtOnce)
     type(ControlId::Text1_3, "555-0142");
     form.setFocus(ControlId::CmdSum_1);
     FakeDocumentDesk otherDesk;
-    ui::MainForm next(dialogs, screen, otherDesk.services());
-    ASSERT_TRUE(next.attachDataFile(db).ok());
+    ui::MainForm next(db, dialogs, screen, otherDesk.services());
+    ASSERT_TRUE(next.loadDataFile().ok());
     next.show();
     EXPECT_EQ(next.control(ControlId::Text1_0).text, "Acme Glass");
     EXPECT_EQ(next.control(ControlId::Text1_3).text, "555-0142");

@@ -7,11 +7,11 @@ namespace {
 
 using ui::ControlId;
 
-class InvoicePaneTest : public DataFileFormFixture {
+class InvoicePaneTest : public FormFixture {
 protected:
     void SetUp() override
     {
-        DataFileFormFixture::SetUp();
+        FormFixture::SetUp();
         dialogs.answers.clear();
     }
 

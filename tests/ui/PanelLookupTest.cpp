@@ -7,7 +7,7 @@
 namespace lumenar::test {
 namespace {
 
-class PanelLookupTest : public DataFileFormFixture {
+class PanelLookupTest : public FormFixture {
 protected:
     void save(const std::string& key, int ventIdx)
     {
@@ -107,8 +107,8 @@ TEST_F(PanelLookupTest, priceListStoredAtTheEndIsChosenAtTheNextStart)
     EXPECT_EQ(form.priceListIndex(), 4);
 
     ASSERT_TRUE(db.execute("UPDATE Misc SET Last = ?1", {std::to_string(form.priceListIndex())}).ok());
-    ui::MainForm next(dialogs, screen, desk.services());
-    ASSERT_TRUE(next.attachDataFile(db).ok());
+    ui::MainForm next(db, dialogs, screen, desk.services());
+    ASSERT_TRUE(next.loadDataFile().ok());
     EXPECT_EQ(next.priceListIndex(), 4);
     EXPECT_EQ(next.control(ui::ControlId::CmbPrice).selected, 4);
 }

@@ -8,11 +8,11 @@ namespace {
 
 using ui::ControlId;
 
-class PriceFieldsTest : public DataFileFormFixture {
+class PriceFieldsTest : public FormFixture {
 protected:
     void SetUp() override
     {
-        DataFileFormFixture::SetUp();
+        FormFixture::SetUp();
         form.click(ControlId::CmdCalc_3); // the prices pane
         // What each field shows while a message is up.
         form.setBeforeModal([this] {

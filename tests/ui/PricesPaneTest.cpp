@@ -10,7 +10,7 @@ namespace {
 
 using ui::ControlId;
 
-class PricesPaneTest : public DataFileFormFixture {
+class PricesPaneTest : public FormFixture {
 protected:
     static std::string column(int list) { return "\"Price List - " + std::to_string(list + 1) + "\""; }
 
@@ -214,7 +214,7 @@ TEST_F(PricesPaneTest, selectAllShowsTheCommonPriceAndSaveWritesTheWholeClass)
 
     // The prices are in the file, in the chosen list only.
     db.close();
-    auto reopened = store::Database::open(dir / std::string(store::kLiveFileName), "pw");
+    auto reopened = store::Database::open(dir / std::string(store::kLiveFileName), kTestKey);
     ASSERT_TRUE(reopened.ok());
     db = std::move(*reopened);
     for (const auto& size : sizes) {

@@ -493,8 +493,7 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
         m_lists.choose(index);
         m_loaded = index;
         cancelVentPriceEdit();
-        // Without a data file there is nothing to load: every price reads as $0.00.
-        if (m_lists.attached() && !LoadPriceList())
+        if (!LoadPriceList())
             return;
         if (!window().windowVisible())
             return;
