@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
     clang libclang-rt-dev clang-format
-    cups printer-driver-cups-pdf poppler-utils
+    libcups2-dev cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

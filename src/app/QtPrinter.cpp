@@ -1,0 +1,291 @@
+#include "app/QtPrinter.h"
+
+#include "app/QtPorts.h"
+#include "store/FileCopy.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#ifdef LUMENAR_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace lumenar::app {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+constexpr double kTwipsPerPoint = 20;
+constexpr int kPdfResolution = 1200;
+// A PDF's printable area without a printer to take it from: a quarter inch all round.
+constexpr double kPdfMarginPoints = 18;
+const char* const kJobTitle = "Lumenar invoice";
+
+ports::PrintFailure failure(int number, const QString& description)
+{
+    return {number, description.toStdString()};
+}
+
+QFont fontFor(const ports::Font& f, bool underline)
+{
+    QFont font(QString::fromStdString(f.name));
+    font.setPointSizeF(f.points);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(underline);
+    // Each glyph at its own advance, as QtTextMetrics adds the advances up: no kerning
+    // between letters and no ligatures.
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+QColor colourOf(ports::Rgb rgb)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | rgb));
+}
+
+int printableWidthOf(const QPagedPaintDevice& device)
+{
+    return qRound(device.pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPerPoint);
+}
+
+void paintPage(QPainter& painter, const ports::Page& page)
+{
+    const QPaintDevice* device = painter.device();
+    const double dotsPerTwipX = device->logicalDpiX() / kTwipsPerInch;
+    const double dotsPerTwipY = device->logicalDpiY() / kTwipsPerInch;
+    const auto at = [&](int x, int y) { return QPointF(x * dotsPerTwipX, y * dotsPerTwipY); };
+
+    painter.setBackgroundMode(Qt::TransparentMode);
+    for (const ports::PageOp& op : page.ops) {
+        if (const auto* text = std::get_if<ports::PageText>(&op)) {
+            const QFont font = fontFor(text->font, text->underline);
+            painter.setFont(font);
+            painter.setPen(colourOf(text->colour));
+            const qreal ascent = QFontMetricsF(font, device).ascent();
+            painter.drawText(at(text->x, text->y) + QPointF(0, ascent),
+                             QString::fromUtf8(text->text.data(), static_cast<qsizetype>(text->text.size())));
+        } else if (const auto* line = std::get_if<ports::PageLine>(&op)) {
+            // Round ends, as a printer's pen draws them: ruled lines of different widths
+            // meet without a notch.
+            QPen pen(colourOf(line->colour), std::max(line->widthDots, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            painter.setPen(pen);
+            painter.drawLine(at(line->x1, line->y1), at(line->x2, line->y2));
+        } else if (const auto* box = std::get_if<ports::PageBox>(&op)) {
+            painter.fillRect(QRectF(at(box->x, box->y), QSizeF(box->width * dotsPerTwipX, box->height * dotsPerTwipY)),
+                             colourOf(box->colour));
+        }
+    }
+}
+
+// What both kinds of job share: the pages are kept until finish() paints them, once.
+class QtPrintJob : public ports::PrintJob {
+public:
+    std::optional<ports::PrintFailure> print(const ports::Page& page, int copies) override
+    {
+        if (m_ended)
+            return ended();
+        if (copies > 0)
+            m_pages.emplace_back(page, copies);
+        return std::nullopt;
+    }
+
+    std::optional<ports::PrintFailure> finish() final
+    {
+        if (m_ended)
+            return ended();
+        m_ended = true;
+        return paintAndSend();
+    }
+
+protected:
+    // Paints the kept pages on the device and sends them to the printer or the file.
+    virtual std::optional<ports::PrintFailure> paintAndSend() = 0;
+
+    // Paints every kept page on the begun painter, each after the first on a new page.
+    std::optional<ports::PrintFailure> paintPages(QPainter& painter, QPagedPaintDevice& device) const
+    {
+        bool first = true;
+        for (const auto& [page, copies] : m_pages) {
+            for (int copy = 0; copy < copies; ++copy) {
+                if (!first && !device.newPage())
+                    return failure(printerr::kPrinterError,
+                                   QStringLiteral("Printer error: no new page could be started"));
+                first = false;
+                paintPage(painter, page);
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static ports::PrintFailure ended()
+    {
+        return failure(printerr::kPrinterError, QStringLiteral("Printer error: the job has ended"));
+    }
+
+    std::vector<std::pair<ports::Page, int>> m_pages;
+    bool m_ended = false;
+};
+
+class PrinterJob final : public QtPrintJob {
+public:
+    explicit PrinterJob(std::unique_ptr<QPrinter> printer)
+        : m_printer(std::move(printer))
+        , m_metrics(m_printer.get())
+    {
+    }
+
+    int printableWidth() const override { return printableWidthOf(*m_printer); }
+    const ports::TextMetrics& metrics() const override { return m_metrics; }
+
+private:
+    std::optional<ports::PrintFailure> paintAndSend() override
+    {
+        const QString name = m_printer->printerName();
+        QPainter painter;
+        if (!painter.begin(m_printer.get()))
+            return failure(printerr::kPrinterError,
+                           QStringLiteral("Printer error: the printer \"%1\" did not take the job").arg(name));
+        if (auto failed = paintPages(painter, *m_printer)) {
+            // Withdraws the job where the platform can; on CUPS Qt sends what was painted.
+            m_printer->abort();
+            painter.end();
+            return failed;
+        }
+        if (!painter.end() || m_printer->printerState() == QPrinter::Error)
+            return failure(printerr::kPrinterError,
+                           QStringLiteral("Printer error: the job could not be sent to \"%1\"").arg(name));
+#ifdef LUMENAR_HAVE_CUPS
+        // Qt sends the job at the painter's end without looking at the scheduler's answer,
+        // which stays in this thread's last CUPS error: a queue that stopped accepting
+        // jobs or went away since the job started is found here.
+        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            return failure(printerr::kPrinterError,
+                           QStringLiteral("Printer error: \"%1\" refused the job: %2")
+                               .arg(name, QString::fromUtf8(cupsLastErrorString())));
+#endif
+        return std::nullopt;
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
+    QtTextMetrics m_metrics;
+};
+
+class PdfJob final : public QtPrintJob {
+public:
+    PdfJob(std::filesystem::path file, const QMarginsF& marginsPoints)
+        : m_file(std::move(file))
+        , m_writer(&m_buffer)
+        , m_metrics(&m_writer)
+    {
+        m_writer.setResolution(kPdfResolution);
+        m_writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, marginsPoints, QPageLayout::Point));
+        m_writer.setTitle(QString::fromLatin1(kJobTitle));
+        m_writer.setCreator(QStringLiteral("Lumenar"));
+    }
+
+    int printableWidth() const override { return printableWidthOf(m_writer); }
+    const ports::TextMetrics& metrics() const override { return m_metrics; }
+
+private:
+    std::optional<ports::PrintFailure> paintAndSend() override
+    {
+        QPainter painter;
+        if (!m_buffer.open(QIODevice::WriteOnly) || !painter.begin(&m_writer))
+            return failure(printerr::kPrinterError, QStringLiteral("Printer error: the PDF could not be started"));
+        const auto failed = paintPages(painter, m_writer);
+        if (!painter.end() && !failed)
+            return failure(printerr::kPrinterError, QStringLiteral("Printer error: the PDF could not be completed"));
+        if (failed)
+            return failed;
+        const QByteArray& bytes = m_buffer.data();
+        const std::string_view pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (auto written = store::writeFileReplacing(m_file, pdf, store::userModeFor(m_file)); !written)
+            return ports::PrintFailure{written.error().number, written.error().message};
+        return std::nullopt;
+    }
+
+    std::filesystem::path m_file;
+    QBuffer m_buffer;
+    QPdfWriter m_writer;
+    QtTextMetrics m_metrics;
+};
+
+// The printer's own entry for Letter paper, whose printable area it knows (Qt finds none
+// for the generic size): its default paper when that is Letter, else the one it calls
+// Letter, else any of Letter's size (a printer may list it under several names).
+QPageSize printersLetter(const QPrinterInfo& info)
+{
+    const QPageSize letter(QPageSize::Letter);
+    if (info.defaultPageSize().isEquivalentTo(letter))
+        return info.defaultPageSize();
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    for (const QPageSize& size : sizes)
+        if (size.key() == QLatin1String("Letter") && size.isEquivalentTo(letter))
+            return size;
+    for (const QPageSize& size : sizes)
+        if (size.isEquivalentTo(letter))
+            return size;
+    return letter;
+}
+
+} // namespace
+
+std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> QtPrinter::startJob()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return failure(printerr::kPrinterSetup,
+                       QStringLiteral("Problem getting printer information from the system: no default printer is "
+                                      "set up"));
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!printer->isValid())
+        return failure(printerr::kPrinterSetup,
+                       QStringLiteral("Problem getting printer information from the system: the default printer "
+                                      "\"%1\" cannot be used")
+                           .arg(info.printerName()));
+    if (const QPageSize paper = info.defaultPageSize(); paper.isValid())
+        printer->setPageSize(paper);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setColorMode(QPrinter::Color);
+    printer->setCopyCount(1); // the copies are pages of the job
+    printer->setDocName(QString::fromLatin1(kJobTitle));
+    printer->setCreator(QStringLiteral("Lumenar"));
+    // The page is laid out from the printable area's corner: margins no wider than the
+    // printer's own, inside which the painter's origin lies.
+    printer->setFullPage(false);
+    const QPageLayout layout = printer->pageLayout();
+    printer->setPageMargins(layout.minimumMargins(), layout.units());
+    return std::make_unique<PrinterJob>(std::move(printer));
+}
+
+std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure>
+QtPrinter::startPdf(const std::filesystem::path& file)
+{
+    QMarginsF margins(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints);
+    if (const QPrinterInfo info = QPrinterInfo::defaultPrinter(); !info.isNull()) {
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setPageSize(printersLetter(info));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QPageLayout layout = printer.pageLayout();
+        layout.setUnits(QPageLayout::Point);
+        margins = layout.minimumMargins();
+    }
+    return std::make_unique<PdfJob>(file, margins);
+}
+
+} // namespace lumenar::app
