@@ -131,6 +131,7 @@ Application::Application(lifecycle::DataPaths paths, Services services, QObject*
     , m_clock(services.clock ? *services.clock : m_qtClock)
     , m_shell(services.shell ? *services.shell : m_qtShell)
     , m_fileDialog(services.fileDialog ? *services.fileDialog : m_qtFileDialog)
+    , m_printer(services.printer ? *services.printer : m_qtPrinter)
     , m_settings(services.settings ? *services.settings : m_qtSettings)
     , m_startScreen(services.startScreen ? *services.startScreen : m_startWindows)
     , m_dialogs(std::make_unique<CautiousDialogs>(services.dialogs ? *services.dialogs : m_qtDialogs, m_endRequested))
@@ -243,9 +244,10 @@ store::Result<void> Application::buildWindow()
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
     const ports::Font windowFont{font.family().toStdString(), points, font.bold(), font.italic()};
     store::Database& db = m_startup->database();
-    m_form = std::make_unique<ui::MainForm>(
-        db, *m_dialogs, m_screen,
-        documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell, m_fileDialog, m_paths.programFolder});
+    m_form =
+        std::make_unique<ui::MainForm>(db, *m_dialogs, m_screen,
+                                       documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell,
+                                                                   m_fileDialog, m_printer, m_paths.programFolder});
     if (auto r = lifecycle::markRunning(db, m_paths); !r)
         return r;
     if (auto r = m_form->loadDataFile(); !r)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/QtPorts.h"
+#include "app/QtPrinter.h"
 #include "app/StartWindows.h"
 #include "lifecycle/DataPaths.h"
 #include "store/DbError.h"
@@ -36,6 +37,7 @@ struct Services {
     const ports::Clock* clock = nullptr;
     ports::Shell* shell = nullptr;
     ports::FileDialog* fileDialog = nullptr;
+    ports::Printer* printer = nullptr;
 };
 
 class Application : public QObject {
@@ -94,12 +96,14 @@ private:
     QtClock m_qtClock;
     QtShell m_qtShell;
     QtFileDialog m_qtFileDialog;
+    QtPrinter m_qtPrinter;
     QtTextMetrics m_screenText;
     StartWindows m_startWindows;
     ports::Screen& m_screen;
     const ports::Clock& m_clock;
     ports::Shell& m_shell;
     ports::FileDialog& m_fileDialog;
+    ports::Printer& m_printer;
     ports::Settings& m_settings;
     ports::StartScreen& m_startScreen;
     std::unique_ptr<CautiousDialogs> m_dialogs;

@@ -13,6 +13,18 @@ store::DbError notOpened(const fs::path& file)
     return {store::errc::kFileAccess, "the desktop could not open " + file.string()};
 }
 
+ports::PrintFailure printFailure(const store::DbError& error)
+{
+    return {error.number, error.message};
+}
+
+template <class Started>
+ports::PrintJob* jobOf(Started& started)
+{
+    auto* job = std::get_if<std::unique_ptr<ports::PrintJob>>(&started);
+    return job ? job->get() : nullptr;
+}
+
 } // namespace
 
 store::Result<fs::path> InvoiceDocuments::writeTextInvoice(const InvoiceHeader& header)
@@ -66,6 +78,65 @@ store::Result<void> InvoiceDocuments::openComments()
     if (!m_services.shell.openFile(file))
         return notOpened(file);
     return {};
+}
+
+std::optional<ports::PrintFailure> InvoiceDocuments::printOn(ports::PrintJob& job, const InvoiceHeader& header,
+                                                             const PrintRequest& request)
+{
+    // The comment lines are measured as the printer draws them. A failed read ends the
+    // reading; the print goes ahead with the lines read so far.
+    const auto& metrics = job.metrics();
+    const auto comments = readCommentLines(commentsFolder(), kPrintedCommentChars, [&metrics](std::string_view line) {
+        return fitsPrintedComment(line, metrics);
+    });
+    auto invoice = readInvoice(m_work, header, comments.lines, m_services.clock);
+    if (!invoice)
+        return printFailure(invoice.error());
+    const ports::Page page = printedInvoicePage(*invoice, request.mode, request.blankRows, request.companyFontName,
+                                                metrics, job.printableWidth());
+    if (auto failed = job.print(page, request.copies))
+        return failed;
+    return job.finish();
+}
+
+std::optional<ports::PrintFailure> InvoiceDocuments::printInvoice(const InvoiceHeader& header,
+                                                                  const PrintRequest& request)
+{
+    auto started = m_services.printer.startJob();
+    ports::PrintJob* job = jobOf(started);
+    if (!job)
+        return std::get<ports::PrintFailure>(started);
+    // A failure leaves the job unfinished; destroying it cancels it.
+    if (auto failed = printOn(*job, header, request))
+        return failed;
+    deleteCommentsFile(commentsFolder());
+    return std::nullopt;
+}
+
+std::variant<std::optional<fs::path>, ports::PrintFailure>
+InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName)
+{
+    auto folder = ensureTextFilesFolder(m_services.programFolder);
+    if (!folder)
+        return printFailure(folder.error());
+    ports::FileRequest request;
+    request.title = " Save as PDF";
+    request.folder = *folder;
+    request.suggestedName = textInvoiceName(header) + ".pdf";
+    request.filter = "PDF Files (*.pdf)";
+    request.defaultSuffix = "pdf";
+    const auto chosen = m_services.files.saveFile(request);
+    if (!chosen)
+        return std::optional<fs::path>{};
+    auto started = m_services.printer.startPdf(*chosen);
+    ports::PrintJob* job = jobOf(started);
+    if (!job)
+        return std::get<ports::PrintFailure>(started);
+    PrintRequest full;
+    full.companyFontName = companyFontName;
+    if (auto failed = printOn(*job, header, full))
+        return *failed;
+    return std::optional<fs::path>{*chosen};
 }
 
 } // namespace lumenar::documents

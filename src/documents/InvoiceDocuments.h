@@ -6,14 +6,19 @@
 
 #include "documents/Comments.h"
 #include "documents/Invoice.h"
+#include "documents/PrintedInvoice.h"
 #include "documents/TextInvoice.h"
 #include "invoice/Workbench.h"
 #include "ports/Clock.h"
 #include "ports/FileDialog.h"
+#include "ports/Printer.h"
 #include "ports/Shell.h"
 #include "ports/TextMetrics.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
 
 namespace lumenar::documents {
 
@@ -24,7 +29,16 @@ struct DocumentServices {
     ports::Font windowFont;               // the main window's text font, the desktop's own
     ports::Shell& shell;
     ports::FileDialog& files;
+    ports::Printer& printer;
     std::filesystem::path programFolder;
+};
+
+// What one print puts out, once its questions are answered.
+struct PrintRequest {
+    PrintMode mode = PrintMode::Full;
+    int blankRows = kMinBlankRows; // a Blank form's rows
+    int copies = 1;
+    std::string companyFontName = "Times New Roman";
 };
 
 class InvoiceDocuments {
@@ -50,11 +64,26 @@ public:
     // "Comments...": the comments file, created with its template when missing, opened in
     // the user's editor.
     store::Result<void> openComments();
+    // PrintPages: the invoice of `header` as it stands, with the comment lines that fit the
+    // printed comments area, printed on the default printer as `request` asks, every copy
+    // in one job. After a good print the comments file is deleted. A failure (no printer,
+    // a refused job, a failed read of the data file) cancels the job, so nothing half
+    // printed comes out, and leaves the comments file.
+    std::optional<ports::PrintFailure> printInvoice(const InvoiceHeader& header, const PrintRequest& request);
+    // "Save as PDF...": the same page, as a full print, written to a PDF file the user names
+    // in the save dialog (it starts in TextFiles with the text invoice's name). Returns the
+    // file written; nullopt when the dialog was cancelled. The comments file stays.
+    std::variant<std::optional<std::filesystem::path>, ports::PrintFailure>
+    saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName);
 
     std::filesystem::path commentsFolder() const { return m_services.programFolder; }
     std::filesystem::path textFilesFolder() const { return m_services.programFolder / kTextFilesFolder; }
 
 private:
+    // The page of `header` drawn `copies` times by `job` and the job finished.
+    std::optional<ports::PrintFailure> printOn(ports::PrintJob& job, const InvoiceHeader& header,
+                                               const PrintRequest& request);
+
     invoice::Workbench& m_work;
     DocumentServices m_services;
 };

@@ -5,6 +5,7 @@
 #include "documents/TextEncoding.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileDialog.h"
+#include "support/FakePrinter.h"
 #include "support/FakeShell.h"
 #include "support/FakeTextMetrics.h"
 #include "support/FormFixture.h"
@@ -23,7 +24,9 @@ protected:
     FakeTextMetrics metrics;
     FakeShell shell;
     FakeFileDialog files;
-    documents::InvoiceDocuments docs{form.workbench(), {clock, metrics, {"Sans", 8}, shell, files, program.path()}};
+    FakePrinter printer;
+    documents::InvoiceDocuments docs{form.workbench(),
+                                     {clock, metrics, {"Sans", 8}, shell, files, printer, program.path()}};
 
     std::string read(const std::filesystem::path& file)
     {

@@ -11,6 +11,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeFileDialog.h"
+#include "support/FakePrinter.h"
 #include "support/FakeScreen.h"
 #include "support/FakeShell.h"
 #include "support/FakeStart.h"
@@ -44,6 +45,9 @@ public:
     FakeClock clock;
     FakeShell shell;
     FakeFileDialog fileDialog;
+    // Nothing prints unless a test asks for the system's default printer (null here).
+    FakePrinter fakePrinter;
+    ports::Printer* printer = &fakePrinter;
 
     AppFixture() { usePrivateRuntimeFolder(); }
     ~AppFixture() { stop(); }
@@ -68,7 +72,7 @@ public:
         settings.values = {{"Options/SHW", "100"}, {"Options/DataFilePassword", kTestKey}};
         m_app = std::make_unique<app::Application>(
             lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
-            app::Services{&dialogs, &screen, &settings, &startScreen, &clock, &shell, &fileDialog});
+            app::Services{&dialogs, &screen, &settings, &startScreen, &clock, &shell, &fileDialog, printer});
         const auto started = m_app->start();
         dialogs.messages.clear();
         return started;
