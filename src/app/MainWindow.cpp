@@ -641,10 +641,11 @@ void MainWindow::popUp(const ui::MenuRequest& request)
     refreshMenus();
     // Modal like the pop-ups of the model: the chosen line acts before the next event.
     QAction* chosen = menu->exec(mapToGlobal(QPoint(px(request.x), px(request.y))));
-    if (chosen) {
+    if (chosen)
         m_form.menuClick({request.menu, chosen->data().toInt()});
-        afterEvent();
-    }
+    // Closing may open the next menu (the print options follow the invoice menu).
+    m_form.menuClosed(request.menu);
+    afterEvent();
 }
 
 void MainWindow::windowMoved()

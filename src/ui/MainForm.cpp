@@ -143,6 +143,13 @@ void MainForm::menuClick(MenuItemId item)
         pane->menuClick(item);
 }
 
+void MainForm::menuClosed(MenuId menu)
+{
+    const Action action(*this);
+    if (Pane* pane = m_menuOwner[slot(menu)])
+        pane->menuClosed(menu);
+}
+
 void MainForm::setFocus(ControlId id)
 {
     const Action action(*this);
@@ -222,6 +229,14 @@ ports::MsgAnswer MainForm::ask(const ports::Message& question)
     if (m_beforeModal)
         m_beforeModal();
     return m_dialogs.message(question);
+}
+
+std::optional<std::string> MainForm::input(const std::string& prompt, const std::string& title,
+                                           const std::string& defaultText)
+{
+    if (m_beforeModal)
+        m_beforeModal();
+    return m_dialogs.input(prompt, title, defaultText);
 }
 
 bool MainForm::keyDown(const KeyEvent& k)

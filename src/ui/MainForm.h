@@ -78,6 +78,8 @@ public:
     // The user chose a line of a pop-up menu. Separators and hidden or disabled lines do
     // nothing.
     void menuClick(MenuItemId item);
+    // A pop-up menu closed, after its chosen line (if any) ran.
+    void menuClosed(MenuId menu);
 
     // ---- window commands (the tool bar and menus run them too) ----
     void WidenWindow() { m_layout.WidenWindow(); }
@@ -136,6 +138,8 @@ private:
     // WindowServices
     void showMessage(const ports::Message& msg) override;
     ports::MsgAnswer ask(const ports::Message& question) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText) override;
     void selectText(ControlId field, int start, int length) override { m_select = TextSelection{field, start, length}; }
     const std::string& preEditText() const override { return m_preEditText; }
     void setPreEditText(const std::string& text) override { m_preEditText = text; }

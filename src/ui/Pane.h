@@ -52,6 +52,8 @@ public:
     virtual bool keyOnControl(ControlId, const KeyEvent&) { return false; }
     // A line of one of the pane's menus.
     virtual void menuClick(MenuItemId) {}
+    // A pop-up menu of this pane closed, a line chosen (after menuClick) or not.
+    virtual void menuClosed(MenuId) {}
 
     // Keys reach every pane before the focused control. interceptKey runs first and takes
     // the key for good; shortcut answers nullopt for keys that are not the pane's, else

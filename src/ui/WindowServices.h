@@ -5,6 +5,7 @@
 #include "invoice/InvoiceWindow.h"
 #include "ui/ControlId.h"
 
+#include <optional>
 #include <string>
 
 namespace lumenar::ui {
@@ -28,6 +29,9 @@ public:
     // refused entry, and compared with to tell a changed value.
     virtual const std::string& preEditText() const = 0;
     virtual void setPreEditText(const std::string& text) = 0;
+    // Shows a modal input box; nullopt when the user cancelled it.
+    virtual std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                             const std::string& defaultText) = 0;
     // Asks for a pop-up menu at a point of the window's client area, in twips.
     virtual void popUpMenu(MenuId menu, int x, int y) = 0;
     // Asks for a combo box's drop-down list to open.

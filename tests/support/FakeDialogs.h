@@ -28,6 +28,7 @@ public:
     std::deque<ports::MsgAnswer> answers;
     std::deque<std::optional<std::string>> inputs; // nullopt = the user cancels
     std::vector<std::string> prompts;
+    std::vector<std::string> proposals; // each input box's proposed answer
     // Runs as each message box opens, to look at what stands behind it.
     std::function<void(const ports::Message&)> onMessage;
 
@@ -53,9 +54,11 @@ public:
         return answer;
     }
 
-    std::optional<std::string> input(const std::string& prompt, const std::string&, const std::string&) override
+    std::optional<std::string> input(const std::string& prompt, const std::string&,
+                                     const std::string& proposed) override
     {
         prompts.push_back(prompt);
+        proposals.push_back(proposed);
         if (inputs.empty()) {
             fail("unscripted input box: \"" + prompt + "\"");
             return std::nullopt;

@@ -38,7 +38,7 @@ TEST_F(MenusTest, everyPopUpHoldsItsLinesInOrder)
         {ui::MenuId::MnuCalc_7,
          "MnuInv",
          {"New Invoice", "-", "Print", "Print Font", "Print Options", "-", "Text Files...", "Comments...", "-",
-          "Update Totals"}},
+          "Update Totals", "Save as PDF..."}},
     };
     ASSERT_EQ(form.menus().size(), 8u);
     for (int i = 0; i < 8; ++i)
@@ -52,9 +52,7 @@ TEST_F(MenusTest, everyPopUpHoldsItsLinesInOrder)
             EXPECT_EQ(item.name(), c.itemBase + ("(" + std::to_string(i) + ")"));
             EXPECT_EQ(item.caption, c.captions[i]);
             EXPECT_EQ(item.separator(), c.captions[i] == "-");
-            // The invoice menu's printing lines wait for the printed invoice.
-            const bool printing = c.menu == ui::MenuId::MnuCalc_7 && i >= 2 && i <= 5;
-            EXPECT_EQ(item.visible, !printing);
+            EXPECT_TRUE(item.visible);
             EXPECT_FALSE(item.checked);
         }
     }

@@ -39,6 +39,7 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
     , m_totals(totals)
     , m_opener(opener)
     , m_docs(documents)
+    , m_print(window, calc, documents.service, documents.header)
 {
     const C f8 = C::FrmTool_8;
     // The tool-bar row of the list and totals buttons, under the invoice header.
@@ -58,8 +59,6 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
         left += 300;
     }
     ctl(C::CmdInv_12).enabled = false;
-    // Printing comes with the printed invoice.
-    ctl(C::CmdInv_9).visible = false;
 
     auto& summary = add(makeControl(C::LblInv_12, ControlKind::Label, f8, kListLeft, kToolTop + 315, kListNarrow, 225,
                                     "Invoice List Empty"));
@@ -107,12 +106,10 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
         makeMenu(MenuId::MnuCalc_6,
                  {"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-", "Prompt for Copies"}));
     messages.items[5].checked = true;
-    auto& invoiceMenu = addMenu(makeMenu(MenuId::MnuCalc_7,
-                                         {"New Invoice", "-", "Print", "Print Font", "Print Options", "-",
-                                          "Text Files...", "Comments...", "-", "Update Totals"}));
-    // Printing comes with the printed invoice: its three lines and their separator wait.
-    for (std::size_t i : {2, 3, 4, 5})
-        invoiceMenu.items[i].visible = false;
+    // The last line is this program's own: the printed invoice as a PDF file.
+    addMenu(makeMenu(MenuId::MnuCalc_7,
+                     {"New Invoice", "-", "Print", "Print Font", "Print Options", "-", "Text Files...", "Comments...",
+                      "-", "Update Totals", "Save as PDF..."}));
 }
 
 void InvoicePane::present()
@@ -222,6 +219,9 @@ void InvoicePane::click(ControlId id)
         break;
     case 8:
         NewInvoice();
+        break;
+    case 9:
+        m_print.PrintInvoice(documents::PrintMode::Full);
         break;
     case 10:
         TextFile();
@@ -506,9 +506,54 @@ void InvoicePane::InvoiceMenu()
     const bool update = controls().at(C::CmdInv_12).enabled;
     menu.items[8].visible = update;
     menu.items[9].visible = update;
+    const auto [x, y] = invoiceMenuPlace();
+    window().popUpMenu(MenuId::MnuCalc_7, x, y);
+}
+
+std::pair<int, int> InvoicePane::invoiceMenuPlace() const
+{
     const auto& frame = controls().at(C::FrmTool_8);
     const auto& button = controls().at(C::CmdInv_7);
-    window().popUpMenu(MenuId::MnuCalc_7, frame.left + button.left + button.width, frame.top + button.top - 10);
+    return {frame.left + button.left + button.width, frame.top + button.top - 10};
+}
+
+void InvoicePane::showPrintOptionsForm()
+{
+    auto& messages = mnu(MenuId::MnuCalc_6);
+    const char* captions[] = {"Print - Blank",     "- No Prices", "- Totals Only",
+                              "- Amount Due Only", "-",           "Prompt for Copies"};
+    for (std::size_t i = 0; i < messages.items.size(); ++i) {
+        messages.items[i].caption = captions[i];
+        messages.items[i].visible = true;
+    }
+    messages.items[5].checked = m_print.options().promptForCopies;
+}
+
+void InvoicePane::printOption(int item)
+{
+    using documents::PrintMode;
+    switch (item) {
+    case 0:
+        m_print.PrintInvoice(PrintMode::Blank);
+        break;
+    case 1:
+        m_print.PrintInvoice(PrintMode::NoPrices);
+        break;
+    case 2:
+        m_print.PrintInvoice(PrintMode::TotalsOnly);
+        break;
+    case 3:
+        m_print.PrintInvoice(PrintMode::AmountDueOnly);
+        break;
+    case 5: {
+        auto& options = m_print.options();
+        options.promptForCopies = !options.promptForCopies;
+        mnu(MenuId::MnuCalc_6).items[5].checked = options.promptForCopies;
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void InvoicePane::NewInvoice()
@@ -573,6 +618,17 @@ void InvoicePane::menuClick(MenuItemId item)
         case 0:
             NewInvoice();
             break;
+        case 2:
+            m_print.PrintInvoice(documents::PrintMode::Full);
+            break;
+        case 3:
+            m_print.PrintFont();
+            break;
+        case 4:
+            // The options open once the invoice menu has closed.
+            showPrintOptionsForm();
+            m_print.options().pendingPrintOptions = true;
+            break;
         case 6:
             BrowseTextFiles();
             break;
@@ -583,19 +639,40 @@ void InvoicePane::menuClick(MenuItemId item)
             report(m_totals.updateTotals());
             window().parkFocus();
             break;
+        case 10:
+            m_print.SaveAsPdf();
+            break;
         default:
             break;
         }
         return;
     }
-    if (item.menu == MenuId::MnuCalc_6 && item.index == 0) {
+    if (item.menu == MenuId::MnuCalc_6) {
         // The form the menu was last given decides.
-        const std::string caption = store::trim(controls().menu(MenuId::MnuCalc_6).items[0].caption);
+        const auto& messages = controls().menu(MenuId::MnuCalc_6);
+        const std::string caption = store::trim(messages.items[0].caption);
+        if (caption == "Invoice List Empty")
+            return;
         if (caption == "Open Text File") {
+            if (item.index != 0)
+                return;
             if (auto r = m_docs.service.openTextInvoice(m_docs.header); !r)
                 documentFailed(r.error(), "Cannot open the text file.");
+            return;
         }
+        if (messages.items[1].visible)
+            printOption(item.index);
     }
+}
+
+void InvoicePane::menuClosed(MenuId menu)
+{
+    auto& options = m_print.options();
+    if (menu != MenuId::MnuCalc_7 || !options.pendingPrintOptions)
+        return;
+    options.pendingPrintOptions = false;
+    const auto [x, y] = invoiceMenuPlace();
+    window().popUpMenu(MenuId::MnuCalc_6, x, y);
 }
 
 } // namespace lumenar::ui

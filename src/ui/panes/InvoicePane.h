@@ -1,6 +1,7 @@
 // The invoice pane (FrmTool(8)): the invoice list with its check marks and buttons, the
 // totals of the checked panels, the saved panel's price breakdown, and the invoice
-// commands: the invoice menu, New Invoice, the text-file invoice and the comments file.
+// commands: the invoice menu, New Invoice, printing and its options, the text-file
+// invoice and the comments file.
 // The header above the list is the header pane's.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "invoice/SavedPanelOpener.h"
 #include "invoice/Totals.h"
 #include "ui/Pane.h"
+#include "ui/panes/PrintCommands.h"
 
 namespace lumenar::ui {
 
@@ -41,6 +43,7 @@ public:
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
     std::optional<bool> shortcut(const KeyEvent& key) override;
     void menuClick(MenuItemId item) override;
+    void menuClosed(MenuId menu) override;
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
     void present() override;
 
@@ -57,6 +60,11 @@ private:
     // header's headings.
     void clickCaption(ControlId id);
     void InvoiceMenu();
+    // The invoice menu's place, where the print options follow it.
+    std::pair<int, int> invoiceMenuPlace() const;
+    // The message menu in its print-options form, and a choice in that form.
+    void showPrintOptionsForm();
+    void printOption(int item);
     void NewInvoice();
     void TextFile();
     void BrowseTextFiles();
@@ -76,6 +84,7 @@ private:
     invoice::Totals& m_totals;
     invoice::SavedPanelOpener& m_opener;
     Documents m_docs;
+    PrintCommands m_print;
     bool m_wide = false;
     // A long amount of the totals shown whole while the mouse is pressed on it.
     std::optional<ControlId> m_opened;
