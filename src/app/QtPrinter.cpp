@@ -4,8 +4,10 @@
 #include "store/FileCopy.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -107,7 +109,11 @@ public:
         if (m_ended)
             return ended();
         m_ended = true;
-        return paintAndSend();
+        // The hourglass while the pages are painted and handed on.
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        auto sent = paintAndSend();
+        QGuiApplication::restoreOverrideCursor();
+        return sent;
     }
 
 protected:
