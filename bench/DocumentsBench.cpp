@@ -4,6 +4,7 @@
 // are the screen's, measured by Qt, except on the printed page, whose widths are fixed
 // ones: a printer's are only known inside a print job.
 #include "app/QtPorts.h"
+#include "app/QtPrinter.h"
 #include "documents/DueDateCalendar.h"
 #include "documents/PrintedInvoice.h"
 #include "documents/TextInvoice.h"
@@ -82,6 +83,77 @@ void BM_PrintedPage20(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrintedPage20)->Unit(benchmark::kMicrosecond);
+
+// The started job, or the benchmark stopped with the failure.
+std::unique_ptr<ports::PrintJob> started(benchmark::State& state,
+                                         std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> job)
+{
+    if (auto* failed = std::get_if<ports::PrintFailure>(&job)) {
+        state.SkipWithError(failed->description.c_str());
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<ports::PrintJob>>(job));
+}
+
+// The same page measured as the PDF's device measures it.
+void BM_PrintedPage20OnTheDevice(benchmark::State& state)
+{
+    test::TempDir dir;
+    app::QtPrinter printer;
+    auto job = started(state, printer.startPdf(dir / "page.pdf"));
+    if (!job)
+        return;
+    const auto invoice = fullInvoice(false);
+    for (auto _ : state) {
+        auto page = documents::printedInvoicePage(invoice, documents::PrintMode::Full, 10, "Times New Roman",
+                                                  job->metrics(), job->printableWidth());
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_PrintedPage20OnTheDevice)->Unit(benchmark::kMicrosecond);
+
+// Save as PDF: the page of 20 panels laid out, painted and written to its file.
+void BM_SavePdf20(benchmark::State& state)
+{
+    test::TempDir dir;
+    app::QtPrinter printer;
+    const auto invoice = fullInvoice(false);
+    for (auto _ : state) {
+        auto job = started(state, printer.startPdf(dir / "invoice.pdf"));
+        if (!job)
+            return;
+        auto page = documents::printedInvoicePage(invoice, documents::PrintMode::Full, 10, "Times New Roman",
+                                                  job->metrics(), job->printableWidth());
+        if (job->print(page, 1) || job->finish()) {
+            state.SkipWithError("the PDF was not written");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SavePdf20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A print of one copy, from the job's start to the job handed to the default printer's
+// scheduler; skipped where there is no default printer (scripts/cups-test.sh starts one).
+void BM_PrintOneCopy20(benchmark::State& state)
+{
+    app::QtPrinter printer;
+    const auto invoice = fullInvoice(false);
+    for (auto _ : state) {
+        auto job = started(state, printer.startJob());
+        if (!job)
+            return;
+        auto page = documents::printedInvoicePage(invoice, documents::PrintMode::Full, 10, "Times New Roman",
+                                                  job->metrics(), job->printableWidth());
+        auto failed = job->print(page, 1);
+        if (!failed)
+            failed = job->finish();
+        if (failed) {
+            state.SkipWithError(failed->description.c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_PrintOneCopy20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_RenderMonth(benchmark::State& state)
 {
