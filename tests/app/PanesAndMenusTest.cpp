@@ -261,6 +261,33 @@ private slots:
         QCOMPARE(m_app.shell.openedFiles[0].filename().string(), std::string("Lumenar.wri"));
         QVERIFY(std::filesystem::exists(m_app.shell.openedFiles[0]));
     }
+
+    void printOptionsOpenOnceTheInvoiceMenuHasClosed()
+    {
+        QVERIFY(click(ControlId::CmdList_0));
+        bool optionsShown = false;
+        clickWithMenu(ControlId::CmdInv_7, "MnuCalc(7)", [&](QMenu* menu) {
+            auto* item = menu->findChild<QAction*>("MnuInv(4)");
+            QVERIFY(item);
+            QCOMPARE(item->text(), QString("Print Options"));
+            // The options menu comes up by itself once this one has closed.
+            QTimer::singleShot(0, this, [&] {
+                ClosePopups guard;
+                QMenu* options = nullptr;
+                QTRY_VERIFY((options = shownMenu("MnuCalc(6)")) != nullptr);
+                auto* prompt = options->findChild<QAction*>("MnuMsg(5)");
+                QVERIFY(prompt);
+                QCOMPARE(prompt->text(), QString("Prompt for Copies"));
+                QVERIFY(prompt->isChecked());
+                QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(prompt).center());
+                optionsShown = true;
+            });
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        });
+        QTRY_VERIFY(optionsShown);
+        QVERIFY(!shownMenu("MnuCalc(6)"));
+        QVERIFY(!m_app.form()->menu(ui::MenuId::MnuCalc_6).items[5].checked);
+    }
 };
 
 QTEST_MAIN(PanesAndMenusTest)
