@@ -600,7 +600,7 @@ void Calculator::reset(bool full)
     if (!m_s.genericVentList()) {
         m_s.CmbVentItems = {" Solid", " Vent"};
         m_s.CmbVentIndex = -1;
-        selectCmbVent(m_s.LblStyle == "Solid" ? 0 : 1);
+        selectCmbVent(m_s.Style == PanelStyle::Solid ? 0 : 1);
     }
     if (full)
         setChkFocus(0);
@@ -610,8 +610,8 @@ void Calculator::reset(bool full)
 
 std::string Calculator::buildPanelKey() const
 {
-    std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + m_s.LblStyle;
-    if (m_s.LblStyle == "Vent")
+    std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + styleText(m_s.Style);
+    if (m_s.Style == PanelStyle::Vent)
         key += " (" + m_s.LblVent + ")";
     return key + " / " + m_s.TxtPttn;
 }
@@ -629,8 +629,8 @@ void Calculator::SolveLayout()
 
     if (m_s.PanelKey.empty()) {
         std::string vent = m_s.VentList1.empty() ? std::string() : ventListEntry(m_s.VentList1.front()).first;
-        std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + m_s.LblStyle;
-        if (m_s.LblStyle == "Vent")
+        std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + styleText(m_s.Style);
+        if (m_s.Style == PanelStyle::Vent)
             key += " (" + vent + ")";
         m_s.PanelKey = key + " / " + m_s.TxtPttn;
     }
@@ -645,7 +645,7 @@ void Calculator::SolveLayout()
         found.reset();
 
     if (!found) {
-        selectCmbVent(m_s.LblStyle == "Vent" ? 1 : 0);
+        selectCmbVent(m_s.Style == PanelStyle::Vent ? 1 : 0);
     } else if (opening) {
         selectCmbVent(*found);
     } else {
@@ -672,11 +672,11 @@ void Calculator::onCmbVentChoice()
     if (idx < 0)
         return;
     if (idx >= 1) {
-        m_s.LblStyle = "Vent";
+        m_s.Style = PanelStyle::Vent;
     } else {
-        if (m_s.LblStyle == "Solid" && !m_window.windowVisible())
+        if (m_s.Style == PanelStyle::Solid && !m_window.windowVisible())
             return;
-        m_s.LblStyle = "Solid";
+        m_s.Style = PanelStyle::Solid;
         m_s.LblVentLocVisible = false;
     }
     if (!m_window.windowVisible() || m_s.ChkTimeOut == 1)
@@ -726,7 +726,7 @@ void Calculator::ApplyVent()
 {
     applyVentCounts(m_s);
     if (ventLocationChoiceExists(m_s.LblSz[1], m_s.LblVent)) {
-        if (m_s.LblStyle != "Vent")
+        if (m_s.Style != PanelStyle::Vent)
             return;
         if (m_s.LblVentLoc != "Top") {
             const Silence quiet(m_applyingVent);
@@ -859,7 +859,7 @@ void Calculator::openSavedPanel(const SavedPanelData& p)
         return trim(first ? text.substr(0, 2) : text.substr(text.size() < 2 ? 0 : text.size() - 2));
     };
     m_s.LblSize = {part(p.size, true), part(p.size, false)};
-    m_s.LblStyle = p.ventSize.find('x') != std::string::npos ? "Vent" : "Solid";
+    m_s.Style = p.ventSize.find('x') != std::string::npos ? PanelStyle::Vent : PanelStyle::Solid;
     m_s.LblVent = p.vent;
     m_s.LblVentLoc = p.ventLocation;
     for (std::size_t i = 0; i < m_s.CmbPttnItems.size(); ++i) {

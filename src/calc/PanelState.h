@@ -10,6 +10,15 @@
 
 namespace lumenar::calc {
 
+// LblStyle: a panel of blocks only, or one with a vent in it.
+enum class PanelStyle { Solid, Vent };
+
+// "Solid" or "Vent": the word in the panel key, kept in the data file with each saved panel.
+constexpr const char* styleText(PanelStyle style)
+{
+    return style == PanelStyle::Vent ? "Vent" : "Solid";
+}
+
 inline constexpr const char* kThreeDigits = "< 100\"";
 inline constexpr const char* kTwoDigits = "> 100\"";
 
@@ -56,7 +65,7 @@ struct PanelState {
     // Style and vent chooser.
     std::vector<std::string> CmbVentItems{" Solid", " Vent"};
     int CmbVentIndex = -1;
-    std::string LblStyle = "Solid";
+    PanelStyle Style = PanelStyle::Solid; // LblStyle
     std::string LblVent;
     std::array<std::string, 5> LblBlk{"0", "0", "0", "0", ""};
     std::string LblVentLoc = "Center";

@@ -201,7 +201,8 @@ bool ventLocationApplies(const PanelState& p)
         return false;
     const int width = toInt(p.LblSz[0]);
     const int height = toInt(p.LblSz[1]);
-    return width % 4 == 0 && (height == 14 || height == 16 || height == 24 || height == 32) && p.LblStyle == "Vent";
+    return width % 4 == 0 && (height == 14 || height == 16 || height == 24 || height == 32)
+        && p.Style == PanelStyle::Vent;
 }
 
 void applyCenterCounts(PanelState& p)

@@ -57,7 +57,7 @@ std::string lineKey(const std::string& line)
 
 RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& t)
 {
-    const bool vent = s.LblStyle == "Vent";
+    const bool vent = s.Style == calc::PanelStyle::Vent;
     const std::string pattern = s.CmbPttnIndex >= 0 && s.CmbPttnIndex < static_cast<int>(s.CmbPttnItems.size())
         ? store::trim(s.CmbPttnItems[s.CmbPttnIndex])
         : store::trim(s.TxtPttn);
@@ -90,7 +90,7 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
         {"FSize2", Value(s.LblSize[0] + "x" + s.LblSize[1])},
         {"FFoot", Value(s.LblFoot[0] + " x " + s.LblFoot[1])},
         {"FFoot2", Value(s.LblFoot[0] + "x" + s.LblFoot[1])},
-        {"FStyle", Value(vent ? std::string("Vent") : std::string("Solid"))},
+        {"FStyle", Value(std::string(calc::styleText(s.Style)))},
         {"FVent", Value(vent ? s.LblVent : std::string("None"))},
         {"FVent2", Value(vent ? ventWithBlanks(s.LblVent) : std::string("None"))},
         {"FPattern", Value(pattern)},

@@ -9,7 +9,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.sizes = s.LblSize;
     in.solid = {s.Lbl8x8, s.Lbl6x8, s.Lbl6x6, s.Lbl4x8};
     in.vented = {s.LblVent8x8, s.LblVent6x8, s.LblVent6x6, s.LblVent4x8};
-    in.style = s.LblStyle;
+    in.style = s.Style;
     in.quantity = s.LblQty;
     in.panel = s.TxtPanel;
     in.prices = s.TxtPrice;

@@ -47,7 +47,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     PanelPriceResult r;
     auto& d = r.displays;
     const bool matched = in.chkList == calc::ListCheck::Matched;
-    const bool vent = in.style == "Vent";
+    const bool vent = in.style == calc::PanelStyle::Vent;
 
     long long n = pricedQuantity(matched ? in.savedQuantity : in.quantity);
     for (int i = 0; i < 4; ++i) {

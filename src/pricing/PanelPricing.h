@@ -24,18 +24,18 @@ struct EntryTotals {
 };
 
 struct PanelPriceInputs {
-    std::array<std::string, 2> sizes;                // LblSize(0), LblSize(1)
-    std::array<std::string, 4> solid;                // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
-    std::array<std::string, 4> vented;               // LblVent8x8 ...
-    std::string style;                               // "Solid" or "Vent"
-    std::string quantity;                            // LblQty
-    std::string panel;                               // TxtPanel as shown
-    std::array<std::string, 5> prices;               // TxtPrice(0..4)
-    std::string tax;                                 // TxtTax, "7.5%"
-    std::string labor;                               // TxtLabor
-    int ventIncluded = 0;                            // ChkVentInc
-    int laborIncluded = 1;                           // ChkLabor
-    calc::ListCheck chkList = calc::ListCheck::Idle; // Matched: the panel matches a saved panel
+    std::array<std::string, 2> sizes;                 // LblSize(0), LblSize(1)
+    std::array<std::string, 4> solid;                 // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
+    std::array<std::string, 4> vented;                // LblVent8x8 ...
+    calc::PanelStyle style = calc::PanelStyle::Solid; // LblStyle
+    std::string quantity;                             // LblQty
+    std::string panel;                                // TxtPanel as shown
+    std::array<std::string, 5> prices;                // TxtPrice(0..4)
+    std::string tax;                                  // TxtTax, "7.5%"
+    std::string labor;                                // TxtLabor
+    int ventIncluded = 0;                             // ChkVentInc
+    int laborIncluded = 1;                            // ChkLabor
+    calc::ListCheck chkList = calc::ListCheck::Idle;  // Matched: the panel matches a saved panel
     // The matched saved panel's Qty and PanelPrice, when chkList is Matched.
     std::string savedQuantity;
     std::string savedPanelPrice;

@@ -10,7 +10,7 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
 {
     solve("48", "64");
     selectVent("24x16");
-    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Vent);
     EXPECT_EQ(s().LblVent, "24x16");
     EXPECT_EQ(s().LblBlk[4], "24x16");
     EXPECT_EQ(s().LblVent8x8, "40");
@@ -20,7 +20,7 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel");
 
     selectVent("Solid");
-    EXPECT_EQ(s().LblStyle, "Solid");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Solid);
     EXPECT_EQ(s().LblVent, "");
     EXPECT_EQ(s().LblBlk[4], "");
     EXPECT_EQ(s().TxtPrice[4], "$0.00");
@@ -53,7 +53,7 @@ TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
 TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
 {
     form.comboSelect(ui::ControlId::CmbVent, 1); // " Vent" of the generic list
-    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Vent);
     EXPECT_TRUE(s().genericVentList());
 
     solve("49", "65");
@@ -65,7 +65,7 @@ TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
     // The style survives a reset: the generic list comes back with " Vent" selected.
     form.click(ui::ControlId::CmdCalc_1);
     EXPECT_EQ(s().CmbVentIndex, 1);
-    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Vent);
 }
 
 TEST_F(StyleChoiceTest, patternNameIsPartOfTheKey)

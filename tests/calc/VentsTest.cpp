@@ -17,7 +17,7 @@ PanelState solvedWithVent(int width, int height, const std::string& vent)
     p.LblSize = {std::to_string(width), std::to_string(height)};
     p.LblSz = p.LblSize;
     solveBlocks(p);
-    p.LblStyle = "Vent";
+    p.Style = PanelStyle::Vent;
     p.LblVent = vent;
     return p;
 }
@@ -148,20 +148,20 @@ TEST(VentLocation, AppliesToWidthsOfFourInchStepsAndFourHeights)
     struct Case {
         const char* width;
         const char* height;
-        const char* style;
+        PanelStyle style;
         bool applies;
     };
+    using enum PanelStyle;
     const Case cases[] = {
-        {"32", "16", "Vent", true},   {"36", "16", "Vent", true},  {"12", "14", "Vent", true},
-        {"28", "32", "Vent", true},   {"100", "24", "Vent", true}, {"34", "16", "Vent", false},
-        {"30", "24", "Vent", false},  {"32", "18", "Vent", false}, {"32", "64", "Vent", false},
-        {"32", "16", "Solid", false}, {"", "16", "Vent", false},
+        {"32", "16", Vent, true},  {"36", "16", Vent, true},   {"12", "14", Vent, true},  {"28", "32", Vent, true},
+        {"100", "24", Vent, true}, {"34", "16", Vent, false},  {"30", "24", Vent, false}, {"32", "18", Vent, false},
+        {"32", "64", Vent, false}, {"32", "16", Solid, false}, {"", "16", Vent, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.style);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << styleText(c.style));
         PanelState p;
         p.LblSz = {c.width, c.height};
-        p.LblStyle = c.style;
+        p.Style = c.style;
         EXPECT_EQ(ventLocationApplies(p), c.applies);
     }
 }

@@ -117,7 +117,7 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
     s.LblQty = "0";
     s.LblSize = {"48", "36"};
     s.LblFoot = {"4.0", "3.0"};
-    s.LblStyle = "Vent";
+    s.Style = calc::PanelStyle::Vent;
     s.LblVent = "16x8";
     s.TxtPanel = "$1,000";
     s.Label1_18 = "$99.75";
@@ -133,11 +133,12 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
     EXPECT_EQ(get("PanelPrice"), "10000000");
     EXPECT_EQ(get("CalcPnlPrc"), "997500");
     EXPECT_EQ(get("TotalTx"), "700000");
+    EXPECT_EQ(get("FStyle"), "Vent");
     EXPECT_EQ(get("FVent2"), "16 x 8");
     EXPECT_EQ(get("FSize2"), "48x36");
     EXPECT_EQ(ventWithBlanks("6x12"), "6 x 12");
 
-    s.LblStyle = "Solid";
+    s.Style = calc::PanelStyle::Solid;
     const auto solid = panelRecord(s, {});
     for (const auto& [n, v] : solid) {
         if (n == "FVent" || n == "FVent2") {
@@ -145,6 +146,9 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
         }
         if (n == "Vent") {
             EXPECT_EQ(store::toText(v), "");
+        }
+        if (n == "FStyle") {
+            EXPECT_EQ(store::toText(v), "Solid");
         }
     }
 }

@@ -15,7 +15,7 @@ PanelPriceInputs example()
     in.sizes = {"48", "64"};
     in.solid = {"30", "11", "0", "0"};
     in.vented = {"24", "9", "0", "0"};
-    in.style = "Solid";
+    in.style = calc::PanelStyle::Solid;
     in.quantity = "2";
     in.panel = "$0.00";
     in.prices = {"$2.50", "$2.25", "$2.00", "$1.50", "$10.00"};
@@ -43,21 +43,22 @@ TEST(PanelPricing, workedExample)
 TEST(PanelPricing, materialByStyleAndVentOption)
 {
     struct Case {
-        const char* style;
+        calc::PanelStyle style;
         int ventIncluded;
         const char* computed;
     };
     // Solid: 30 x 2.50 + 11 x 2.25, never the vent. Vented with the option: the same plus
     // the vent. Vented without: 24 x 2.50 + 9 x 2.25 plus the vent.
-    for (const Case& c : {Case{"Solid", 1, "$99.75"}, Case{"Solid", 0, "$99.75"}, Case{"Vent", 1, "$109.75"},
-                          Case{"Vent", 0, "$90.25"}}) {
+    using enum calc::PanelStyle;
+    for (const Case& c :
+         {Case{Solid, 1, "$99.75"}, Case{Solid, 0, "$99.75"}, Case{Vent, 1, "$109.75"}, Case{Vent, 0, "$90.25"}}) {
         auto in = example();
         in.style = c.style;
         in.ventIncluded = c.ventIncluded;
         const auto r = computePanelPrice(in);
-        EXPECT_EQ(r.displays.computed, c.computed) << c.style << " " << c.ventIncluded;
+        EXPECT_EQ(r.displays.computed, c.computed) << calc::styleText(c.style) << " " << c.ventIncluded;
         // The block counts are the blocks laid, whatever the option says.
-        EXPECT_EQ(r.displays.blocks[0], std::string(c.style) == "Vent" ? "48" : "60");
+        EXPECT_EQ(r.displays.blocks[0], c.style == Vent ? "48" : "60");
     }
 }
 

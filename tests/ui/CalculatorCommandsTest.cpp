@@ -124,7 +124,7 @@ TEST_F(CalculatorCommandsTest, pricesPaneKeepsTheLastClassForASolidOrUnsolvedPan
     // Before a solve the style alone says nothing about the class.
     form.click(ui::ControlId::CmdCalc_1);
     form.comboSelect(ui::ControlId::CmbVent, 1);
-    ASSERT_EQ(s().LblStyle, "Vent");
+    ASSERT_EQ(s().Style, calc::PanelStyle::Vent);
     form.click(ui::ControlId::CmdCalc_3);
     EXPECT_EQ(form.optVent(), 5);
     form.click(ui::ControlId::CmdCalc_3);

@@ -151,17 +151,17 @@ TEST_F(KeyboardTest, vStepsThroughTheVentSizesAndWrapsPastSolid)
     form.comboSelect(ui::ControlId::CmbVent, count - 1);
     form.keyDown(letter('V'));
     EXPECT_EQ(s().CmbVentIndex, 1);
-    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Vent);
     form.keyDown(letter('S'));
     EXPECT_EQ(s().CmbVentIndex, 0);
-    EXPECT_EQ(s().LblStyle, "Solid");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Solid);
 }
 
 TEST_F(KeyboardTest, vBeforeASolveChoosesTheVentStyle)
 {
     form.keyDown(letter('V'));
     EXPECT_EQ(s().CmbVentIndex, 1);
-    EXPECT_EQ(s().LblStyle, "Vent");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Vent);
     EXPECT_TRUE(s().genericVentList());
     form.keyDown(letter('V'));
     EXPECT_EQ(s().CmbVentIndex, 1);

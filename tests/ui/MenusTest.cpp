@@ -90,7 +90,7 @@ TEST_F(MenusTest, initialisationFillsThePriceListsAndTheFirstTexts)
 
     EXPECT_EQ(s().CmbVentItems, (std::vector<std::string>{" Solid", " Vent"}));
     EXPECT_EQ(s().CmbVentIndex, 0);
-    EXPECT_EQ(s().LblStyle, "Solid");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Solid);
     EXPECT_EQ(form.optVent(), 2);
     EXPECT_EQ(form.pricesPane().optVent0Caption(), "2");
 

@@ -57,7 +57,7 @@ TEST_F(PanelLookupTest, solvingASavedPanelSelectsItsVentAndShowsTheDeleteFace)
     form.comboSelect(ui::ControlId::CmbVent, 0);
     solve("30", "30");
     EXPECT_EQ(s().CmbVentIndex, 0);
-    EXPECT_EQ(s().LblStyle, "Solid");
+    EXPECT_EQ(s().Style, calc::PanelStyle::Solid);
     EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "&Delete Pnl");
 
     form.click(ui::ControlId::CmdCalc_1);

@@ -177,7 +177,7 @@ TEST_F(PriceFieldsTest, ventPriceOnlyForAVentedPanel)
     EXPECT_TRUE(dialogs.messages.empty());
 
     selectVent(s().CmbVentItems.at(1).substr(1));
-    ASSERT_EQ(s().LblStyle, "Vent");
+    ASSERT_EQ(s().Style, calc::PanelStyle::Vent);
     const std::string item = s().LblBlk[4] + "V";
     enter(ControlId::TxtPrice_4, "150");
     EXPECT_EQ(text(ControlId::TxtPrice_4), "$150.00");

@@ -321,7 +321,7 @@ void PricesPane::leavePrice(int index)
     const ControlId field = indexed(C::TxtPrice_0, index);
     const auto& s = m_calc.state();
     const bool vent = index == 4;
-    if (vent && (s.LblStyle == "Solid" || s.LblBlk[4].empty())) {
+    if (vent && (s.Style == calc::PanelStyle::Solid || s.LblBlk[4].empty())) {
         // A panel without a vent has no vent price.
         m_calc.setTxtPrice(4, kZero);
         m_calc.setKeyRouting(calc::KeyRouting::Keypad);
@@ -527,7 +527,7 @@ bool PricesPane::LoadPriceList()
 
     const auto& s = m_calc.state();
     std::string vent = kZero;
-    if (s.LblStyle == "Vent" && !s.LblBlk[4].empty()) {
+    if (s.Style == calc::PanelStyle::Vent && !s.LblBlk[4].empty()) {
         const std::string item = s.LblBlk[4] + "V";
         auto cell = m_lists.cell(item);
         if (cell && !cell->found) {
@@ -571,7 +571,7 @@ void PricesPane::setChkVentInc(int value)
     if (!window().windowVisible())
         return;
     const auto& s = m_calc.state();
-    if (sizesAbove5() && s.LblStyle != "Solid") {
+    if (sizesAbove5() && s.Style != calc::PanelStyle::Solid) {
         // An unsolved panel is solved (and so priced) by making the quantity active.
         if (s.genericVentList())
             m_calc.setChkFocus(2);
@@ -600,7 +600,7 @@ void PricesPane::selectVentClassOfPanel()
     selectOptVent(0);
     const auto& s = m_calc.state();
     int option = 2;
-    if (!s.genericVentList() && s.LblStyle == "Vent" && s.CmbVentIndex >= 0
+    if (!s.genericVentList() && s.Style == calc::PanelStyle::Vent && s.CmbVentIndex >= 0
         && s.CmbVentIndex < static_cast<int>(s.CmbVentItems.size()))
         option = calc::VentOption(store::trim(s.CmbVentItems[s.CmbVentIndex]));
     else if (store::isDigits(m_optVent0Caption, 1))
