@@ -16,6 +16,7 @@
 #include <QMap>
 
 using namespace lumenar;
+using ui::ControlId;
 
 namespace {
 
@@ -33,33 +34,34 @@ const QString kWholeAction = "whole";
 bool setUp(test::ChildWindow& w, const QString& action)
 {
     // An 8x8 block at $2.50 in the first price list, so that the panels have prices.
-    if (!w.showPane("CmdCalc(3)", "TxtPrice(0)") || !w.typePrice("TxtPrice(0)", "2.5") || !w.click("CmdSum(1)"))
+    if (!w.showPane(ControlId::CmdCalc_3, ControlId::TxtPrice_0) || !w.typePrice(ControlId::TxtPrice_0, "2.5")
+        || !w.click(ControlId::CmdSum_1))
         return false;
     if (action == "vent price") {
         // A 32 x 16 panel with a 24x8 vent, saved; in the vent price editor the vent's entry
         // is chosen (in the class of 3-block vents) and its new price typed.
         const std::size_t before = w.lines().size();
-        return w.click("CmdCalc(1)") && w.solve("32", "16") && w.choose("CmbVent", "24x8") && w.click("CmdList(1)")
-            && w.lines().size() == before + 1 && w.click("OptVent(3)") && w.clickEntry("List1", "24x8")
-            && w.typePrice("TxtVPrice", "12");
+        return w.click(ControlId::CmdCalc_1) && w.solve("32", "16") && w.choose(ControlId::CmbVent, "24x8")
+            && w.click(ControlId::CmdList_1) && w.lines().size() == before + 1 && w.click(ControlId::OptVent_3)
+            && w.clickEntry(ControlId::List1, "24x8") && w.typePrice(ControlId::TxtVPrice, "12");
     }
     if (action == "save a panel")
-        return w.savePanel("48", "64") && w.click("CmdCalc(1)") && w.solve("32", "32");
+        return w.savePanel("48", "64") && w.click(ControlId::CmdCalc_1) && w.solve("32", "32");
     if (action == "21st panel") {
         for (int i = 0; i < invoice::InvoiceList::kMaxPanels; ++i)
             if (!w.savePanel(QString::number(16 + 8 * (i / 2)), i % 2 ? "48" : "32"))
                 return false;
-        return w.click("CmdCalc(1)") && w.solve("40", "40");
+        return w.click(ControlId::CmdCalc_1) && w.solve("40", "40");
     }
     if (!w.savePanel("48", "64") || !w.savePanel("32", "32"))
         return false;
     if (action == "price edit")
-        return w.showPane("CmdCalc(3)", "TxtPrice(0)") && w.typePrice("TxtPrice(0)", "3");
+        return w.showPane(ControlId::CmdCalc_3, ControlId::TxtPrice_0) && w.typePrice(ControlId::TxtPrice_0, "3");
     if (action == "tax edit")
-        return w.showPane("CmdCalc(3)", "TxtTax") && w.typePrice("TxtTax", "6");
+        return w.showPane(ControlId::CmdCalc_3, ControlId::TxtTax) && w.typePrice(ControlId::TxtTax, "6");
     if (action == "price list")
-        return w.showPane("CmdCalc(3)", "CmbPrice");
-    if (!w.savePanel("40", "40") || !w.showPane("CmdList(0)", "SList"))
+        return w.showPane(ControlId::CmdCalc_3, ControlId::CmbPrice);
+    if (!w.savePanel("40", "40") || !w.showPane(ControlId::CmdList_0, ControlId::SList))
         return false;
     if (action == "move up" || action == "move down" || action == "delete a line")
         return w.highlight(1);
@@ -73,23 +75,23 @@ bool act(test::ChildWindow& w, app::Application& application, const QString& act
 {
     const auto lines = w.lines();
     if (action == "save a panel")
-        return w.click("CmdList(1)") && w.lines().size() == lines.size() + 1;
+        return w.click(ControlId::CmdList_1) && w.lines().size() == lines.size() + 1;
     if (action == "21st panel")
-        return w.click("CmdList(1)") && w.lines().size() == lines.size() && w.lines().front() != lines.front();
+        return w.click(ControlId::CmdList_1) && w.lines().size() == lines.size() && w.lines().front() != lines.front();
     if (action == "move up")
-        return w.click("CmdInv(3)") && w.lines()[0] == lines[1];
+        return w.click(ControlId::CmdInv_3) && w.lines()[0] == lines[1];
     if (action == "move down")
-        return w.click("CmdInv(4)") && w.lines()[2] == lines[1];
+        return w.click(ControlId::CmdInv_4) && w.lines()[2] == lines[1];
     if (action == "check a line" || action == "uncheck a line")
         return w.toggleCheck(1);
     if (action == "delete a line")
-        return w.click("CmdInv(1)") && w.lines().size() == lines.size() - 1;
+        return w.click(ControlId::CmdInv_1) && w.lines().size() == lines.size() - 1;
     if (action == "price edit" || action == "tax edit")
-        return w.click("CmdSum(1)") && application.form()->focus() == ui::ControlId::CmdSum_1;
+        return w.click(ControlId::CmdSum_1) && application.form()->focus() == ControlId::CmdSum_1;
     if (action == "vent price")
-        return w.click("CmdCalc(9)");
+        return w.click(ControlId::CmdCalc_9);
     if (action == "price list")
-        return w.choose("CmbPrice", "Price List - 2") && application.form()->priceListIndex() == 1;
+        return w.choose(ControlId::CmbPrice, "Price List - 2") && application.form()->priceListIndex() == 1;
     if (action == "open a saved panel")
         return w.doubleClickLine(1)
             && store::equalsNoCase(application.form()->state().PanelKey, invoice::lineKey(lines[1]));

@@ -12,6 +12,7 @@
 #include "support/KilledCopy.h"
 
 using namespace lumenar;
+using ui::ControlId;
 
 namespace {
 
@@ -30,10 +31,11 @@ int changeList(app::Application& application, const QStringList& values, QByteAr
     if (!w.savePanel("48", "64") || !w.savePanel("32", "32"))
         return 5;
     if (steps == "up") {
-        if (!w.click("CmdList(0)") || !w.highlight(1) || !w.click("CmdInv(3)"))
+        if (!w.click(ControlId::CmdList_0) || !w.highlight(1) || !w.click(ControlId::CmdInv_3))
             return 6;
     } else if (steps == "middle") {
-        if (!w.savePanel("40", "40") || !w.click("CmdList(0)") || !w.highlight(1) || !w.click("CmdInv(1)"))
+        if (!w.savePanel("40", "40") || !w.click(ControlId::CmdList_0) || !w.highlight(1)
+            || !w.click(ControlId::CmdInv_1))
             return 7;
         if (w.lines().size() != 2)
             return 8;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 using namespace lumenar;
+using ui::ControlId;
 
 namespace {
 
@@ -49,10 +50,10 @@ int runAction(app::Application& application, const QStringList& values, QByteArr
 {
     const QString& mode = values[0];
     test::ChildWindow w(*application.window(), *application.form());
-    if (!w.savePanel("48", "64") || !w.showPane("CmdList(0)", "SList"))
+    if (!w.savePanel("48", "64") || !w.showPane(ControlId::CmdList_0, ControlId::SList))
         return 5;
     // The customer typed in lower case: the window raises the first letters.
-    auto* customer = application.window()->findChild<QLineEdit*>("TxtInfo(4)");
+    auto* customer = w.widget<QLineEdit>(ControlId::TxtInfo_4);
     if (!customer)
         return 5;
     QTest::mouseClick(customer, Qt::LeftButton);
@@ -60,18 +61,18 @@ int runAction(app::Application& application, const QStringList& values, QByteArr
     if (customer->text() != "Bob Brown")
         return 5;
     dismissMenus();
-    if (!w.click("CmdInv(10)") || writtenInvoice(application).isEmpty())
+    if (!w.click(ControlId::CmdInv_10) || writtenInvoice(application).isEmpty())
         return 6;
     if (mode == kFirstOnly) {
         shown = writtenInvoice(application);
         return 0;
     }
-    if (!w.savePanel("32", "32") || !w.showPane("CmdList(0)", "SList"))
+    if (!w.savePanel("32", "32") || !w.showPane(ControlId::CmdList_0, ControlId::SList))
         return 7;
     if (mode != kWhole)
         qputenv("LUMENAR_TEST_FAULT", (mode + ":" + kFileName).toUtf8());
     dismissMenus();
-    if (!w.click("CmdInv(10)"))
+    if (!w.click(ControlId::CmdInv_10))
         return 8;
     shown = writtenInvoice(application);
     return 0;

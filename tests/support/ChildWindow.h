@@ -1,9 +1,12 @@
 // The user's hand on the real window of a copy to be killed (see KilledCopy.h): clicks,
-// typing and the invoice list, through QTest. Each step returns false when the window did
-// not do what a user would see it do, so the copy can end with a code naming the step.
+// typing and the invoice list, through QTest. Controls are found by id, as in the window
+// tests (Widgets.h). Each step returns false when the window did not do what a user would
+// see it do, a missing control included, so the copy can end with a code naming the step.
 #pragma once
 
 #include "app/MainWindow.h"
+#include "support/Widgets.h"
+#include "ui/ControlId.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>
@@ -28,10 +31,17 @@ public:
     {
     }
 
-    // A click on a button, an option or a check box.
-    bool click(const QString& name)
+    // The window's widget of control `id` as a T, nullptr when there is none of that kind.
+    template <typename T>
+    T* widget(ui::ControlId id)
     {
-        auto* b = m_window.findChild<QAbstractButton*>(name);
+        return controlWidget<T>(&m_window, id);
+    }
+
+    // A click on a button, an option or a check box.
+    bool click(ui::ControlId id)
+    {
+        auto* b = widget<QAbstractButton>(id);
         if (!b || !b->isVisible())
             return false;
         QTest::mouseClick(b, Qt::LeftButton);
@@ -39,18 +49,18 @@ public:
     }
 
     // Shows the pane whose `widget` is hidden by a click on its `button`.
-    bool showPane(const QString& button, const QString& widget)
+    bool showPane(ui::ControlId button, ui::ControlId shown)
     {
-        auto* w = m_window.findChild<QWidget*>(widget);
+        auto* w = widget<QWidget>(shown);
         if (w && !w->isVisible())
             click(button);
         return w && w->isVisible();
     }
 
     // Chooses the entry `text` (blanks aside) of a combo box, as its drop-down list does.
-    bool choose(const QString& combo, const QString& text)
+    bool choose(ui::ControlId combo, const QString& text)
     {
-        auto* box = m_window.findChild<QComboBox*>(combo);
+        auto* box = widget<QComboBox>(combo);
         if (!box || !box->isVisible())
             return false;
         for (int i = 0; i < box->count(); ++i) {
@@ -67,23 +77,24 @@ public:
     // entry did not move on by itself.
     bool solve(const QString& width, const QString& height)
     {
-        if (!keypad(width) || (m_form.state().ChkFocus == 0 && !click("CmdNum(11)")) || !keypad(height))
+        if (!keypad(width) || (m_form.state().ChkFocus == 0 && !click(ui::ControlId::CmdNum_11)) || !keypad(height))
             return false;
-        return m_form.state().ChkFocus == 2 || click("CmdNum(11)");
+        return m_form.state().ChkFocus == 2 || click(ui::ControlId::CmdNum_11);
     }
 
     // A fresh panel of this size, saved to the list.
     bool savePanel(const QString& width, const QString& height)
     {
         const std::size_t before = lines().size();
-        return click("CmdCalc(1)") && solve(width, height) && click("CmdList(1)") && lines().size() == before + 1;
+        return click(ui::ControlId::CmdCalc_1) && solve(width, height) && click(ui::ControlId::CmdList_1)
+            && lines().size() == before + 1;
     }
 
     // A double click empties a price field and puts the caret there; the user types the new
     // value. The field is left by whatever the user does next.
-    bool typePrice(const QString& field, const QString& typed)
+    bool typePrice(ui::ControlId field, const QString& typed)
     {
-        auto* edit = m_window.findChild<QLineEdit*>(field);
+        auto* edit = widget<QLineEdit>(field);
         if (!edit || !edit->isVisible())
             return false;
         QTest::mouseDClick(edit, Qt::LeftButton);
@@ -93,9 +104,9 @@ public:
         return edit->text() == typed;
     }
 
-    QListWidget* list(const char* name = "SList")
+    QListWidget* list(ui::ControlId id = ui::ControlId::SList)
     {
-        auto* l = m_window.findChild<QListWidget*>(name);
+        auto* l = widget<QListWidget>(id);
         return l && l->isVisible() ? l : nullptr;
     }
 
@@ -118,9 +129,9 @@ public:
     }
 
     // A click on the entry `text` (blanks aside) of a list without check boxes.
-    bool clickEntry(const char* listName, const QString& text)
+    bool clickEntry(ui::ControlId listId, const QString& text)
     {
-        auto* l = list(listName);
+        auto* l = list(listId);
         for (int row = 0; l && row < l->count(); ++row) {
             if (l->item(row)->text().trimmed() == text) {
                 QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
@@ -146,7 +157,7 @@ private:
     bool keypad(const QString& digits)
     {
         for (QChar c : digits)
-            if (!click(QString("CmdNum(%1)").arg(c)))
+            if (!c.isDigit() || !click(ui::indexed(ui::ControlId::CmdNum_0, c.digitValue())))
                 return false;
         return true;
     }

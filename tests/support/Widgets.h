@@ -12,6 +12,14 @@ namespace lumenar::test {
 // Fails the running test function, naming the control (QtTestDialogs.cpp).
 void reportMissingControl(ui::ControlId id, std::source_location at);
 
+// The widget of control `id` in `window` as a T; nullptr when the window has none, or one
+// of another kind. For callers that report a missing control their own way.
+template <typename T>
+T* controlWidget(app::MainWindow* window, ui::ControlId id)
+{
+    return window ? qobject_cast<T*>(window->widgetFor(id)) : nullptr;
+}
+
 // The widget of control `id` in `window`, as a T. When the window has none, or one of
 // another kind, the running test function fails with the control's name, and a hidden
 // stand-in T comes back (nullptr for an abstract T): the failed case runs to its end and
@@ -19,7 +27,7 @@ void reportMissingControl(ui::ControlId id, std::source_location at);
 template <typename T>
 T* findControl(app::MainWindow* window, ui::ControlId id, std::source_location at = std::source_location::current())
 {
-    if (T* w = window ? qobject_cast<T*>(window->widgetFor(id)) : nullptr)
+    if (T* w = controlWidget<T>(window, id))
         return w;
     reportMissingControl(id, at);
     if constexpr (std::is_abstract_v<T>)
