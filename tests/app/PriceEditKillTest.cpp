@@ -5,45 +5,36 @@
 //
 // The copy that is killed is this test program itself (see support/KilledCopy.h): it types
 // into the field with QTest and clicks elsewhere.
+#include "support/ChildWindow.h"
 #include "support/KilledCopy.h"
-#include "ui/MainForm.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 
 using namespace lumenar;
+using ui::ControlId;
+
 namespace {
 
-// Values: the field and the text typed into it; shown: what the field shows once left.
+// Values: the field (its ControlId as a number) and the text typed into it; shown: what the
+// field shows once left.
 constexpr int kValueCount = 2;
 
 int editPrice(app::Application& application, const QStringList& values, QByteArray& shown)
 {
-    const QString& fieldName = values[0];
+    bool number = false;
+    const int slot = values[0].toInt(&number);
+    if (!number || slot < 0 || slot >= static_cast<int>(ui::kControlCount))
+        return 5;
+    const auto field = static_cast<ControlId>(slot);
     const QString& typed = values[1];
-    app::MainWindow* window = application.window();
+    test::ChildWindow w(*application.window(), *application.form());
     // The prices pane opens from its button on the calculator.
-    auto* prices = window->findChild<QPushButton*>("CmdCalc(3)");
-    if (!prices)
+    if (!w.showPane(ControlId::CmdCalc_3, field))
         return 5;
-    QTest::mouseClick(prices, Qt::LeftButton);
-    auto* field = window->findChild<QLineEdit*>(fieldName);
-    auto* parked = window->findChild<QPushButton*>("CmdSum(1)");
-    if (!field || !field->isVisible() || !parked)
-        return 5;
-
-    // A double click empties a price field and puts the caret there; the user types the
-    // new value and clicks elsewhere.
-    QTest::mouseDClick(field, Qt::LeftButton);
-    if (!field->hasFocus() || !field->text().isEmpty())
+    if (!w.typePrice(field, typed))
         return 6;
-    QTest::keyClicks(field, typed);
-    if (field->text() != typed)
-        return 7;
-    QTest::mouseClick(parked, Qt::LeftButton);
-    if (application.form()->focus() != ui::ControlId::CmdSum_1)
+    // The user clicks elsewhere.
+    if (!w.click(ControlId::CmdSum_1) || application.form()->focus() != ControlId::CmdSum_1)
         return 8;
-    shown = field->text().toUtf8();
+    shown = w.widget<QLineEdit>(field)->text().toUtf8();
     return 0;
 }
 
@@ -72,22 +63,19 @@ private slots:
 
     void acceptedValueSurvivesAKill_data()
     {
-        QTest::addColumn<QString>("field");
+        QTest::addColumn<ControlId>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<double>("stored");
         // Block prices in ten-thousandths of a dollar; labor and tax as the numbers typed.
-        QTest::newRow("8x8 block price") << "TxtPrice(0)"
-                                         << "25"
+        QTest::newRow("8x8 block price") << ControlId::TxtPrice_0 << "25"
                                          << "$25.00"
                                          << R"(SELECT "Price List - 1" FROM Prices WHERE Item = '8x8B')" << 250000.0;
-        QTest::newRow("labor per panel") << "TxtLabor"
-                                         << "40"
+        QTest::newRow("labor per panel") << ControlId::TxtLabor << "40"
                                          << "$40.00"
                                          << "SELECT Labor FROM Accounts WHERE AcctName = 'Price List - 1'" << 40.0;
-        QTest::newRow("tax percent") << "TxtTax"
-                                     << "7.5"
+        QTest::newRow("tax percent") << ControlId::TxtTax << "7.5"
                                      << "7.5%"
                                      << "SELECT Tax FROM Accounts WHERE AcctName = 'Price List - 1'" << 7.5;
     }
@@ -96,7 +84,7 @@ private slots:
     // loop) would be lost here.
     void acceptedValueSurvivesAKill()
     {
-        QFETCH(QString, field);
+        QFETCH(ControlId, field);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, sql);
@@ -114,7 +102,7 @@ private slots:
 
         const QString marker = m_folders.path("left-" + data);
         const QString dialogLog = m_folders.path("dialogs-" + data);
-        m_folders.startAndKill(data, {field, typed}, marker, dialogLog);
+        m_folders.startAndKill(data, {QString::number(ui::slot(field)), typed}, marker, dialogLog);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(!QFile::exists(dialogLog), test::readAll(dialogLog).constData());
