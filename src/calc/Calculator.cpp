@@ -728,7 +728,7 @@ void Calculator::ApplyVent()
     if (ventLocationChoiceExists(m_s.LblSz[1], m_s.LblVent)) {
         if (m_s.Style != PanelStyle::Vent)
             return;
-        if (m_s.LblVentLoc != "Top") {
+        if (m_s.VentLoc != VentLocation::Top) {
             const Silence quiet(m_applyingVent);
             ApplyVentLocation();
             return;
@@ -744,13 +744,13 @@ void Calculator::ApplyVentLocation()
     if (m_s.ChkTimeOut == 1)
         return;
     if (!m_applyingVent)
-        m_s.LblVentLoc = trim(m_s.LblVentLoc) == "Center" ? "Top" : "Center";
+        m_s.VentLoc = m_s.VentLoc == VentLocation::Center ? VentLocation::Top : VentLocation::Center;
     if (!ventLocationApplies(m_s)) {
         m_s.LblVentLocVisible = false;
         return;
     }
     m_s.LblVentLocVisible = true;
-    if (m_s.LblVentLoc == "Top") {
+    if (m_s.VentLoc == VentLocation::Top) {
         ApplyVent();
         m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
         return;
@@ -861,7 +861,7 @@ void Calculator::openSavedPanel(const SavedPanelData& p)
     m_s.LblSize = {part(p.size, true), part(p.size, false)};
     m_s.Style = p.ventSize.find('x') != std::string::npos ? PanelStyle::Vent : PanelStyle::Solid;
     m_s.LblVent = p.vent;
-    m_s.LblVentLoc = p.ventLocation;
+    m_s.VentLoc = p.ventLocation;
     for (std::size_t i = 0; i < m_s.CmbPttnItems.size(); ++i) {
         if (store::equalsNoCase(trim(m_s.CmbPttnItems[i]), p.pattern)) {
             selectCmbPttn(static_cast<int>(i));

@@ -56,7 +56,9 @@ public:
     // ("16x8", or "None"), vent text and placement, and its pattern. The quantity becomes the
     // active field; solving and pricing follow with finishOpening().
     struct SavedPanelData {
-        std::string size, ventSize, vent, ventLocation, pattern;
+        std::string size, ventSize, vent;
+        VentLocation ventLocation = VentLocation::Center;
+        std::string pattern;
     };
     void openSavedPanel(const SavedPanelData& panel);
     // After openSavedPanel: solve, show the saved price and quantity, and let the next digit
@@ -150,7 +152,7 @@ private:
     // FocusChange does nothing: a saved panel makes the quantity active (WhqKey held "O").
     bool m_quietFocusChange = false;
     // ApplyVent places the vent at its chosen location: ApplyVentLocation neither toggles
-    // LblVentLoc nor prices (ChkCall = 1).
+    // the location nor prices (ChkCall = 1).
     bool m_applyingVent = false;
 };
 

@@ -4,6 +4,11 @@
 
 namespace lumenar::calc {
 
+VentLocation storedVentLocation(std::string_view vloc)
+{
+    return vloc == "Top" ? VentLocation::Top : VentLocation::Center;
+}
+
 bool PanelState::genericVentList() const
 {
     return CmbVentItems.size() >= 2 && store::trim(CmbVentItems[1]) == "Vent";

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumenar::calc {
@@ -18,6 +19,20 @@ constexpr const char* styleText(PanelStyle style)
 {
     return style == PanelStyle::Vent ? "Vent" : "Solid";
 }
+
+// LblVentLoc: where the vent sits in a panel one 8-inch row taller than it. At the centre
+// the spare row becomes a course of half blocks above the vent and one below.
+enum class VentLocation { Center, Top };
+
+// "Center" or "Top": the location label's caption, kept in the data file (VLoc) with each
+// saved panel.
+constexpr const char* ventLocationText(VentLocation at)
+{
+    return at == VentLocation::Top ? "Top" : "Center";
+}
+
+// A saved panel's VLoc: "Top" is the top; any other text has always laid the vent centred.
+VentLocation storedVentLocation(std::string_view vloc);
 
 inline constexpr const char* kThreeDigits = "< 100\"";
 inline constexpr const char* kTwoDigits = "> 100\"";
@@ -68,8 +83,8 @@ struct PanelState {
     PanelStyle Style = PanelStyle::Solid; // LblStyle
     std::string LblVent;
     std::array<std::string, 5> LblBlk{"0", "0", "0", "0", ""};
-    std::string LblVentLoc = "Center";
-    bool LblVentLocVisible = false; // and its frame ShpBox(4)
+    VentLocation VentLoc = VentLocation::Center; // LblVentLoc
+    bool LblVentLocVisible = false;              // and its frame ShpBox(4)
 
     // Pattern.
     std::vector<std::string> CmbPttnItems;

@@ -76,7 +76,7 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
         {"CalcPnlPrc", Value(computed ? computed->tenThousandths : 0)},
         {"Vent", Value(vent ? s.LblVent : std::string())},
         {"VentIdx", Value(std::int64_t{s.CmbVentIndex < 0 ? 0 : s.CmbVentIndex})},
-        {"VLoc", Value(s.LblVentLoc)},
+        {"VLoc", Value(std::string(calc::ventLocationText(s.VentLoc)))},
         {"Four", Value(s.LblVent4x8)},
         {"Blk88S", Value(count(s.Lbl8x8))},
         {"Blk68S", Value(count(s.Lbl6x8))},

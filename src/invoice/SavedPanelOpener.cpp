@@ -32,7 +32,8 @@ bool SavedPanelOpener::open(const std::string& key)
     const SavedRecord r = m_saved.current();
     const std::string& size = r.key;
     const std::string& pattern = r.pattern;
-    calc::Calculator::SavedPanelData data{r.size, r.ventSize, r.vent, r.ventLocation, pattern};
+    calc::Calculator::SavedPanelData data{r.size, r.ventSize, r.vent, calc::storedVentLocation(r.ventLocation),
+                                          pattern};
     if (!patternUsable(pattern, size))
         return false;
     m_calc.openSavedPanel(data);

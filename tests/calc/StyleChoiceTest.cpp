@@ -32,13 +32,15 @@ TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
     solve("32", "16");
     selectVent("24x8");
     EXPECT_TRUE(s().LblVentLocVisible);
-    EXPECT_EQ(s().LblVentLoc, "Center");
+    EXPECT_EQ(s().VentLoc, calc::VentLocation::Center);
+    EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Center");
     EXPECT_EQ(s().LblVent8x8, "0");
     EXPECT_EQ(s().LblVent4x8, "10");
 
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).tooltip, " Change to top vent ");
     form.click(ui::ControlId::LblVentLoc);
-    EXPECT_EQ(s().LblVentLoc, "Top");
+    EXPECT_EQ(s().VentLoc, calc::VentLocation::Top);
+    EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Top");
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).tooltip, " Change to center vent ");
     EXPECT_EQ(s().LblVent8x8, "4");
     EXPECT_EQ(s().LblVent4x8, "2");
@@ -47,7 +49,40 @@ TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
     // The chosen location carries over to the next panel.
     form.click(ui::ControlId::CmdCalc_1);
     EXPECT_FALSE(s().LblVentLocVisible);
-    EXPECT_EQ(s().LblVentLoc, "Top");
+    EXPECT_EQ(s().VentLoc, calc::VentLocation::Top);
+}
+
+TEST_F(StyleChoiceTest, theVentLocationIsSavedWithThePanelAndPutBackWhenItOpens)
+{
+    solve("32", "16");
+    selectVent("24x8");
+    form.click(ui::ControlId::LblVentLoc); // to the top
+    click(ui::ControlId::CmdList_1);
+    EXPECT_EQ(store::toText(*db.scalar("SELECT VLoc FROM Save")), "Top");
+
+    // The next panel has its vent at the centre; the saved one opens with its own place.
+    form.click(ui::ControlId::CmdCalc_1);
+    solve("32", "16");
+    selectVent("16x8");
+    form.click(ui::ControlId::LblVentLoc);
+    ASSERT_EQ(s().VentLoc, calc::VentLocation::Center);
+    click(ui::ControlId::CmdList_2);
+    form.menuClick({ui::MenuId::MnuCalc_5, 0});
+    EXPECT_EQ(s().PanelKey, "32 x 16 Vent (24x8) / Wave");
+    EXPECT_EQ(s().VentLoc, calc::VentLocation::Top);
+    EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Top");
+    EXPECT_EQ(s().LblVent8x8, "4");
+    EXPECT_EQ(s().LblVent4x8, "2");
+
+    // Only "Top" is the top: any other stored text lays the vent at the centre.
+    ASSERT_TRUE(db.execute("UPDATE Save SET VLoc = 'top'").ok());
+    form.click(ui::ControlId::CmdCalc_1);
+    click(ui::ControlId::CmdList_2);
+    form.menuClick({ui::MenuId::MnuCalc_5, 0});
+    EXPECT_EQ(s().VentLoc, calc::VentLocation::Center);
+    EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Center");
+    EXPECT_EQ(s().LblVent8x8, "0");
+    EXPECT_EQ(s().LblVent4x8, "10");
 }
 
 TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)

@@ -134,11 +134,13 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
     EXPECT_EQ(get("CalcPnlPrc"), "997500");
     EXPECT_EQ(get("TotalTx"), "700000");
     EXPECT_EQ(get("FStyle"), "Vent");
+    EXPECT_EQ(get("VLoc"), "Center");
     EXPECT_EQ(get("FVent2"), "16 x 8");
     EXPECT_EQ(get("FSize2"), "48x36");
     EXPECT_EQ(ventWithBlanks("6x12"), "6 x 12");
 
     s.Style = calc::PanelStyle::Solid;
+    s.VentLoc = calc::VentLocation::Top;
     const auto solid = panelRecord(s, {});
     for (const auto& [n, v] : solid) {
         if (n == "FVent" || n == "FVent2") {
@@ -149,6 +151,9 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
         }
         if (n == "FStyle") {
             EXPECT_EQ(store::toText(v), "Solid");
+        }
+        if (n == "VLoc") {
+            EXPECT_EQ(store::toText(v), "Top");
         }
     }
 }

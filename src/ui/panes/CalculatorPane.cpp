@@ -81,7 +81,8 @@ void CalculatorPane::build()
     hoverClear.visible = false, hoverClear.fontPoints = 7, hoverClear.tooltip = " Clear ";
     auto& rect0 = put(C::ShpRect_0, ControlKind::Shape, f0, 30, 90, 750, 480);
     rect0.borderOnly = true, rect0.foreColor = kFocusFrameColor;
-    auto& ventLoc = put(C::LblVentLoc, ControlKind::Label, f0, 1830, 360, 780, 240, "Center");
+    auto& ventLoc = put(C::LblVentLoc, ControlKind::Label, f0, 1830, 360, 780, 240,
+                        calc::ventLocationText(calc::VentLocation::Center));
     ventLoc.align = Align::Center, ventLoc.visible = false, ventLoc.fontPoints = 7.5;
     auto& box4 = put(C::ShpBox_4, ControlKind::Shape, f0, 1815, 345, 810, 270);
     box4.borderOnly = true, box4.visible = false;
@@ -200,9 +201,9 @@ void CalculatorPane::present()
     cmbVent.items = s.CmbVentItems;
     cmbVent.selected = s.CmbVentIndex;
     auto& ventLoc = ctl(C::LblVentLoc);
-    ventLoc.text = s.LblVentLoc;
+    ventLoc.text = calc::ventLocationText(s.VentLoc);
     // The hint names what a click on the label does.
-    ventLoc.tooltip = store::trim(s.LblVentLoc) == "Center" ? " Change to top vent " : " Change to center vent ";
+    ventLoc.tooltip = s.VentLoc == calc::VentLocation::Center ? " Change to top vent " : " Change to center vent ";
     ventLoc.visible = s.LblVentLocVisible;
     ctl(C::ShpBox_4).visible = s.LblVentLocVisible;
     ctl(C::TxtPttn).text = s.TxtPttn;
