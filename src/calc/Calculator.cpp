@@ -83,7 +83,7 @@ Calculator::Calculator(PanelPricer& pricer, InvoiceLink& invoice, PanelWindow& w
 
 int Calculator::digitLimit() const
 {
-    return m_s.CmdCalc6Caption == kThreeDigits ? 3 : 2;
+    return m_s.Digits == InchDigits::Three ? 3 : 2;
 }
 
 bool Calculator::sizesAbove(int limit) const
@@ -469,7 +469,7 @@ void Calculator::ToggleUnits()
         m_s.CmdCalc6Enabled = true;
         const bool big = isNumeric(m_s.LblSize[0]) && isNumeric(m_s.LblSize[1])
             && (numericValue(m_s.LblSize[0]) >= 100 || numericValue(m_s.LblSize[1]) >= 100);
-        m_s.CmdCalc6Caption = big ? kThreeDigits : kTwoDigits;
+        m_s.Digits = big ? InchDigits::Three : InchDigits::Two;
     } else {
         m_s.CmdCalc6Enabled = false;
     }
@@ -477,7 +477,7 @@ void Calculator::ToggleUnits()
 
 void Calculator::ToggleDigitCount()
 {
-    m_s.CmdCalc6Caption = m_s.CmdCalc6Caption == kThreeDigits ? kTwoDigits : kThreeDigits;
+    m_s.Digits = m_s.Digits == InchDigits::Three ? InchDigits::Two : InchDigits::Three;
 }
 
 void Calculator::ClearSize(int i)

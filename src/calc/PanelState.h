@@ -34,8 +34,15 @@ constexpr const char* ventLocationText(VentLocation at)
 // A saved panel's VLoc: "Top" is the top; any other text has always laid the vent centred.
 VentLocation storedVentLocation(std::string_view vloc);
 
-inline constexpr const char* kThreeDigits = "< 100\"";
-inline constexpr const char* kTwoDigits = "> 100\"";
+// CmdCalc6Caption: the longest size typed in inches, two digits (up to 99) or three.
+enum class InchDigits { Two, Three };
+
+// The digit-count button's caption: "> 100\"" while sizes take two digits, "< 100\"" while
+// they take three.
+constexpr const char* inchDigitsCaption(InchDigits digits)
+{
+    return digits == InchDigits::Three ? "< 100\"" : "> 100\"";
+}
 
 // ChkList: where the current panel stands against the saved panels while the window
 // looks it up; the values are the flag's old numbers.
@@ -67,7 +74,7 @@ struct PanelState {
 
     // Modes. Inches mode is "CmdCalc(6) enabled"; the digit-count mode is its caption.
     bool CmdCalc6Enabled = true;
-    std::string CmdCalc6Caption = kTwoDigits;
+    InchDigits Digits = InchDigits::Two; // CmdCalc6Caption
 
     // Solver results (all decimal texts).
     std::array<std::string, 4> LblBlkNum{"0", "0", "0", "0"};

@@ -33,7 +33,8 @@ TEST_F(SizeEntryTest, twoDigitWidthAdvancesToHeightAndFullSizeSolves)
 TEST_F(SizeEntryTest, threeDigitModeTakesThreeDigitsAndAFullFieldRestarts)
 {
     form.click(ui::ControlId::CmdCalc_6);
-    EXPECT_EQ(s().CmdCalc6Caption, "< 100\"");
+    EXPECT_EQ(s().Digits, calc::InchDigits::Three);
+    EXPECT_EQ(form.control(ui::ControlId::CmdCalc_6).text, "< 100\"");
     keypad("120");
     EXPECT_EQ(s().LblSize[0], "120");
     EXPECT_EQ(s().LblFoot[0], "10.0");
@@ -244,7 +245,7 @@ TEST_F(SizeEntryTest, unitsToggleKeepsValuesAndPicksThreeDigitsForLargeSizes)
     EXPECT_EQ(s().LblSize[1], "96");
 
     form.click(ui::ControlId::CmdCalc_5); // back to inches
-    EXPECT_EQ(s().CmdCalc6Caption, "< 100\"");
+    EXPECT_EQ(s().Digits, calc::InchDigits::Three);
     EXPECT_TRUE(form.control(ui::ControlId::LblSize_0).visible);
     EXPECT_FALSE(form.control(ui::ControlId::LblFoot_0).visible);
     EXPECT_EQ(form.control(ui::ControlId::LblSize_0).text, "120");

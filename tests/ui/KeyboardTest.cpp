@@ -64,7 +64,7 @@ TEST_F(KeyboardTest, typedLetterInACompanyLineIsNotAShortcut)
     }
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_TRUE(s().inchesMode());
-    EXPECT_EQ(s().CmdCalc6Caption, "> 100\"");
+    EXPECT_EQ(s().Digits, calc::InchDigits::Two);
     EXPECT_EQ(s().ChkFocus, 2);
     EXPECT_EQ(s().CmbVentIndex, 0);
 }
@@ -86,20 +86,21 @@ TEST_F(KeyboardTest, modeAndFieldLettersActWithOrWithoutModifiers)
     struct Case {
         KeyEvent key;
         bool inches;
-        const char* digits;
+        calc::InchDigits digits;
         int focus;
     };
+    using enum calc::InchDigits;
     const Case cases[] = {
-        {letter('F'), false, "> 100\"", 0},      {letter('I', true), true, "> 100\"", 0},
-        {letter('O'), true, "< 100\"", 0},       {letter('U', false, true), true, "> 100\"", 0},
-        {letter('H'), true, "> 100\"", 1},       {letter('Q'), true, "> 100\"", 2},
-        {letter('W', true), true, "> 100\"", 0},
+        {letter('F'), false, Two, 0},      {letter('I', true), true, Two, 0},
+        {letter('O'), true, Three, 0},     {letter('U', false, true), true, Two, 0},
+        {letter('H'), true, Two, 1},       {letter('Q'), true, Two, 2},
+        {letter('W', true), true, Two, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.key.ch));
         EXPECT_FALSE(form.keyDown(c.key));
         EXPECT_EQ(s().inchesMode(), c.inches);
-        EXPECT_EQ(s().CmdCalc6Caption, c.digits);
+        EXPECT_EQ(s().Digits, c.digits);
         EXPECT_EQ(s().ChkFocus, c.focus);
     }
 }

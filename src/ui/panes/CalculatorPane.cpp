@@ -192,7 +192,7 @@ void CalculatorPane::present()
     ctl(C::CmdCalc_4).text = "&Price List #" + std::to_string(m_lists.current() + 1);
     ctl(C::CmdCalc_5).text = inches ? "Use Foot / &Inch" : "Use &Inches";
     auto& digits = ctl(C::CmdCalc_6);
-    digits.text = s.CmdCalc6Caption;
+    digits.text = calc::inchDigitsCaption(s.Digits);
     digits.enabled = s.CmdCalc6Enabled;
     ctl(C::CmdCalc_2).text = s.ChkLabor == 1 ? "Deduct &Labor" : "Include &Labor";
     ctl(C::LblCalc_5).text = s.ChkLabor == 1 ? "Total+" : "Total";
