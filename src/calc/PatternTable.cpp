@@ -13,10 +13,35 @@ store::Result<std::vector<std::string>> PatternTable::names() const
     return out;
 }
 
+store::Result<std::vector<std::string>> PatternTable::listedNames() const
+{
+    auto rows = m_db.query("SELECT PName FROM Patterns WHERE PName <> '' ORDER BY Position ASC, rowid ASC");
+    if (!rows)
+        return rows.error();
+    std::vector<std::string> out;
+    for (const auto& row : *rows)
+        out.push_back(store::toText(row.at(0)));
+    return out;
+}
+
 store::Result<void> PatternTable::add(const std::string& name, int position)
 {
     return m_db.execute("INSERT INTO Patterns (PName, Position) VALUES (?1, ?2)",
                         {name, static_cast<std::int64_t>(position)});
+}
+
+store::Result<void> PatternTable::replaceAll(const std::vector<std::string>& names)
+{
+    auto txn = m_db.transaction();
+    if (auto r = m_db.execute("DELETE FROM Patterns"); !r)
+        return r;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (auto r = m_db.execute("INSERT INTO Patterns (PName, Position, XSelect) VALUES (?1, ?2, 0)",
+                                  {names[i], static_cast<std::int64_t>(i)});
+            !r)
+            return r;
+    }
+    return txn.commit();
 }
 
 } // namespace lumenar::calc

@@ -17,8 +17,13 @@ public:
 
     // Every pattern name in list order (by Position).
     store::Result<std::vector<std::string>> names() const;
+    // The names that are not empty, in list order: what the patterns file lists.
+    store::Result<std::vector<std::string>> listedNames() const;
     // Adds a name at `position` (the end of the list).
     store::Result<void> add(const std::string& name, int position);
+    // Makes the table hold exactly `names`, at positions 0, 1, ... in their order, in one
+    // transaction: on failure the table is as it was.
+    store::Result<void> replaceAll(const std::vector<std::string>& names);
 
 private:
     store::Database& m_db;
