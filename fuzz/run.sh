@@ -15,7 +15,7 @@ cxx=${FUZZ_CXX:-clang++}
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build"
 
-for target in money comments; do
+for target in money comments patterns; do
     mkdir -p "$build/corpus/$target"
     log="$build/$target.log"
     status=0
