@@ -2,20 +2,26 @@
 // disk (temporary file, flush, rename), the printed page of a full list laid out, and the
 // calendar's month, which is drawn again on every click of its month buttons. Text widths
 // are the screen's, measured by Qt, except on the printed page, whose widths are fixed
-// ones: a printer's are only known inside a print job.
+// ones: a printer's are only known inside a print job. Also the block patterns file read
+// back into the data file's table.
 #include "app/QtPorts.h"
 #include "app/QtPrinter.h"
 #include "documents/DueDateCalendar.h"
+#include "documents/Patterns.h"
 #include "documents/PrintedInvoice.h"
+#include "documents/TextEncoding.h"
 #include "documents/TextInvoice.h"
+#include "store/Schema.h"
 #include "support/FakeClock.h"
 #include "support/FakeTextMetrics.h"
 #include "support/TempDir.h"
+#include "support/TestKey.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -172,6 +178,43 @@ void BM_RenderMonth(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderMonth)->Unit(benchmark::kMicrosecond);
+
+// Update Patterns on a file of 50 names, every other one new to the table, in a real data
+// file: the file read, the table rewritten in one transaction.
+void BM_UpdatePatterns50(benchmark::State& state)
+{
+    test::TempDir dir;
+    if (!store::CreateDataFile(dir.path(), test::kTestKey, "1.0.1", "/").ok()) {
+        state.SkipWithError("cannot create the data file");
+        return;
+    }
+    auto db = store::Database::open(dir.path() / std::string(store::kLiveFileName), test::kTestKey);
+    if (!db) {
+        state.SkipWithError(db.error().message.c_str());
+        return;
+    }
+    std::vector<std::string> names, other;
+    for (int i = 0; i < 50; ++i) {
+        names.push_back("Pttn Name " + std::to_string(i));
+        other.push_back(i % 2 ? "Other " + std::to_string(i) : names.back());
+    }
+    const std::string file = documents::encodeTextFile(documents::patternsFileLines(names));
+    const std::string otherFile = documents::encodeTextFile(documents::patternsFileLines(other));
+    bool flip = false;
+    for (auto _ : state) {
+        // The next update always has names to add and names to remove.
+        state.PauseTiming();
+        std::ofstream(dir.path() / documents::kPatternsFileName, std::ios::binary) << (flip ? otherFile : file);
+        flip = !flip;
+        state.ResumeTiming();
+        auto r = documents::UpdatePatterns(dir.path(), *db, "Pttn Name 7");
+        if (!r || r->names.size() != 50) {
+            state.SkipWithError("the update failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_UpdatePatterns50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
