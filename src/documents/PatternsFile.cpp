@@ -2,15 +2,9 @@
 
 #include "calc/PatternTable.h"
 #include "documents/TextEncoding.h"
+#include "documents/UserFile.h"
 #include "store/FileCopy.h"
 #include "store/Text.h"
-
-#include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace lumenar::documents {
 
@@ -18,49 +12,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-store::DbError readError(const fs::path& file)
-{
-    return store::fileError({errno ? errno : EIO, std::generic_category()}, "cannot read " + file.string());
-}
-
 // The names of the file; none when there is no file.
 store::Result<std::vector<std::string>> readPatternNames(const fs::path& file)
 {
-    // Non-blocking, so that a pipe put where the file belongs cannot hold the window.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::vector<std::string>{};
-        return readError(file);
-    }
     PatternReader reader;
-    std::optional<store::DbError> failure;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        failure = readError(file);
-    } else if (!S_ISREG(st.st_mode)) {
-        failure = store::DbError{store::errc::kFileAccess, "not a file: " + file.string()};
-    } else {
-        std::array<char, 64 * 1024> buffer;
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                failure = readError(file);
-                break;
-            }
-            if (n == 0) {
-                reader.finish();
-                break;
-            }
-            if (!reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
-                break;
-        }
-    }
-    ::close(fd);
-    if (failure)
-        return *failure;
+    auto read = readUserFile(file, [&reader](std::string_view bytes) { return reader.feed(bytes); });
+    if (!read)
+        return read.error();
+    if (*read == UserFileRead::Ended)
+        reader.finish();
     return reader.names();
 }
 
@@ -77,13 +37,9 @@ store::Result<void> writeFromTable(const fs::path& file, store::Database& db)
 store::Result<bool> WritePatternsFile(const fs::path& folder, store::Database& db)
 {
     const fs::path file = folder / kPatternsFileName;
-    std::error_code ec;
-    // Anything of that name counts, a hidden file or a link too: it is the user's.
-    const auto type = fs::symlink_status(file, ec).type();
-    if (type == fs::file_type::none)
-        return store::fileError(ec, "cannot read " + file.string());
-    if (type != fs::file_type::not_found)
-        return false;
+    auto free = nameIsFree(file);
+    if (!free || !*free)
+        return free;
     if (auto r = writeFromTable(file, db); !r)
         return r.error();
     return true;

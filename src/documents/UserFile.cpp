@@ -1,0 +1,67 @@
+#include "documents/UserFile.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace lumenar::documents {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+store::DbError readError(const fs::path& file)
+{
+    return store::fileError({errno ? errno : EIO, std::generic_category()}, "cannot read " + file.string());
+}
+
+store::Result<UserFileRead> readOpened(int fd, const fs::path& file, const std::function<bool(std::string_view)>& feed)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return readError(file);
+    if (!S_ISREG(st.st_mode))
+        return store::DbError{store::errc::kFileAccess, "not a file: " + file.string()};
+    std::array<char, 64 * 1024> buffer;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return readError(file);
+        if (n == 0)
+            return UserFileRead::Ended;
+        if (!feed(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+            return UserFileRead::Stopped;
+    }
+}
+
+} // namespace
+
+store::Result<UserFileRead> readUserFile(const fs::path& file, const std::function<bool(std::string_view)>& feed)
+{
+    // Non-blocking, so that a pipe put where the file belongs cannot hold the window.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return UserFileRead::Missing;
+        return readError(file);
+    }
+    auto read = readOpened(fd, file, feed);
+    ::close(fd);
+    return read;
+}
+
+store::Result<bool> nameIsFree(const fs::path& file)
+{
+    std::error_code ec;
+    const auto type = fs::symlink_status(file, ec).type();
+    if (type == fs::file_type::none)
+        return store::fileError(ec, "cannot read " + file.string());
+    return type == fs::file_type::not_found;
+}
+
+} // namespace lumenar::documents
