@@ -2,9 +2,11 @@
 
 namespace lumenar::calc {
 
-store::Result<std::vector<std::string>> PatternTable::names() const
+namespace {
+
+store::Result<std::vector<std::string>> namesOf(store::Database& db, const char* sql)
 {
-    auto rows = m_db.query("SELECT PName FROM Patterns ORDER BY Position ASC");
+    auto rows = db.query(sql);
     if (!rows)
         return rows.error();
     std::vector<std::string> out;
@@ -13,15 +15,16 @@ store::Result<std::vector<std::string>> PatternTable::names() const
     return out;
 }
 
+} // namespace
+
+store::Result<std::vector<std::string>> PatternTable::names() const
+{
+    return namesOf(m_db, "SELECT PName FROM Patterns ORDER BY Position ASC");
+}
+
 store::Result<std::vector<std::string>> PatternTable::listedNames() const
 {
-    auto rows = m_db.query("SELECT PName FROM Patterns WHERE PName <> '' ORDER BY Position ASC, rowid ASC");
-    if (!rows)
-        return rows.error();
-    std::vector<std::string> out;
-    for (const auto& row : *rows)
-        out.push_back(store::toText(row.at(0)));
-    return out;
+    return namesOf(m_db, "SELECT PName FROM Patterns WHERE PName <> '' ORDER BY Position ASC, rowid ASC");
 }
 
 store::Result<void> PatternTable::add(const std::string& name, int position)
