@@ -4,12 +4,10 @@
 // cups-pdf queue; and "Save as PDF..." writing a real file. The output is read back with
 // poppler's tools.
 #include "support/AppFixture.h"
+#include "support/PrivateCups.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -20,15 +18,6 @@ using namespace lumenar::test;
 using ui::ControlId;
 
 namespace {
-
-std::optional<QString> run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 int pagesOf(const QString& pdf)
 {
@@ -64,35 +53,15 @@ class InvoicePrintTest : public QObject {
 
 private:
     AppFixture m_app;
-    QString m_cupsFolder;
-    QString m_queue;
+    test::PrivateCups m_cups;
     QTemporaryDir m_dir;
-
-    QString pdfFolder() const { return m_cupsFolder + "/PDF"; }
-
-    // The private CUPS's reason for being unusable here, or empty.
-    QString cupsMissing() const
-    {
-        if (m_cupsFolder.isEmpty() || m_queue.isEmpty())
-            return "no private CUPS: run through ctest, whose fixture starts one (scripts/cups-test.sh)";
-        QFile unavailable(m_cupsFolder + "/unavailable");
-        if (unavailable.open(QIODevice::ReadOnly))
-            return "private CUPS unavailable: " + QString::fromUtf8(unavailable.readAll()).trimmed();
-        return {};
-    }
 
     // The PDF files the queue has written that are not in `before`, once its jobs are done.
     QStringList newPdfs(const QStringList& before) const
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 120000) {
-            const auto pending = run("lpstat", {"-W", "not-completed", "-o", m_queue});
-            if (pending && pending->trimmed().isEmpty())
-                break;
-            QTest::qWait(200);
-        }
-        QStringList added = QDir(pdfFolder()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+        if (!m_cups.waitForQueue())
+            return {};
+        QStringList added = pdfsIn(m_cups.pdfFolder());
         for (const QString& old : before)
             added.removeAll(old);
         return added;
@@ -101,12 +70,7 @@ private:
     std::filesystem::path commentsFile() const { return std::filesystem::current_path() / "Comments.txt"; }
 
 private slots:
-    void initTestCase()
-    {
-        m_cupsFolder = qEnvironmentVariable("LUMENAR_TEST_CUPS_DIR");
-        m_queue = qEnvironmentVariable("LUMENAR_TEST_PRINTER");
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void init()
     {
@@ -121,10 +85,10 @@ private slots:
 
     void printButton_printsEveryCopyOnTheDefaultPrinter()
     {
-        if (const QString missing = cupsMissing(); !missing.isEmpty())
+        if (const QString missing = m_cups.missing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), m_queue);
-        const QStringList before = QDir(pdfFolder()).entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), m_cups.queue);
+        const QStringList before = pdfsIn(m_cups.pdfFolder());
 
         m_app.dialogs.inputs = {"Times New Roman", "2"};
         QTest::mouseClick(m_app.control<QPushButton>(ControlId::CmdList_0), Qt::LeftButton);
@@ -135,7 +99,7 @@ private slots:
 
         const QStringList added = newPdfs(before);
         QCOMPARE(added.size(), 1);
-        const QString pdf = pdfFolder() + "/" + added.front();
+        const QString pdf = m_cups.pdfFolder() + "/" + added.front();
         QCOMPARE(pagesOf(pdf), 2);
         const QString text = run("pdftotext", {"-layout", pdf, "-"}).value_or("");
         for (const char* expected : {"Acme Glass", "INVOICE NUMBER", "AMOUNT DUE", "Pay on delivery"})

@@ -5,6 +5,7 @@
 // text landed.
 #include "app/QtPrinter.h"
 #include "store/DbError.h"
+#include "support/PrivateCups.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +31,9 @@ using namespace lumenar;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test::pdfsIn;
+using test::run;
 
 // The private queue's printable area on Letter (scripts/cups-test.sh): 0.25 inch from the
 // left, 0.5 inch from the top, 0.25 inch right and bottom; without a printer a PDF keeps a
@@ -112,19 +116,6 @@ struct Word {
     double xMin = 0;
     double xMax = 0;
 };
-
-// What the program writes, or nothing (and a warning with its errors) when it fails.
-std::optional<QString> run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(' ')),
-                 process.readAllStandardError().constData());
-        return std::nullopt;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // What poppler reads from a PDF file.
 struct Reading {
@@ -374,11 +365,6 @@ void checkDocument(const QString& pdf, int copies, const QPoint& corner, const p
     }
 }
 
-QStringList pdfsIn(const QString& folder)
-{
-    return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Name);
-}
-
 QByteArray contents(const fs::path& file)
 {
     QFile f(QFile::decodeName(QByteArray::fromStdString(file.native())));
@@ -412,66 +398,22 @@ std::unique_ptr<ports::PrintJob> jobOf(std::variant<std::unique_ptr<ports::Print
     } while (false)
 
 // Skips without the private CUPS, saying why; never prints on a printer of the machine.
-#define REQUIRE_PRIVATE_PRINTER()                                        \
-    do {                                                                 \
-        if (const QString missing = cupsMissing(); !missing.isEmpty())   \
-            QSKIP(qPrintable(missing));                                  \
-        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), m_queue); \
+#define REQUIRE_PRIVATE_PRINTER()                                             \
+    do {                                                                      \
+        if (const QString missing = m_cups.missing(); !missing.isEmpty())     \
+            QSKIP(qPrintable(missing));                                       \
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), m_cups.queue); \
     } while (false)
 
 class QtPrinterTest : public QObject {
     Q_OBJECT
 
 private:
-    QString m_cupsFolder;
-    QString m_queue;
+    test::PrivateCups m_cups;
     QTemporaryDir m_dir;
 
-    // Why the private CUPS cannot be used here, or empty when it can.
-    QString cupsMissing() const
-    {
-        if (m_cupsFolder.isEmpty() || m_queue.isEmpty())
-            return "no private CUPS: run through ctest, whose fixture starts one (scripts/cups-test.sh)";
-        QFile unavailable(m_cupsFolder + "/unavailable");
-        if (unavailable.open(QIODevice::ReadOnly))
-            return "private CUPS unavailable: " + QString::fromUtf8(unavailable.readAll()).trimmed();
-        return {};
-    }
-
-    QString pdfFolder() const { return m_cupsFolder + "/PDF"; }
-
-    // The jobs the queue has had, done or not; -1 when the scheduler cannot say.
-    int jobCount() const
-    {
-        const auto jobs = run("lpstat", {"-W", "all", "-o", m_queue});
-        return jobs ? static_cast<int>(jobs->split('\n', Qt::SkipEmptyParts).size()) : -1;
-    }
-
-    // Waits until the queue has no job left to do; false, with the scheduler's log shown,
-    // when it still has after two minutes.
-    bool waitForQueue() const
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 120000) {
-            const auto pending = run("lpstat", {"-W", "not-completed", "-o", m_queue});
-            if (pending && pending->trimmed().isEmpty())
-                return true;
-            QTest::qWait(200);
-        }
-        QFile log(m_cupsFolder + "/log/error_log");
-        if (log.open(QIODevice::ReadOnly))
-            qWarning("%s", log.readAll().right(4000).constData());
-        return false;
-    }
-
 private slots:
-    void initTestCase()
-    {
-        m_cupsFolder = qEnvironmentVariable("LUMENAR_TEST_CUPS_DIR");
-        m_queue = qEnvironmentVariable("LUMENAR_TEST_PRINTER");
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void fonts_timesAndArialAreTheirMetricCompatibleFaces_data()
     {
@@ -497,7 +439,7 @@ private slots:
     void defaultPrinter_printsEveryCopyWhereTheOpsPutThem()
     {
         REQUIRE_PRIVATE_PRINTER();
-        const QStringList before = pdfsIn(pdfFolder());
+        const QStringList before = pdfsIn(m_cups.pdfFolder());
         app::QtPrinter printer;
         auto job = jobOf(printer.startJob());
         QVERIFY(job);
@@ -506,20 +448,20 @@ private slots:
         VERIFY_DONE(job->finish());
         // A job ends once: a second finish() sends nothing more.
         QCOMPARE(job->finish().value_or(ports::PrintFailure{}).number, app::printerr::kPrinterError);
-        QVERIFY(waitForQueue());
+        QVERIFY(m_cups.waitForQueue());
 
-        QStringList added = pdfsIn(pdfFolder());
+        QStringList added = pdfsIn(m_cups.pdfFolder());
         for (const QString& old : before)
             added.removeAll(old);
         QCOMPARE(added.size(), 1);
-        checkDocument(pdfFolder() + "/" + added.front(), 3, kQueueCorner, job->metrics());
+        checkDocument(m_cups.pdfFolder() + "/" + added.front(), 3, kQueueCorner, job->metrics());
     }
 
     void unfinishedJob_sendsNothing()
     {
         REQUIRE_PRIVATE_PRINTER();
-        const QStringList before = pdfsIn(pdfFolder());
-        const int jobs = jobCount();
+        const QStringList before = pdfsIn(m_cups.pdfFolder());
+        const int jobs = m_cups.jobCount();
         QVERIFY(jobs >= 0);
         {
             app::QtPrinter printer;
@@ -527,30 +469,30 @@ private slots:
             QVERIFY(job);
             VERIFY_DONE(job->print(samplePage(job->metrics()), 2));
         }
-        QVERIFY(waitForQueue());
-        QCOMPARE(jobCount(), jobs);
-        QCOMPARE(pdfsIn(pdfFolder()), before);
+        QVERIFY(m_cups.waitForQueue());
+        QCOMPARE(m_cups.jobCount(), jobs);
+        QCOMPARE(pdfsIn(m_cups.pdfFolder()), before);
     }
 
     void queueRefusingJobs_failsAtFinishAndPrintsNothing()
     {
         REQUIRE_PRIVATE_PRINTER();
-        const QStringList before = pdfsIn(pdfFolder());
-        const int jobs = jobCount();
+        const QStringList before = pdfsIn(m_cups.pdfFolder());
+        const int jobs = m_cups.jobCount();
         QVERIFY(jobs >= 0);
         app::QtPrinter printer;
         auto job = jobOf(printer.startJob());
         QVERIFY(job);
         VERIFY_DONE(job->print(samplePage(job->metrics()), 1));
 
-        QVERIFY(run("cupsreject", {m_queue}));
-        const auto accept = qScopeGuard([&] { run("cupsaccept", {m_queue}); });
+        QVERIFY(run("cupsreject", {m_cups.queue}));
+        const auto accept = qScopeGuard([&] { run("cupsaccept", {m_cups.queue}); });
         const auto failed = job->finish();
         QVERIFY(failed);
         QCOMPARE(failed->number, app::printerr::kPrinterError);
-        QVERIFY2(QString::fromStdString(failed->description).contains(m_queue), failed->description.c_str());
-        QCOMPARE(jobCount(), jobs);
-        QCOMPARE(pdfsIn(pdfFolder()), before);
+        QVERIFY2(QString::fromStdString(failed->description).contains(m_cups.queue), failed->description.c_str());
+        QCOMPARE(m_cups.jobCount(), jobs);
+        QCOMPARE(pdfsIn(m_cups.pdfFolder()), before);
     }
 
     void noDefaultPrinter_failsWithTheSetupNumber()
@@ -572,7 +514,7 @@ private slots:
         const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
         QPoint corner = kPdfCornerWithoutPrinter;
         if (!printerInfo.isNull()) {
-            if (!cupsMissing().isEmpty() || printerInfo.printerName() != m_queue)
+            if (!m_cups.missing().isEmpty() || printerInfo.printerName() != m_cups.queue)
                 QSKIP("the machine's default printer sets the PDF's printable area");
             corner = kQueueCorner;
         }
