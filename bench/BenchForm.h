@@ -74,7 +74,8 @@ struct DataFileForm {
     test::FakeDialogs dialogs;
     test::FakeScreen screen;
     test::FakeDocumentDesk desk;
-    ui::MainForm form{db, dialogs, screen, desk.services()};
+    lifecycle::DataUtilities dataUtilities{db, desk.paths(dir.path()), "pw"};
+    ui::MainForm form{db, dialogs, screen, desk.services(), desk.tools(dataUtilities)};
 
     DataFileForm()
     {

@@ -127,11 +127,13 @@ Application::Application(lifecycle::DataPaths paths, Services services, QObject*
                          if (m_window)
                              m_window->refresh();
                      })
+    , m_helpWindow([this] { return m_window.get(); })
     , m_screen(services.screen ? *services.screen : m_qtScreen)
     , m_clock(services.clock ? *services.clock : m_qtClock)
     , m_shell(services.shell ? *services.shell : m_qtShell)
     , m_fileDialog(services.fileDialog ? *services.fileDialog : m_qtFileDialog)
     , m_printer(services.printer ? *services.printer : m_qtPrinter)
+    , m_help(services.help ? *services.help : m_helpWindow)
     , m_settings(services.settings ? *services.settings : m_qtSettings)
     , m_startScreen(services.startScreen ? *services.startScreen : m_startWindows)
     , m_dialogs(std::make_unique<CautiousDialogs>(services.dialogs ? *services.dialogs : m_qtDialogs, m_endRequested))
@@ -244,10 +246,12 @@ store::Result<void> Application::buildWindow()
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
     const ports::Font windowFont{font.family().toStdString(), points, font.bold(), font.italic()};
     store::Database& db = m_startup->database();
-    m_form =
-        std::make_unique<ui::MainForm>(db, *m_dialogs, m_screen,
-                                       documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell,
-                                                                   m_fileDialog, m_printer, m_paths.programFolder});
+    m_dataUtilities =
+        std::make_unique<lifecycle::DataUtilities>(db, m_paths, lifecycle::settings::dataFilePassword(m_settings));
+    m_form = std::make_unique<ui::MainForm>(db, *m_dialogs, m_screen,
+                                            documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell,
+                                                                        m_fileDialog, m_printer, m_paths.programFolder},
+                                            ui::ToolServices{m_shell, m_help, *m_dataUtilities});
     if (auto r = lifecycle::markRunning(db, m_paths); !r)
         return r;
     if (auto r = m_form->loadDataFile(); !r)

@@ -3,10 +3,12 @@
 // window, the handling of termination requests and the clean end.
 #pragma once
 
+#include "app/HelpWindow.h"
 #include "app/QtPorts.h"
 #include "app/QtPrinter.h"
 #include "app/StartWindows.h"
 #include "lifecycle/DataPaths.h"
+#include "lifecycle/DataUtilities.h"
 #include "store/DbError.h"
 
 #include <QObject>
@@ -38,6 +40,7 @@ struct Services {
     ports::Shell* shell = nullptr;
     ports::FileDialog* fileDialog = nullptr;
     ports::Printer* printer = nullptr;
+    ports::HelpViewer* help = nullptr;
 };
 
 class Application : public QObject {
@@ -97,6 +100,7 @@ private:
     QtShell m_qtShell;
     QtFileDialog m_qtFileDialog;
     QtPrinter m_qtPrinter;
+    HelpWindow m_helpWindow;
     QtTextMetrics m_screenText;
     StartWindows m_startWindows;
     ports::Screen& m_screen;
@@ -104,6 +108,7 @@ private:
     ports::Shell& m_shell;
     ports::FileDialog& m_fileDialog;
     ports::Printer& m_printer;
+    ports::HelpViewer& m_help;
     ports::Settings& m_settings;
     ports::StartScreen& m_startScreen;
     std::unique_ptr<CautiousDialogs> m_dialogs;
@@ -111,6 +116,7 @@ private:
 
     std::unique_ptr<SingleInstance> m_single;
     std::unique_ptr<lifecycle::Startup> m_startup;
+    std::unique_ptr<lifecycle::DataUtilities> m_dataUtilities;
     std::unique_ptr<ui::MainForm> m_form;
     std::unique_ptr<MainWindow> m_window;
     QSocketNotifier* m_signals = nullptr;

@@ -18,11 +18,7 @@ namespace {
 
 using C = ui::ControlId;
 
-// Control -> picture file in the "pictures" resource. The tool bar's buttons are not built
-// yet; their pictures wait in the resource: CmdOpt(0) and CmdOpt(6) menu-arrow, CmdOpt(1)
-// patterns, (2) update-patterns, (3) data-utilities, (4) data-backup, (5) exit, (7)
-// calculator, (8) vellumor, (9) web, (10) help, (11) about, (12) close-tools, (13) close;
-// ImgLogo(0) logo.
+// Control -> picture file in the "pictures" resource.
 constexpr std::pair<C, const char*> kPictures[] = {
     // Calculator
     {C::CmdCmb_0, "drop-down"},
@@ -35,6 +31,22 @@ constexpr std::pair<C, const char*> kPictures[] = {
     {C::ImgRfresh, "refresh"},
     {C::ImgVent_0, "vent"},
     {C::ImgLogo_1, "logo"},
+    // Tool bar and About
+    {C::CmdOpt_0, "menu-arrow"},
+    {C::CmdOpt_1, "patterns"},
+    {C::CmdOpt_2, "update-patterns"},
+    {C::CmdOpt_3, "data-utilities"},
+    {C::CmdOpt_4, "data-backup"},
+    {C::CmdOpt_5, "exit"},
+    {C::CmdOpt_6, "menu-arrow"},
+    {C::CmdOpt_7, "calculator"},
+    {C::CmdOpt_8, "vellumor"},
+    {C::CmdOpt_9, "web"},
+    {C::CmdOpt_10, "help"},
+    {C::CmdOpt_11, "about"},
+    {C::CmdOpt_12, "close-tools"},
+    {C::CmdOpt_13, "close"},
+    {C::ImgLogo_0, "logo"},
     // Invoice tool bar; the tax button shows its picture only while taxes are included
     {C::CmdInv_0, "open-panel"},
     {C::CmdInv_1, "delete-panel"},

@@ -36,7 +36,11 @@ namespace lumenar::ui {
     C(ChkVentInc) I(ImgVent, 0) C(ShpIcon)                                                                           \
     I(OptVent, 0) I(OptVent, 1) I(OptVent, 2) I(OptVent, 3) I(OptVent, 4) I(OptVent, 5) I(OptVent, 6)               \
     I(OptVent, 7) I(OptVent, 8) C(List1) C(TxtVPrice) C(LblVentP)                                                    \
-    I(ImgLogo, 1) I(LblAbout, 7) I(LblAbout, 8)                                                                    \
+    I(ImgLogo, 0) I(ImgLogo, 1)                                                                                      \
+    I(LblAbout, 0) I(LblAbout, 1) I(LblAbout, 3) I(LblAbout, 4) I(LblAbout, 5) I(LblAbout, 6) I(LblAbout, 7)       \
+    I(LblAbout, 8) I(LblAbout, 9) C(TxtAbout) I(LinAbout, 0) I(LinAbout, 1)                                       \
+    I(CmdOpt, 0) I(CmdOpt, 1) I(CmdOpt, 2) I(CmdOpt, 3) I(CmdOpt, 4) I(CmdOpt, 5) I(CmdOpt, 6) I(CmdOpt, 7)       \
+    I(CmdOpt, 8) I(CmdOpt, 9) I(CmdOpt, 10) I(CmdOpt, 11) I(CmdOpt, 12) I(CmdOpt, 13)                             \
     I(CmdInv, 0) I(CmdInv, 1) I(CmdInv, 2) I(CmdInv, 3) I(CmdInv, 4) I(CmdInv, 5) I(CmdInv, 6)                                 \
     I(CmdInv, 7) I(CmdInv, 8) I(CmdInv, 9) I(CmdInv, 10) I(CmdInv, 11)                                              \
     I(CmdInv, 12) I(CmdInv, 13) I(CmdInv, 14) I(CmdInv, 15)                                                          \

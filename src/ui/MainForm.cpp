@@ -5,13 +5,14 @@
 namespace lumenar::ui {
 
 MainForm::MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& screen,
-                   documents::DocumentServices documents)
+                   documents::DocumentServices documents, ToolServices tools)
     : m_dialogs(dialogs)
     , m_screen(screen)
     , m_db(db)
     , m_calendar(documents.clock)
     , m_documents(m_work, std::move(documents))
     , m_layout(m_controls, screen)
+    , m_tools(m_controls, *this, m_calc, m_db, m_calendar, tools)
 {
     for (Pane* pane : m_panes) {
         for (const auto& c : m_controls.all()) {

@@ -34,9 +34,10 @@ namespace lumenar::ui {
 class MainForm : private WindowServices {
 public:
     // Builds every pane with its controls and menus on the open data file `db`; the window
-    // is not visible yet. `documents` are the desktop's services the invoice documents use.
-    MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& screen,
-             documents::DocumentServices documents);
+    // is not visible yet. `documents` are the desktop's services the invoice documents use,
+    // `tools` what the tool commands reach outside the window.
+    MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& screen, documents::DocumentServices documents,
+             ToolServices tools);
 
     // The initialisation steps that read the data file: the price list last used, the
     // company lines, the pattern list and the saved panels. Call once, before show(). A
@@ -186,7 +187,7 @@ private:
 
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
-    ToolsPane m_tools{m_controls, *this, m_calc};
+    ToolsPane m_tools;
     PricesPane m_prices{m_controls,     *this, m_calc, m_work.lists(), m_work, m_work.pricer().listTexts(),
                         m_work.totals()};
     CalculatorPane m_calcPane{m_controls,    *this,           m_calc,         m_work.lists(),

@@ -34,6 +34,7 @@ protected:
     FakeDocumentDesk desk;
     std::chrono::milliseconds statementTimeLimit = lifecycle::kStatementTimeLimit;
     std::unique_ptr<lifecycle::Startup> startup;
+    std::unique_ptr<lifecycle::DataUtilities> dataUtilities;
     std::unique_ptr<ui::MainForm> form; // reads the database inside startup: ends first
 
     // Start-up as the program runs it: a failure while the window reads the file goes back
@@ -45,7 +46,9 @@ protected:
                                                        statementTimeLimit);
         StartOutcome outcome = startup->run();
         while (outcome == StartOutcome::ShowMainWindow) {
-            form = std::make_unique<ui::MainForm>(startup->database(), dialogs, display, desk.services());
+            dataUtilities = std::make_unique<lifecycle::DataUtilities>(startup->database(), paths, password);
+            form = std::make_unique<ui::MainForm>(startup->database(), dialogs, display, desk.services(),
+                                                  desk.tools(*dataUtilities));
             auto built = lifecycle::markRunning(startup->database(), paths);
             if (built)
                 built = form->loadDataFile();

@@ -21,7 +21,8 @@ protected:
     FakeDialogs dialogs;
     FakeScreen screen;
     FakeDocumentDesk desk;
-    ui::MainForm form{db, dialogs, screen, desk.services()};
+    lifecycle::DataUtilities dataUtilities{db, desk.paths(dir.path()), kTestKey};
+    ui::MainForm form{db, dialogs, screen, desk.services(), desk.tools(dataUtilities)};
 
     // The window on its new data file, loaded before it is shown, as start-up does.
     void SetUp() override

@@ -280,7 +280,7 @@ TEST_F(InvoiceHeaderTest, companyLinesAreCheckedWhenLeftAndStoredAtOnce)
     type(ControlId::Text1_3, "555-0142");
     form.setFocus(ControlId::CmdSum_1);
     FakeDocumentDesk otherDesk;
-    ui::MainForm next(db, dialogs, screen, otherDesk.services());
+    ui::MainForm next(db, dialogs, screen, otherDesk.services(), otherDesk.tools(dataUtilities));
     ASSERT_TRUE(next.loadDataFile().ok());
     next.show();
     EXPECT_EQ(next.control(ControlId::Text1_0).text, "Acme Glass");

@@ -107,7 +107,7 @@ TEST_F(PanelLookupTest, priceListStoredAtTheEndIsChosenAtTheNextStart)
     EXPECT_EQ(form.priceListIndex(), 4);
 
     ASSERT_TRUE(db.execute("UPDATE Misc SET Last = ?1", {std::to_string(form.priceListIndex())}).ok());
-    ui::MainForm next(db, dialogs, screen, desk.services());
+    ui::MainForm next(db, dialogs, screen, desk.services(), desk.tools(dataUtilities));
     ASSERT_TRUE(next.loadDataFile().ok());
     EXPECT_EQ(next.priceListIndex(), 4);
     EXPECT_EQ(next.control(ui::ControlId::CmbPrice).selected, 4);

@@ -1,7 +1,11 @@
 #include "ui/panes/ToolsPane.h"
 
+#include "store/MiscRecord.h"
+#include "store/Text.h"
+
 #include <array>
 #include <optional>
+#include <system_error>
 
 namespace lumenar::ui {
 
@@ -9,27 +13,82 @@ namespace {
 
 using C = ControlId;
 using T = ToolCommand;
+namespace fs = std::filesystem;
 
-// The command of each line of MnuOptA and MnuOptB; separators have none.
+// The command of each line of MnuOptA and MnuOptB; separators have none. "Web" (MnuOptB(3))
+// runs the web step itself, without the command's guard.
 constexpr std::array<std::optional<ToolCommand>, 9> kMenuA{T::BlockPatterns, T::UpdatePatterns, std::nullopt,
                                                            T::DataUtilities, T::DataBackup,     std::nullopt,
                                                            T::About,         std::nullopt,      T::Exit};
-// "Web" runs the web step itself, without the command's guard; it arrives with the tools.
 constexpr std::array<std::optional<ToolCommand>, 9> kMenuB{T::Calculator, T::Vellumor,  std::nullopt,
                                                            std::nullopt,  std::nullopt, T::Help,
                                                            T::About,      std::nullopt, T::CloseTools};
+constexpr MenuItemId kWebLine{MenuId::MnuCalc_1, 3};
+
+constexpr std::array<const char*, 14> kHints{
+    " Tool Menu ",    " Block Patterns ", " Update Patterns ",    " Data Utilities ", " Data Backup ",
+    " Exit Program ", " Tool Menu ",      " Windows Calculator ", " Vellumor ",       " Web ",
+    " Help ",         " About ",          " Close Tools ",        " Close "};
+
+ControlId button(ToolCommand command)
+{
+    return indexed(C::CmdOpt_0, static_cast<int>(command));
+}
+
+bool isToolButton(ControlId id)
+{
+    const int i = indexOf(id);
+    return i >= 0 && i <= 12 && id == indexed(C::CmdOpt_0, i);
+}
+
+// Where button i of the tool bar stands: two groups, each led by its narrow menu button.
+int buttonLeft(int i)
+{
+    if (i == 0)
+        return 60;
+    if (i <= 5)
+        return 230 + (i - 1) * 345;
+    if (i == 6)
+        return 2180;
+    return 2350 + (i - 7) * 345;
+}
+
+// The program file of Vellumor in `folder`: "Vellumor" as Linux names it, or the
+// "Vellumor.exe" its prompt speaks of.
+std::optional<fs::path> vellumorIn(const std::string& folder)
+{
+    for (const char* file : {"Vellumor", "Vellumor.exe"}) {
+        const fs::path candidate = fs::path(folder) / file;
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec))
+            return candidate;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
-ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc)
+ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, store::Database& db,
+                     documents::DueDateCalendar& calendar, ToolServices services)
     : Pane(controls, window)
     , m_calc(calc)
+    , m_db(db)
+    , m_calendar(calendar)
+    , m_services(services)
 {
     addMenu(makeMenu(
         MenuId::MnuCalc_0,
         {"Block Patterns", "Update Patterns", "-", "Data Utilities", "Data Backup", "-", "Information", "-", "Exit"}));
     addMenu(
         makeMenu(MenuId::MnuCalc_1, {"Calculator", "Vellumor", "-", "Web", "-", "Help", "About", "-", "Close Tools"}));
+
+    // The tool bar: picture buttons in one row, each with its hint.
+    for (int i = 0; i <= 12; ++i) {
+        const int width = i == 0 || i == 6 ? 170 : 345;
+        auto& b = add(
+            makeControl(indexed(C::CmdOpt_0, i), ControlKind::Button, C::FrmTool_3, buttonLeft(i), 180, width, 345));
+        b.tooltip = kHints[static_cast<std::size_t>(i)];
+    }
 
     // Banner under a right-hand pane while the tool bar is on: the title twice, the second
     // a little lower and to the right behind the first, as a light shadow.
@@ -44,8 +103,33 @@ ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calcula
     }
 }
 
+void ToolsPane::click(ControlId id)
+{
+    if (isToolButton(id))
+        run(static_cast<ToolCommand>(indexOf(id)));
+}
+
+void ToolsPane::gotFocus(ControlId id)
+{
+    if (isToolButton(id))
+        m_calc.setKeyRouting(calc::KeyRouting::Keypad);
+}
+
+bool ToolsPane::keyOnControl(ControlId id, const KeyEvent& k)
+{
+    if (k.key == Key::Backspace && isToolButton(id)) {
+        m_calc.Backspace();
+        return true;
+    }
+    return false;
+}
+
 void ToolsPane::menuClick(MenuItemId item)
 {
+    if (item == kWebLine) {
+        openWebSite();
+        return;
+    }
     const auto& table = item.menu == MenuId::MnuCalc_0 ? kMenuA : kMenuB;
     if (item.index >= 0 && item.index < static_cast<int>(table.size()) && table[item.index])
         run(*table[item.index]);
@@ -53,9 +137,10 @@ void ToolsPane::menuClick(MenuItemId item)
 
 std::optional<bool> ToolsPane::shortcut(const KeyEvent& key)
 {
-    // F1 opens the help file at its contents once the help exists.
-    if (key.key == Key::F1)
+    if (key.key == Key::F1) {
+        showHelp();
         return true;
+    }
     return std::nullopt;
 }
 
@@ -67,6 +152,33 @@ void ToolsPane::run(ToolCommand command)
         && command != T::CloseAbout)
         window().parkFocus();
     switch (command) {
+    case T::ToolMenuA:
+        toolMenu(command, MenuId::MnuCalc_0);
+        break;
+    case T::ToolMenuB:
+        toolMenu(command, MenuId::MnuCalc_1);
+        break;
+    case T::BlockPatterns:
+    case T::UpdatePatterns:
+    case T::DataUtilities:
+    case T::DataBackup:
+        // Arrive with the patterns file and the data utilities.
+        break;
+    case T::Exit:
+        window().endProgram();
+        break;
+    case T::Calculator:
+        startCalculator();
+        break;
+    case T::Vellumor:
+        startVellumor();
+        break;
+    case T::Web:
+        openWebSite();
+        break;
+    case T::Help:
+        showHelp();
+        break;
     case T::About:
         window().runPaneCommand(PaneCommand::About);
         break;
@@ -76,11 +188,102 @@ void ToolsPane::run(ToolCommand command)
     case T::CloseAbout:
         window().runPaneCommand(PaneCommand::CloseAbout);
         break;
-    default:
-        // Patterns, data utilities, exit, calculator, Vellumor, web and help arrive with
-        // the tool bar.
-        break;
     }
+}
+
+void ToolsPane::toolMenu(ToolCommand command, MenuId menu)
+{
+    const auto& bar = controls().at(C::FrmTool_3);
+    const auto& b = controls().at(button(command));
+    window().popUpMenu(menu, bar.left + b.left + b.width, bar.top + b.top - 10);
+}
+
+void ToolsPane::disableForTheRun(ToolCommand command, MenuItemId line)
+{
+    ctl(button(command)).enabled = false;
+    mnu(line.menu).items.at(static_cast<std::size_t>(line.index)).enabled = false;
+}
+
+void ToolsPane::launchFailed(ToolCommand command, MenuItemId line, const std::string& text)
+{
+    disableForTheRun(command, line);
+    ports::Message msg;
+    msg.text = text;
+    msg.icon = ports::MsgIcon::Warning;
+    window().showMessage(msg);
+    window().parkFocus();
+}
+
+void ToolsPane::startCalculator()
+{
+    // The first desktop calculator the PATH has; each is started detached and lives on
+    // after this program.
+    for (const auto& name : desktopCalculators()) {
+        if (m_services.shell.startDetached(name, {})) {
+            window().parkFocus();
+            return;
+        }
+    }
+    launchFailed(T::Calculator, {MenuId::MnuCalc_1, 0}, "Cannot Access Calculator.");
+}
+
+ToolsPane::Launch ToolsPane::startVellumorIn(const std::string& folder)
+{
+    const auto program = vellumorIn(folder);
+    if (!program)
+        return Launch::NotThere;
+    return m_services.shell.startDetached(*program, {}) ? Launch::Started : Launch::Failed;
+}
+
+void ToolsPane::startVellumor()
+{
+    const auto& paths = m_services.dataFile.paths();
+    store::MiscRecord misc(m_db, LUMENAR_VERSION, paths.driveRoot);
+    auto stored = misc.text(store::MiscField::PnlPath);
+    if (!stored) {
+        window().reportFailure(stored.error());
+        return;
+    }
+    Launch launch = startVellumorIn(*stored);
+    if (launch == Launch::NotThere) {
+        const std::string prompt = "Enter the location of the file 'Vellumor.exe' below.\n\n"
+                                   "Draw, print and customize your panels with Vellumor\n"
+                                   "Available at "
+            + std::string(kVendorSite);
+        const auto answer = window().input(prompt, "Orvane Software", paths.driveRoot + "Vellumor");
+        const std::string folder = answer ? store::trim(*answer) : std::string();
+        if (folder.empty())
+            return;
+        launch = startVellumorIn(folder);
+        if (launch == Launch::Started) {
+            // Only a folder that holds the program is kept.
+            if (auto r = misc.set(store::MiscField::PnlPath, store::Value(folder)); !r)
+                window().reportFailure(r.error());
+        } else if (launch == Launch::NotThere) {
+            window().showMessage({folder + "\n\nVellumor.exe was not located in this folder."});
+        }
+    }
+    if (launch == Launch::Failed)
+        launchFailed(T::Vellumor, {MenuId::MnuCalc_1, 1}, "Cannot Access Vellumor.");
+    else
+        window().parkFocus();
+}
+
+void ToolsPane::openWebSite()
+{
+    m_calendar.hide();
+    if (!m_services.shell.openAddress(kVendorAddress))
+        launchFailed(T::Web, kWebLine, "Cannot Access the internet.");
+}
+
+void ToolsPane::showHelp()
+{
+    if (m_services.help.showContents())
+        return;
+    ports::Message msg;
+    msg.text = "The help file cannot be found or read.\nReinstall Lumenar to restore it.";
+    msg.icon = ports::MsgIcon::Warning;
+    window().showMessage(msg);
 }
 
 } // namespace lumenar::ui

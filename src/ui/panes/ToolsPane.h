@@ -1,9 +1,20 @@
 // The tool bar (FrmTool(3)), the banner under a right-hand pane (FrmTool(7)) and the two
-// tool menus. Every tool runs through one dispatcher, ToolCommand.
+// tool menus. Every tool runs through one dispatcher, ToolCommand: the patterns file, the
+// data utilities, the desktop's calculator, Vellumor, the web site, help, About and exit.
 #pragma once
 
 #include "calc/Calculator.h"
+#include "documents/DueDateCalendar.h"
+#include "lifecycle/DataUtilities.h"
+#include "ports/HelpViewer.h"
+#include "ports/Shell.h"
+#include "store/Database.h"
 #include "ui/Pane.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace lumenar::ui {
 
@@ -25,17 +36,58 @@ enum class ToolCommand {
     CloseAbout = 13
 };
 
+// The vendor's web site, opened by the Web command and named on the About pane.
+inline constexpr const char* kVendorAddress = "https://www.orvane.example/";
+inline constexpr const char* kVendorSite = "www.orvane.example";
+
+// The desktop calculators tried in turn, by the program name each has on the PATH.
+inline const std::vector<std::string>& desktopCalculators()
+{
+    static const std::vector<std::string> names{"gnome-calculator", "kcalc",     "mate-calc", "galculator",
+                                                "qalculate-gtk",    "qalculate", "xcalc"};
+    return names;
+}
+
+// What the tools reach outside the window.
+struct ToolServices {
+    ports::Shell& shell;
+    ports::HelpViewer& help;
+    // The open data file's maintenance; also names the program folder and the drive root.
+    lifecycle::DataUtilities& dataFile;
+};
+
 class ToolsPane : public Pane {
 public:
-    ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc);
+    ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, store::Database& db,
+              documents::DueDateCalendar& calendar, ToolServices services);
 
+    void click(ControlId id) override;
+    void gotFocus(ControlId id) override;
+    bool keyOnControl(ControlId id, const KeyEvent& key) override;
     void menuClick(MenuItemId item) override;
     std::optional<bool> shortcut(const KeyEvent& key) override;
 
+    // Runs a tool command after the common guard.
     void run(ToolCommand command);
+    // Opens the vendor's web site (the menu's "Web" and the About pane's address run it
+    // without the guard).
+    void openWebSite();
 
 private:
+    void toolMenu(ToolCommand button, MenuId menu);
+    void startCalculator();
+    void startVellumor();
+    enum class Launch { NotThere, Started, Failed };
+    Launch startVellumorIn(const std::string& folder);
+    void showHelp();
+    // A launch that failed: its button and menu line stay off until the program ends.
+    void launchFailed(ToolCommand button, MenuItemId line, const std::string& text);
+    void disableForTheRun(ToolCommand button, MenuItemId line);
+
     calc::Calculator& m_calc;
+    store::Database& m_db;
+    documents::DueDateCalendar& m_calendar;
+    ToolServices m_services;
 };
 
 } // namespace lumenar::ui

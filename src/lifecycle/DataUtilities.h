@@ -1,0 +1,44 @@
+// Data Utilities and Data Backup: maintenance of the data file while the program runs. Both
+// close the one open data file, work on the closed file, and open it again in the same
+// Database object, so every part that holds a reference to it goes on working. No Qt.
+#pragma once
+
+#include "lifecycle/DataPaths.h"
+#include "store/Database.h"
+
+#include <string>
+
+namespace lumenar::lifecycle {
+
+// What a maintenance command did: the work itself, and the reopening that follows it in
+// any case.
+struct Maintenance {
+    store::Result<void> work;
+    store::Result<void> reopen;
+};
+
+class DataUtilities {
+public:
+    // `db` is the data file start-up opened; `password` opens it again.
+    DataUtilities(store::Database& db, DataPaths paths, std::string password)
+        : m_db(db)
+        , m_paths(std::move(paths))
+        , m_password(std::move(password))
+    {
+    }
+
+    // Closes the file, repairs and compacts it whatever its size, opens it again.
+    Maintenance repairAndCompact();
+    // Closes the file, copies it over the backup copy once it passes the check, opens it
+    // again.
+    Maintenance backup();
+
+    const DataPaths& paths() const { return m_paths; }
+
+private:
+    store::Database& m_db;
+    DataPaths m_paths;
+    std::string m_password;
+};
+
+} // namespace lumenar::lifecycle
