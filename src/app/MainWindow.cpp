@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
@@ -187,6 +188,8 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
     }
     // Controls stack in creation order; the hidden focus button sits behind "=".
     using ui::ControlId;
+    if (auto* patterns = widgetFor(ControlId::CmbPttn))
+        patterns->lower();
     if (auto* eq = widgetFor(ControlId::CmdSum_0))
         eq->raise();
     for (ControlId id :
@@ -384,6 +387,10 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
     if (changed(&ui::Control::left) || changed(&ui::Control::top) || changed(&ui::Control::width)
         || changed(&ui::Control::height)) {
         w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
+        // The pattern list is never seen itself, only its drop-down list, which takes the
+        // list's width: one point of it stays, behind the drop-down button.
+        if (c.id == ui::ControlId::CmbPttn)
+            w->setMask(QRegion(std::max(px(c.width) - 1, 0), 0, 1, 1));
         if (auto* b = qobject_cast<QPushButton*>(w); b && !b->icon().isNull())
             b->setIconSize(iconSizeFor(b->size()));
     }

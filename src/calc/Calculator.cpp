@@ -801,14 +801,14 @@ void Calculator::repriceTypedPanel(bool changed)
         m_pricer.PricePnl(PriceMode::Keep, TotalsStep::ByLaborLine);
 }
 
-void Calculator::setPatternList(const std::vector<std::string>& names)
+void Calculator::setPatternList(const std::vector<std::string>& names, int select)
 {
     m_s.CmbPttnItems.clear();
     for (const auto& n : names)
         m_s.CmbPttnItems.push_back(" " + n);
     m_s.CmbPttnIndex = -1;
-    if (!m_s.CmbPttnItems.empty())
-        selectCmbPttn(0);
+    if (select >= 0 && select < static_cast<int>(m_s.CmbPttnItems.size()))
+        selectCmbPttn(select);
 }
 
 void Calculator::setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total)

@@ -37,7 +37,8 @@ public:
     void clearBlockError() { m_s.BlockNextClick = false; }
     bool clickBlocked() const { return m_s.BlockNextClick; }
     // The pattern names in list order; the first one is chosen.
-    void setPatternList(const std::vector<std::string>& names);
+    // Fills the pattern chooser with `names` and selects entry `select` (when there is one).
+    void setPatternList(const std::vector<std::string>& names, int select = 0);
     // Results of the panel price computation: TxtPanel (also the computed price), LblTax
     // and LblTotal; and the panels, material and labor lines of the breakdown menu.
     void setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total);

@@ -3,6 +3,7 @@
 
 #include "store/Database.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ public:
     store::Result<std::vector<std::string>> listedNames() const;
     // Adds a name at `position` (the end of the list).
     store::Result<void> add(const std::string& name, int position);
+    // The rows whose name is not empty, in list order, each with its row id.
+    struct Row {
+        std::int64_t id = 0;
+        std::string name;
+    };
+    store::Result<std::vector<Row>> listedRows() const;
+    // Puts the rows `ids` at positions 0, 1, ... in their order, in one transaction.
+    store::Result<void> place(const std::vector<std::int64_t>& ids);
     // Makes the table hold exactly `names`, at positions 0, 1, ... in their order, in one
     // transaction: on failure the table is as it was.
     store::Result<void> replaceAll(const std::vector<std::string>& names);

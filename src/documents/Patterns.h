@@ -104,4 +104,10 @@ struct PatternUpdate {
 store::Result<PatternUpdate> UpdatePatterns(const std::filesystem::path& folder, store::Database& db,
                                             std::string_view selectedName = {});
 
+// The pattern chooser's names at start: the table's names that are not empty, in list order,
+// each as PatternNameRule gives it, at most 50; the rows listed are numbered 0, 1, ... in
+// that order and the rest are left as they are. A table with no name the rule accepts is
+// filled from the file as UpdatePatterns does.
+store::Result<std::vector<std::string>> FillPatternList(const std::filesystem::path& folder, store::Database& db);
+
 } // namespace lumenar::documents

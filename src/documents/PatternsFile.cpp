@@ -78,4 +78,33 @@ store::Result<PatternUpdate> UpdatePatterns(const fs::path& folder, store::Datab
     return out;
 }
 
+store::Result<std::vector<std::string>> FillPatternList(const fs::path& folder, store::Database& db)
+{
+    calc::PatternTable table(db);
+    auto rows = table.listedRows();
+    if (!rows)
+        return rows.error();
+    std::vector<std::string> names;
+    std::vector<std::int64_t> listed;
+    for (const auto& row : *rows) {
+        if (auto name = PatternNameRule(row.name)) {
+            names.push_back(std::move(*name));
+            listed.push_back(row.id);
+            if (names.size() == kMaxPatterns)
+                break;
+        }
+    }
+    if (names.empty()) {
+        // Nothing usable in the table: the file the user keeps decides, as Update Patterns
+        // would.
+        auto update = UpdatePatterns(folder, db);
+        if (!update)
+            return update.error();
+        return std::move(update->names);
+    }
+    if (auto r = table.place(listed); !r)
+        return r.error();
+    return names;
+}
+
 } // namespace lumenar::documents

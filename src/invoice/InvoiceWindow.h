@@ -14,6 +14,8 @@ public:
     virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
     // A read or write the data file refused: shown once, as "number message".
     virtual void reportFailure(const store::DbError& error) = 0;
+    // Opens the block patterns file for the user to edit, as the Block Patterns tool does.
+    virtual void openPatternsFile() = 0;
 };
 
 } // namespace lumenar::invoice

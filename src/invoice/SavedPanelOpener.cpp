@@ -74,6 +74,7 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
               "delete some of the pattern names.";
         m_window.showMessage(msg);
         m_calc.LookUpPanel();
+        m_window.openPatternsFile();
         return false;
     }
     ports::Message q;

@@ -1,6 +1,5 @@
 #include "invoice/Workbench.h"
 
-#include "calc/PatternTable.h"
 #include "invoice/PanelRecord.h"
 #include "store/MiscRecord.h"
 
@@ -8,11 +7,6 @@ namespace lumenar::invoice {
 
 store::Result<void> Workbench::loadSavedWork()
 {
-    auto patterns = calc::PatternTable(m_db).names();
-    if (!patterns)
-        return patterns.error();
-    m_calc.setPatternList(*patterns);
-
     if (auto r = m_list.startUp(); !r)
         return r;
     if (!m_list.lines().empty()) {

@@ -37,7 +37,7 @@ public:
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
-    // The saved work once the price list is chosen: the pattern names, the saved panels
+    // The saved work once the price list and the patterns are chosen: the saved panels
     // (every one checked, none of them the current panel) and their totals, priced from the
     // chosen list; the stored prices stay and " Update Totals " tells when the list would
     // price them otherwise.

@@ -36,6 +36,8 @@ store::Result<void> MainForm::loadDataFile()
     if (!last)
         return last.error();
     m_prices.selectPriceList(*last);
+    if (auto r = m_tools.FillPatternList(); !r)
+        return r;
     if (auto r = m_company.load(); !r)
         return r;
     return m_work.loadSavedWork();

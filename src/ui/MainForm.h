@@ -154,6 +154,7 @@ private:
     void endProgram() override { m_endRequested = true; }
 
     void reportFailure(const store::DbError& error) override;
+    void openPatternsFile() override { m_tools.run(ToolCommand::BlockPatterns); }
 
     Pane* owner(ControlId id) const { return m_owner[slot(id)]; }
     bool isFrame(ControlId id) const;

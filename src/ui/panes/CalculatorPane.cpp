@@ -12,6 +12,8 @@ namespace {
 using C = ControlId;
 
 constexpr unsigned kFocusFrameColor = 0x000000C0;
+// The pattern list's width until a long name widens it.
+constexpr int kPatternListWidth = 1485;
 
 // Places of the tax and the total in their frame, in twips.
 struct Place {
@@ -88,9 +90,10 @@ void CalculatorPane::build()
     box4.borderOnly = true, box4.visible = false;
     put(C::CmbVent, ControlKind::ComboBox, f0, 2660, 60, 1500, 300).fontPoints = 8.25;
     put(C::CmdCmb_0, ControlKind::Button, f0, 4160, 60, 270, 300, "v").fontPoints = 6;
-    // The pattern list is never seen itself: it lies under its frame and the name box, and
-    // only its drop-down list opens.
-    put(C::CmbPttn, ControlKind::ComboBox, f0, 2660, 375, 1500, 270).tabStop = false;
+    // The pattern list is never seen itself: it lies under the name box and its button, and
+    // only its drop-down list opens, as wide as the list and ending at the frame's right.
+    put(C::CmbPttn, ControlKind::ComboBox, f0, 4480 - kPatternListWidth - 100, 375, kPatternListWidth, 270).tabStop =
+        false;
     put(C::Label1_19, ControlKind::Label, f0, 2660, 375, 1500, 270).backColor = kButtonColor;
     auto& patternName = put(C::TxtPttn, ControlKind::TextBox, f0, 2680, 390, 1460, 240);
     patternName.fontPoints = 8.25, patternName.locked = true;
@@ -207,9 +210,7 @@ void CalculatorPane::present()
     ventLoc.visible = s.LblVentLocVisible;
     ctl(C::ShpBox_4).visible = s.LblVentLocVisible;
     ctl(C::TxtPttn).text = s.TxtPttn;
-    auto& patterns = ctl(C::CmbPttn);
-    patterns.items = s.CmbPttnItems;
-    patterns.selected = s.CmbPttnIndex;
+    presentPatternList();
 
     presentPanelPrice(s.TxtPanel);
     presentAmount(C::LblTax, s.LblTax, kTaxPlace.left, kTaxPlace.width);
@@ -379,6 +380,27 @@ void CalculatorPane::leavePanelPrice()
 void CalculatorPane::hideHoverClear()
 {
     m_hoverClear = false;
+}
+
+void CalculatorPane::presentPatternList()
+{
+    const auto& s = m_calc.state();
+    auto& patterns = ctl(C::CmbPttn);
+    if (patterns.items != s.CmbPttnItems) {
+        // Widened for an entry wider than the list so far, so that its drop-down list shows
+        // every name whole; the list keeps its right edge inside the top frame.
+        int width = kPatternListWidth;
+        for (const auto& item : s.CmbPttnItems) {
+            const int text = window().textWidth(C::CmbPttn, item);
+            if (text > width)
+                width = text + 380;
+        }
+        const auto& frame = controls().at(C::FrmTool_0);
+        patterns.width = width;
+        patterns.left = frame.width - width - (frame.left + 40);
+        patterns.items = s.CmbPttnItems;
+    }
+    patterns.selected = s.CmbPttnIndex;
 }
 
 void CalculatorPane::openPatternList()

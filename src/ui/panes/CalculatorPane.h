@@ -66,6 +66,7 @@ private:
     void PriceListMenu();
     void PriceBreakdownMenu();
     void openPatternList();
+    void presentPatternList();
     void hideHoverClear();
     void letter(const KeyEvent& key);
     void selectNextVent();

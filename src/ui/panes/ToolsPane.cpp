@@ -1,5 +1,6 @@
 #include "ui/panes/ToolsPane.h"
 
+#include "documents/Patterns.h"
 #include "store/MiscRecord.h"
 #include "store/Text.h"
 
@@ -159,10 +160,14 @@ void ToolsPane::run(ToolCommand command)
         toolMenu(command, MenuId::MnuCalc_1);
         break;
     case T::BlockPatterns:
+        BlockPatterns();
+        break;
     case T::UpdatePatterns:
+        UpdatePatterns();
+        break;
     case T::DataUtilities:
     case T::DataBackup:
-        // Arrive with the patterns file and the data utilities.
+        // Arrive with the data utilities.
         break;
     case T::Exit:
         window().endProgram();
@@ -189,6 +194,50 @@ void ToolsPane::run(ToolCommand command)
         window().runPaneCommand(PaneCommand::CloseAbout);
         break;
     }
+}
+
+store::Result<void> ToolsPane::FillPatternList()
+{
+    auto names = documents::FillPatternList(m_services.dataFile.paths().programFolder, m_db);
+    if (!names)
+        return names.error();
+    m_calc.setPatternList(*names);
+    return {};
+}
+
+void ToolsPane::BlockPatterns()
+{
+    const fs::path folder = m_services.dataFile.paths().programFolder;
+    if (auto written = documents::WritePatternsFile(folder, m_db); !written) {
+        window().reportFailure(written.error());
+        return;
+    }
+    if (window().windowVisible() && !m_services.shell.openFile(folder / documents::kPatternsFileName)) {
+        ports::Message msg;
+        msg.text = "Cannot open the block patterns file " + (folder / documents::kPatternsFileName).string()
+            + ".\nOpen it with a text editor, then click 'Update Patterns'.";
+        msg.icon = ports::MsgIcon::Warning;
+        window().showMessage(msg);
+    }
+}
+
+void ToolsPane::UpdatePatterns()
+{
+    const auto& s = m_calc.state();
+    const std::string selected = s.CmbPttnIndex >= 0 && s.CmbPttnIndex < static_cast<int>(s.CmbPttnItems.size())
+        ? s.CmbPttnItems[static_cast<std::size_t>(s.CmbPttnIndex)]
+        : std::string();
+    auto update = documents::UpdatePatterns(m_services.dataFile.paths().programFolder, m_db, selected);
+    if (!update) {
+        // The table and the chooser stay as they were.
+        window().reportFailure(update.error());
+        return;
+    }
+    const bool visible = window().windowVisible();
+    const int select = visible && update->remembered ? static_cast<int>(*update->remembered) : 0;
+    m_calc.setPatternList(update->names, select);
+    if (visible && !update->names.empty())
+        window().openDropDown(C::CmbPttn);
 }
 
 void ToolsPane::toolMenu(ToolCommand command, MenuId menu)

@@ -67,6 +67,8 @@ public:
     void menuClick(MenuItemId item) override;
     std::optional<bool> shortcut(const KeyEvent& key) override;
 
+    // The pattern chooser from the data file's names, as the window starts.
+    store::Result<void> FillPatternList();
     // Runs a tool command after the common guard.
     void run(ToolCommand command);
     // Opens the vendor's web site (the menu's "Web" and the About pane's address run it
@@ -75,6 +77,8 @@ public:
 
 private:
     void toolMenu(ToolCommand button, MenuId menu);
+    void BlockPatterns();
+    void UpdatePatterns();
     void startCalculator();
     void startVellumor();
     enum class Launch { NotThere, Started, Failed };
