@@ -44,6 +44,8 @@ public:
     // The desktop: nothing a window test does opens a real editor or browser.
     FakeClock clock;
     FakeShell shell;
+    // The shell the program uses: the recording one unless a test hands it the real one.
+    ports::Shell* shellPort = &shell;
     FakeFileDialog fileDialog;
     // Nothing prints unless a test asks for the system's default printer (null here).
     FakePrinter fakePrinter;
@@ -72,7 +74,7 @@ public:
         settings.values = {{"Options/SHW", "100"}, {"Options/DataFilePassword", kTestKey}};
         m_app = std::make_unique<app::Application>(
             lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
-            app::Services{&dialogs, &screen, &settings, &startScreen, &clock, &shell, &fileDialog, printer});
+            app::Services{&dialogs, &screen, &settings, &startScreen, &clock, shellPort, &fileDialog, printer});
         const auto started = m_app->start();
         dialogs.messages.clear();
         return started;
