@@ -275,5 +275,25 @@ TEST_F(ToolsTest, theChooserAtStartSkipsRefusedNamesAndAnEmptyTableIsFilledFromT
     EXPECT_EQ(next.state().TxtPttn, "Stars");
 }
 
+// A saved panel whose pattern is gone from a full list cannot be opened: the user is sent
+// to the patterns file to make room.
+TEST_F(ToolsTest, aSavedPanelWhosePatternCannotBeAddedOpensThePatternsFile)
+{
+    solve("48", "64");
+    click(ControlId::CmdList_1);
+    const std::string key = s().PanelKey;
+    ASSERT_TRUE(db.execute("UPDATE Save SET FPattern = 'Mosaic'").ok());
+    for (int i = 0; i < 51; ++i)
+        ASSERT_TRUE(db.execute("INSERT INTO Patterns (PName, Position, XSelect) VALUES (?1, ?2, 0)",
+                               {"Name " + std::to_string(i), std::int64_t(3 + i)})
+                        .ok());
+    form.keyDown({ui::Key::Escape}); // a new panel in the calculator
+    EXPECT_FALSE(form.workbench().opener().open(key));
+    EXPECT_NE(dialogs.lastText().find("There are 50 patterns names already on the list."), std::string::npos);
+    ASSERT_EQ(shell.openedFiles.size(), 1u);
+    EXPECT_EQ(shell.openedFiles[0], patternsFile());
+    EXPECT_TRUE(fs::exists(patternsFile()));
+}
+
 } // namespace
 } // namespace lumenar::test
