@@ -1,6 +1,6 @@
 // The real window starts a real program: the desktop calculator is the first one found on
 // the PATH, here a test-only folder holding one stand-in, started detached by the real
-// shell adapter.
+// shell adapter. Exit closes the window.
 #include "support/AppFixture.h"
 
 #include <QFile>
@@ -51,6 +51,15 @@ private slots:
         QCOMPARE(started.readAll().trimmed(), QFile::encodeName(bin.filePath("xcalc")));
         QVERIFY(m_app.dialogs.messages.empty());
         QVERIFY(calculator->isEnabled());
+        m_app.stop();
+    }
+
+    void exit_closesTheWindow()
+    {
+        QCOMPARE(m_app.start(), app::Application::Start::WindowShown);
+        QTest::mouseClick(m_app.control<QPushButton>(ControlId::CmdList_4), Qt::LeftButton);
+        QTest::mouseClick(m_app.control<QPushButton>(ControlId::CmdOpt_5), Qt::LeftButton);
+        QTRY_VERIFY(!m_app.window()->isVisible());
         m_app.stop();
     }
 };
