@@ -50,6 +50,8 @@ public:
     // Nothing prints unless a test asks for the system's default printer (null here).
     FakePrinter fakePrinter;
     ports::Printer* printer = &fakePrinter;
+    // The real help window, looking beside the test program, unless a test gives another.
+    ports::HelpViewer* help = nullptr;
 
     AppFixture() { usePrivateRuntimeFolder(); }
     ~AppFixture() { stop(); }
@@ -74,7 +76,7 @@ public:
         settings.values = {{"Options/SHW", "100"}, {"Options/DataFilePassword", kTestKey}};
         m_app = std::make_unique<app::Application>(
             lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
-            app::Services{&dialogs, &screen, &settings, &startScreen, &clock, shellPort, &fileDialog, printer});
+            app::Services{&dialogs, &screen, &settings, &startScreen, &clock, shellPort, &fileDialog, printer, help});
         const auto started = m_app->start();
         dialogs.messages.clear();
         return started;
