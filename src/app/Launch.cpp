@@ -50,6 +50,7 @@ lifecycle::PathSources pathSources(int argc, char** argv)
     s.executableFolder =
         ec ? fs::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) : exe.parent_path();
     s.executableFolderWritable = ::access(s.executableFolder.c_str(), W_OK) == 0;
+    s.installedCopy = fs::is_directory(s.executableFolder / ".." / "share" / "lumenar", ec);
     s.currentFolder = fs::current_path(ec);
     return s;
 }

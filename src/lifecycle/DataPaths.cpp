@@ -86,7 +86,7 @@ DataPaths resolveDataPaths(const PathSources& s)
 
     if (auto program = firstGiven(optionValue(s.arguments, kProgramFolderOption), s.programFolderEnv))
         paths.programFolder = absoluteFolder(*program, s.currentFolder);
-    else if (!s.executableFolder.empty() && s.executableFolderWritable)
+    else if (!s.executableFolder.empty() && s.executableFolderWritable && !s.installedCopy)
         paths.programFolder = absoluteFolder(s.executableFolder, s.currentFolder);
     else
         paths.programFolder = fallback;

@@ -35,6 +35,10 @@ struct PathSources {
     std::filesystem::path home;
     std::filesystem::path executableFolder;
     bool executableFolderWritable = false;
+    // The program runs from an installed layout (bin/ beside share/lumenar/): its folder is
+    // the system's, never the place for the user's files, even for a user who may write
+    // there (root).
+    bool installedCopy = false;
     std::filesystem::path currentFolder; // relative options are taken from here
 };
 
@@ -49,9 +53,9 @@ std::optional<std::string> optionValue(const std::vector<std::string>& arguments
 
 // The data folder: --data-folder, else LUMENAR_DATA_FOLDER, else ~/Lumenar. The program
 // folder: --program-folder, else LUMENAR_PROGRAM_FOLDER, else the executable's folder when
-// it is writable, else ~/Lumenar. Both absolute and without "." or ".." parts; an empty
-// option or variable counts as absent. The drive root is the home folder with its
-// trailing separator.
+// it is writable and not an installed copy's, else ~/Lumenar. Both absolute and without
+// "." or ".." parts; an empty option or variable counts as absent. The drive root is the
+// home folder with its trailing separator.
 DataPaths resolveDataPaths(const PathSources& sources);
 
 // Makes `folder` and any missing folder above it, each private to the user (0700); folders

@@ -35,6 +35,7 @@ struct PathCase {
     bool exeWritable;
     const char* data;
     const char* program;
+    bool installed = false;
 };
 
 TEST(DataPathsTest, foldersComeFromOptionThenVariableThenDefault)
@@ -42,6 +43,22 @@ TEST(DataPathsTest, foldersComeFromOptionThenVariableThenDefault)
     const PathCase cases[] = {
         {"defaults, executable folder read-only", {}, {}, {}, false, "/home/ann/Lumenar", "/home/ann/Lumenar"},
         {"defaults, executable folder writable", {}, {}, {}, true, "/home/ann/Lumenar", "/opt/lumenar/bin"},
+        {"installed copy, even where its user may write",
+         {},
+         {},
+         {},
+         true,
+         "/home/ann/Lumenar",
+         "/home/ann/Lumenar",
+         true},
+        {"installed copy with a program folder given",
+         {"--program-folder", "/p"},
+         {},
+         {},
+         true,
+         "/home/ann/Lumenar",
+         "/p",
+         true},
         {"options", {"--data-folder", "/d", "--program-folder", "/p"}, "/x", "/y", true, "/d", "/p"},
         {"options with =", {"--data-folder=/d", "--program-folder=/p"}, {}, {}, false, "/d", "/p"},
         {"variables", {}, "/x", "/y", true, "/x", "/y"},
@@ -75,6 +92,7 @@ TEST(DataPathsTest, foldersComeFromOptionThenVariableThenDefault)
         s.dataFolderEnv = c.dataEnv;
         s.programFolderEnv = c.programEnv;
         s.executableFolderWritable = c.exeWritable;
+        s.installedCopy = c.installed;
         const auto paths = lifecycle::resolveDataPaths(s);
         EXPECT_EQ(paths.dataFolder, fs::path(c.data));
         EXPECT_EQ(paths.programFolder, fs::path(c.program));
