@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured and built tree with CPack and checks what a
+# user's apt would see: the control fields, the dependencies found and declared, and the
+# files, with the icons drawn in their sizes and a valid desktop entry.
+#   check-package.sh <build folder> <version> <work folder>
+# Exit 77 (skipped) when the Debian packaging tools are missing.
+set -euo pipefail
+
+build=$1
+version=$2
+work=$3
+
+for tool in dpkg-deb dpkg-shlibdeps dpkg file; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing (install dpkg-dev and file: scripts/deps.sh)"
+        exit 77
+    fi
+done
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log" >&2
+    fail "cpack did not make the package"
+}
+
+arch=$(dpkg --print-architecture)
+deb="$work/lumenar_${version}_${arch}.deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(cd "$work" && ls ./*.deb 2>/dev/null)"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = lumenar ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Maintainer)" = "Orvane Software <support@orvane.example>" ] || fail "Maintainer: $(field Maintainer)"
+[ -n "$(field Description)" ] || fail "no Description"
+[ -n "$(field Section)" ] || fail "no Section"
+
+# Found by dpkg-shlibdeps from the program's libraries, and declared for what it loads.
+depends=$(field Depends)
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libsqlcipher0 \
+    libcups2 libc6 libstdc++6 fonts-liberation; do
+    grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
+done
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+expected=(
+    ./usr/bin/lumenar
+    ./usr/share/lumenar/help/index.html
+    ./usr/share/applications/lumenar.desktop
+    ./usr/share/icons/hicolor/scalable/apps/lumenar.svg
+)
+for size in 16 32 48 64 128 256; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/lumenar.png")
+done
+for path in "${expected[@]}"; do
+    grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+done
+# Nothing of the tests or benchmarks.
+if grep -Eiq 'test|bench|RenderIcon' <<<"$contents"; then
+    fail "the package holds build or test files: $(grep -Ei 'test|bench|RenderIcon' <<<"$contents")"
+fi
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+for size in 16 32 48 64 128 256; do
+    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/lumenar.png"
+    file -b "$png" | grep -q "PNG image data, $size x $size" || fail "$png: $(file -b "$png")"
+done
+file -b "$root/usr/bin/lumenar" | grep -q "ELF.*stripped" || fail "usr/bin/lumenar: $(file -b "$root/usr/bin/lumenar")"
+file -b "$root/usr/bin/lumenar" | grep -q "not stripped" && fail "usr/bin/lumenar is not stripped"
+# Every page of the help that a link names is in the package.
+for page in $(grep -oh 'href="[a-z]*\.html' "$root/usr/share/lumenar/help/"*.html | sed 's/href="//' | sort -u); do
+    [ -f "$root/usr/share/lumenar/help/$page" ] || fail "the help links to $page, which is not installed"
+done
+
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$root/usr/share/applications/lumenar.desktop" || fail "the desktop entry is not valid"
+else
+    echo "note: desktop-file-validate is missing (desktop-file-utils); the desktop entry was not validated"
+fi
+
+echo "ok: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB; Depends: $depends"
