@@ -395,11 +395,12 @@ void MainWindow::apply(QWidget* w, const ui::Control& c, const ui::Control* befo
             b->setIconSize(iconSizeFor(b->size()));
     }
     if (changed(&ui::Control::fontPoints) || changed(&ui::Control::bold) || changed(&ui::Control::italic)
-        || changed(&ui::Control::fontName)) {
+        || changed(&ui::Control::underline) || changed(&ui::Control::fontName)) {
         QFont font(QString::fromStdString(c.fontName));
         font.setPointSizeF(c.fontPoints);
         font.setBold(c.bold);
         font.setItalic(c.italic);
+        font.setUnderline(c.underline);
         // A new font re-polishes the widget and its children: only a different one.
         if (w->font() != font)
             w->setFont(font);

@@ -33,6 +33,7 @@ struct Control {
     double fontPoints = 8.25;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
     std::string fontName = "Arial";
     std::string tooltip;
     std::vector<std::string> items; // combo and list boxes

@@ -265,6 +265,8 @@ bool MainForm::keyDown(const KeyEvent& k)
 
 void MainForm::runPaneCommand(PaneCommand command)
 {
+    for (Pane* p : m_panes)
+        p->beforePaneCommand(command);
     const auto shown = m_layout.run(command);
     if (!shown)
         return;

@@ -87,6 +87,8 @@ public:
     void AboutCommand() { runPaneCommand(PaneCommand::About); }
     void CloseAbout() { runPaneCommand(PaneCommand::CloseAbout); }
     void CloseTools() { runPaneCommand(PaneCommand::CloseTools); }
+    // The random numbers in [0, 1) the About pane draws its colours from.
+    void setRandomSource(AboutPane::Random random) { m_about.setRandom(std::move(random)); }
 
     // ---- what the window shows ----
     const std::vector<Control>& view();
@@ -152,6 +154,7 @@ private:
     bool groupShown(PaneGroup group) const override { return m_layout.groupShown(group); }
     int textWidth(ControlId control, std::string_view text) const override;
     void endProgram() override { m_endRequested = true; }
+    void openWebSite() override { m_tools.openWebSite(); }
 
     void reportFailure(const store::DbError& error) override;
     void openPatternsFile() override { m_tools.run(ToolCommand::BlockPatterns); }
@@ -201,7 +204,7 @@ private:
                           m_work.opener(),
                           {m_header, m_calendar, m_documents}};
     HeaderPane m_headerPane{m_controls, *this, m_calc, m_work.totals(), m_header, m_calendar};
-    AboutPane m_about{m_controls, *this};
+    AboutPane m_about{m_controls, *this, m_calc, m_calendar};
     CompanyPane m_company{m_controls, *this, m_calc, m_work};
     std::array<Pane*, 7> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_headerPane, &m_about, &m_company};
 

@@ -65,6 +65,8 @@ public:
     virtual void windowActivated() {}
     virtual void frameClicked() {}
     virtual void frameMouseMove() {}
+    // A pane command is about to run.
+    virtual void beforePaneCommand(PaneCommand) {}
     // A pane command ran; `shown` is the group it brought into view (None when it closed
     // or resized only).
     virtual void afterPaneCommand(PaneCommand, PaneGroup /*shown*/) {}

@@ -1,18 +1,58 @@
 #include "ui/panes/AboutPane.h"
 
+#include "ui/panes/ToolsPane.h"
+
+#include <array>
+#include <random>
+
 namespace lumenar::ui {
 
 namespace {
 
 using C = ControlId;
 
+constexpr std::array<unsigned, 16> kConsolePalette{
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
+constexpr const char* kCredits = "Lumenar\n"
+                                 "written at Orvane Software by\n"
+                                 "Mara Ellison, Tomas Reyes,\n"
+                                 "June Okafor and Ben Halloway.\n"
+                                 "With thanks to the glass-block installers\n"
+                                 "who measured, priced and tested every panel.";
+
+bool isAboutLabel(ControlId id)
+{
+    const int i = indexOf(id);
+    return i >= 0 && id == indexed(C::LblAbout_0, i);
+}
+
+double systemRandom()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
 } // namespace
 
-AboutPane::AboutPane(ControlSet& controls, WindowServices& window)
+unsigned consoleColor(int number)
+{
+    return kConsolePalette.at(static_cast<std::size_t>(number));
+}
+
+AboutPane::AboutPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
+                     documents::DueDateCalendar& calendar)
     : Pane(controls, window)
+    , m_calc(calc)
+    , m_calendar(calendar)
+    , m_random(systemRandom)
 {
     const C f10 = C::FrmTool_10;
     add(makeControl(C::ImgLogo_0, ControlKind::Image, f10, 120, 240, 480, 480)).transparent = true;
+    // The title twice, the second a little lower and to the right behind the first, as a
+    // light shadow.
     for (C id : {C::LblAbout_9, C::LblAbout_0}) {
         const int shift = id == C::LblAbout_9 ? 1 : 0;
         auto& title =
@@ -23,21 +63,52 @@ AboutPane::AboutPane(ControlSet& controls, WindowServices& window)
     add(makeControl(C::LblAbout_1, ControlKind::Label, f10, 945, 780, 3600, 240,
                     "Copyright \xC2\xA9 2026 Orvane Software"))
         .transparent = true;
+    // The company frame below overlaps the pane's last 105 twips: everything ends above it.
     add(makeControl(C::LinAbout_0, ControlKind::Shape, f10, 120, 1110, 4480, 15));
-    add(makeControl(C::TxtAbout, ControlKind::TextBox, f10, 120, 1200, 4480, 780,
-                    "Lumenar " LUMENAR_VERSION " lays out, prices and invoices glass-block window panels."))
+    add(makeControl(C::TxtAbout, ControlKind::TextBox, f10, 120, 1230, 4480, 390,
+                    "Lumenar " LUMENAR_VERSION ": glass-block panels laid out and priced"))
         .locked = true;
-    add(makeControl(C::LinAbout_1, ControlKind::Shape, f10, 120, 2070, 4480, 15));
-    auto& vellumor = add(makeControl(C::LblAbout_3, ControlKind::Label, f10, 120, 2130, 4480, 240,
+    add(makeControl(C::LinAbout_1, ControlKind::Shape, f10, 120, 1740, 4480, 15));
+    auto& vellumor = add(makeControl(C::LblAbout_3, ControlKind::Label, f10, 120, 1830, 4480, 240,
                                      "Draw, print and customize your panels with Vellumor."));
     vellumor.italic = true, vellumor.transparent = true;
-    add(makeControl(C::LblAbout_4, ControlKind::Label, f10, 120, 2370, 900, 240, "Available at")).transparent = true;
-    auto& site = add(makeControl(C::LblAbout_5, ControlKind::Label, f10, 1020, 2370, 2400, 240, "www.orvane.example"));
-    site.transparent = true, site.pointingHand = true;
-    auto& credits = add(makeControl(C::LblAbout_6, ControlKind::Label, f10, 120, 1200, 4480, 1200));
-    credits.visible = false, credits.transparent = true;
+    add(makeControl(C::LblAbout_4, ControlKind::Label, f10, 120, 2100, 900, 240, "Available at")).transparent = true;
+    auto& site = add(makeControl(C::LblAbout_5, ControlKind::Label, f10, 1020, 2100, 2400, 240, kVendorSite));
+    site.transparent = true, site.pointingHand = true, site.underline = true;
+    auto& credits = add(makeControl(C::LblAbout_6, ControlKind::Label, f10, 120, 1140, 4480, 1320, kCredits));
+    credits.visible = false, credits.transparent = true, credits.align = Align::Center;
     auto& close = add(makeControl(C::CmdOpt_13, ControlKind::Button, f10, 4410, 200, 195, 195));
     close.tooltip = " Close ";
+}
+
+void AboutPane::click(ControlId id)
+{
+    if (id == C::CmdOpt_13) {
+        // Close About is tool command 13 and passes the tool commands' guard.
+        if (m_calc.guard())
+            window().runPaneCommand(PaneCommand::CloseAbout);
+        return;
+    }
+    if (id == C::ImgLogo_0 || isAboutLabel(id))
+        m_calendar.hide();
+    if (id == C::LblAbout_5)
+        window().openWebSite();
+}
+
+void AboutPane::beforePaneCommand(PaneCommand command)
+{
+    // Each opening of the pane draws its colour; opening it again while shown keeps it.
+    if (command != PaneCommand::About || window().groupShown(PaneGroup::About))
+        return;
+    const unsigned color = consoleColor(colorNumber());
+    for (C id : {C::LblAbout_3, C::LblAbout_4, C::LblAbout_5})
+        ctl(id).foreColor = color;
+}
+
+int AboutPane::colorNumber()
+{
+    const int c = static_cast<int>(16 * m_random());
+    return c < 0 || c > 15 ? 0 : c;
 }
 
 bool AboutPane::interceptKey(const KeyEvent& k)

@@ -303,11 +303,16 @@ std::optional<bool> HeaderPane::shortcut(const KeyEvent& k)
     return true;
 }
 
-void HeaderPane::afterPaneCommand(PaneCommand command, PaneGroup)
+void HeaderPane::afterPaneCommand(PaneCommand command, PaneGroup shown)
 {
     if (command == PaneCommand::Invoice || command == PaneCommand::Prices || command == PaneCommand::About
         || command == PaneCommand::CloseTools)
         m_calendar.hide();
+    if (command == PaneCommand::CloseAbout && shown == PaneGroup::Invoice) {
+        // Back to the invoice: the first Bill To line.
+        m_calendar.hide();
+        window().setFocus(C::TxtInfo_0);
+    }
 }
 
 void HeaderPane::present()

@@ -430,9 +430,9 @@ void InvoicePane::itemChecked(ControlId id, int index, bool checked)
         m_list.checkLine(index, checked);
 }
 
-void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup)
+void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup shown)
 {
-    if (command == PaneCommand::Invoice)
+    if (command == PaneCommand::Invoice || (command == PaneCommand::CloseAbout && shown == PaneGroup::Invoice))
         m_list.setHighlight(-1);
 }
 

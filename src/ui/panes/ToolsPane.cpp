@@ -108,6 +108,8 @@ void ToolsPane::click(ControlId id)
 {
     if (isToolButton(id))
         run(static_cast<ToolCommand>(indexOf(id)));
+    else if (id == C::LblAbout_7 || id == C::LblAbout_8)
+        m_calendar.hide(); // as a click on any of the About labels
 }
 
 void ToolsPane::gotFocus(ControlId id)
