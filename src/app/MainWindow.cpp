@@ -150,6 +150,15 @@ ui::KeyEvent toKeyEvent(const QKeyEvent* e)
     return k;
 }
 
+ui::MouseEvent toMouseEvent(Qt::KeyboardModifiers mods)
+{
+    ui::MouseEvent m;
+    m.shift = mods & Qt::ShiftModifier;
+    m.ctrl = mods & Qt::ControlModifier;
+    m.alt = mods & Qt::AltModifier;
+    return m;
+}
+
 } // namespace
 
 MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
@@ -202,6 +211,13 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
         menu->setObjectName(QString::fromStdString(m.name()));
         m_menus[ui::slot(m.id)] = menu;
     }
+    // The model's one timer, at its interval of a millisecond; the window shows every tick.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_form.timerTick();
+        afterEvent();
+    });
     qApp->installEventFilter(this);
     // A message box shows the window as the model has it at that moment: a refused price
     // stands in its field behind the message.
@@ -251,7 +267,7 @@ QWidget* MainWindow::create(const ui::Control& c)
         auto* b = new QPushButton(parent);
         b->setIcon(picture);
         connect(b, &QPushButton::pressed, this, [this, n = c.id] {
-            m_form.mouseDown(n);
+            m_form.mouseDown(n, toMouseEvent(QApplication::keyboardModifiers()));
             afterEvent();
         });
         connect(b, &QPushButton::clicked, this, [this, n = c.id] {
@@ -683,9 +699,18 @@ void MainWindow::syncFocus()
     m_syncingFocus = false;
 }
 
+void MainWindow::syncTimer()
+{
+    if (m_form.timerRunning() && !m_timer->isActive())
+        m_timer->start();
+    else if (!m_form.timerRunning() && m_timer->isActive())
+        m_timer->stop();
+}
+
 void MainWindow::afterEvent()
 {
     refresh();
+    syncTimer();
     if (endIfRequested())
         return;
     if (auto request = m_form.takeMenuRequest())
@@ -816,8 +841,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         const ui::ControlId name = *id;
         if (event->type() == QEvent::MouseButtonPress) {
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                m_form.mouseDown(name);
+            if (const auto* press = static_cast<QMouseEvent*>(event); press->button() == Qt::LeftButton) {
+                m_form.mouseDown(name, toMouseEvent(press->modifiers()));
                 m_form.click(name);
                 afterEvent();
             }

@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QListWidget;
 class QMenu;
+class QTimer;
 
 #include <QPoint>
 
@@ -55,6 +56,8 @@ private:
     bool pressTakesFocus(QAbstractButton* button);
     void afterEvent();
     void syncFocus();
+    // Runs the timer while the model says its timer runs.
+    void syncTimer();
     // The control a widget shows, nullopt for any other widget.
     std::optional<ui::ControlId> controlOf(const QObject* widget) const;
 
@@ -68,6 +71,7 @@ private:
     std::deque<QPoint> m_pendingMoves; // positions set here whose move events are still due
     bool m_refreshing = false;
     bool m_syncingFocus = false;
+    QTimer* m_timer = nullptr;
 };
 
 } // namespace lumenar::app

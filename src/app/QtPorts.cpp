@@ -3,6 +3,7 @@
 #include "lifecycle/DataPaths.h"
 #include "lifecycle/SettingsKeys.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
@@ -324,6 +325,11 @@ ports::ScreenSize QtScreen::size() const
         s.height = r.height() * kTwipsPerPixel;
     }
     return s;
+}
+
+void QtScreen::beep()
+{
+    QApplication::beep();
 }
 
 namespace {

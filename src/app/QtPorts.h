@@ -69,6 +69,7 @@ class QtScreen : public ports::Screen {
 public:
     ports::ScreenSize size() const override;
     int textWidth(std::string_view text, std::string_view fontName, double points, bool bold) const override;
+    void beep() override;
 
 private:
     QtTextMetrics m_metrics;

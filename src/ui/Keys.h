@@ -1,4 +1,4 @@
-// Keys as the window model sees them, independent of any toolkit's key codes.
+// Keys and mouse presses as the window model sees them, independent of any toolkit's codes.
 #pragma once
 
 namespace lumenar::ui {
@@ -23,6 +23,13 @@ enum class Key {
 struct KeyEvent {
     Key key = Key::Other;
     char ch = 0; // 'A'..'Z' for Letter (upper case), '0'..'9' for Digit
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// The left mouse button going down, with the modifier keys held at that moment.
+struct MouseEvent {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;

@@ -12,7 +12,7 @@ MainForm::MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& 
     , m_calendar(documents.clock)
     , m_documents(m_work, std::move(documents))
     , m_layout(m_controls, screen)
-    , m_tools(m_controls, *this, m_calc, m_db, m_calendar, tools)
+    , m_tools(m_controls, *this, m_calc, m_db, m_calendar, m_banner, tools)
 {
     for (Pane* pane : m_panes) {
         for (const auto& c : m_controls.all()) {
@@ -83,11 +83,11 @@ void MainForm::click(ControlId id)
     }
 }
 
-void MainForm::mouseDown(ControlId id)
+void MainForm::mouseDown(ControlId id, const MouseEvent& mouse)
 {
     const Action action(*this);
     if (Pane* pane = owner(id))
-        pane->mouseDown(id);
+        pane->mouseDown(id, mouse);
 }
 
 void MainForm::rightClick(ControlId id)
@@ -272,6 +272,12 @@ void MainForm::runPaneCommand(PaneCommand command)
         return;
     for (Pane* p : m_panes)
         p->afterPaneCommand(command, *shown);
+}
+
+void MainForm::timerTick()
+{
+    const Action action(*this);
+    m_about.timerTick();
 }
 
 // ---- what the window shows ------------------------------------------------------------

@@ -54,7 +54,8 @@ public:
 
     // ---- events ----
     void click(ControlId id);
-    void mouseDown(ControlId id);
+    // The left button going down on a control, with the modifier keys held.
+    void mouseDown(ControlId id, const MouseEvent& mouse = {});
     void mouseUp(ControlId id);
     void rightClick(ControlId id);
     void doubleClick(ControlId id);
@@ -87,7 +88,12 @@ public:
     void AboutCommand() { runPaneCommand(PaneCommand::About); }
     void CloseAbout() { runPaneCommand(PaneCommand::CloseAbout); }
     void CloseTools() { runPaneCommand(PaneCommand::CloseTools); }
-    // The random numbers in [0, 1) the About pane draws its colours from.
+
+    // ---- the timer (Timer1): it runs while the About pane's hidden credits show ----
+    bool timerRunning() const { return m_about.timerRunning(); }
+    // One tick of the timer, every millisecond while it runs.
+    void timerTick();
+    // The random numbers in [0, 1) the About pane draws its colours and directions from.
     void setRandomSource(AboutPane::Random random) { m_about.setRandom(std::move(random)); }
 
     // ---- what the window shows ----
@@ -189,6 +195,9 @@ private:
     documents::DueDateCalendar m_calendar;
     documents::InvoiceDocuments m_documents;
 
+    // Where the hidden credits have moved the banner under the panes.
+    Banner m_banner;
+
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
     ToolsPane m_tools;
@@ -204,7 +213,7 @@ private:
                           m_work.opener(),
                           {m_header, m_calendar, m_documents}};
     HeaderPane m_headerPane{m_controls, *this, m_calc, m_work.totals(), m_header, m_calendar};
-    AboutPane m_about{m_controls, *this, m_calc, m_calendar};
+    AboutPane m_about{m_controls, *this, m_calc, m_screen, m_header, m_work.totals(), m_calendar, m_banner};
     CompanyPane m_company{m_controls, *this, m_calc, m_work};
     std::array<Pane*, 7> m_panes{&m_tools, &m_prices, &m_calcPane, &m_invoice, &m_headerPane, &m_about, &m_company};
 

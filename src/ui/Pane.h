@@ -25,7 +25,7 @@ public:
 
     // Events of the pane's own controls.
     virtual void click(ControlId) {}
-    virtual void mouseDown(ControlId) {}
+    virtual void mouseDown(ControlId, const MouseEvent&) {}
     virtual void mouseUp(ControlId) {}
     // The right mouse button clicked on a control.
     virtual void rightClick(ControlId) {}

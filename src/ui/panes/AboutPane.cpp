@@ -2,6 +2,7 @@
 
 #include "ui/panes/ToolsPane.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -11,10 +12,24 @@ namespace {
 
 using C = ControlId;
 
+constexpr int kLogoLeft = 120;
+constexpr int kLogoTop = 240;
+// The credits step starts at this many twips per tick; F12 adds kStepIncrease up to
+// kStepMost, and past it the step starts over.
+constexpr int kStepLeast = 90;
+constexpr int kStepIncrease = 30;
+constexpr int kStepMost = 300;
+// The logo bounces off this line rather than the frame's top, where the title sits.
+constexpr int kBounceTop = 60;
+
 constexpr std::array<unsigned, 16> kConsolePalette{
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
+
+// The description and the Vellumor lines, which the credits text takes the place of.
+constexpr std::array kInfoControls{C::TxtAbout,   C::LinAbout_0, C::LinAbout_1,
+                                   C::LblAbout_3, C::LblAbout_4, C::LblAbout_5};
 
 constexpr const char* kCredits = "Lumenar\n"
                                  "written at Orvane Software by\n"
@@ -22,6 +37,11 @@ constexpr const char* kCredits = "Lumenar\n"
                                  "June Okafor and Ben Halloway.\n"
                                  "With thanks to the glass-block installers\n"
                                  "who measured, priced and tested every panel.";
+
+// The due dates, deposit and labor amount that together open the credits.
+constexpr std::array kCreditsDates{"04/27", "11/09", "06/14"};
+constexpr const char* kCreditsDeposit = "$465.19";
+constexpr const char* kCreditsLabor = "$387.46";
 
 bool isAboutLabel(ControlId id)
 {
@@ -42,15 +62,20 @@ unsigned consoleColor(int number)
     return kConsolePalette.at(static_cast<std::size_t>(number));
 }
 
-AboutPane::AboutPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                     documents::DueDateCalendar& calendar)
+AboutPane::AboutPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, ports::Screen& screen,
+                     const documents::InvoiceHeader& header, const invoice::Totals& totals,
+                     documents::DueDateCalendar& calendar, Banner& banner)
     : Pane(controls, window)
     , m_calc(calc)
+    , m_screen(screen)
+    , m_header(header)
+    , m_totals(totals)
     , m_calendar(calendar)
+    , m_banner(banner)
     , m_random(systemRandom)
 {
     const C f10 = C::FrmTool_10;
-    add(makeControl(C::ImgLogo_0, ControlKind::Image, f10, 120, 240, 480, 480)).transparent = true;
+    add(makeControl(C::ImgLogo_0, ControlKind::Image, f10, kLogoLeft, kLogoTop, 480, 480)).transparent = true;
     // The title twice, the second a little lower and to the right behind the first, as a
     // light shadow.
     for (C id : {C::LblAbout_9, C::LblAbout_0}) {
@@ -95,6 +120,17 @@ void AboutPane::click(ControlId id)
         window().openWebSite();
 }
 
+void AboutPane::mouseDown(ControlId id, const MouseEvent& mouse)
+{
+    if (id != C::ImgLogo_0 || !mouse.shift || mouse.ctrl || mouse.alt)
+        return;
+    const std::string day = m_header.dueDate.substr(0, 5);
+    if (std::find(kCreditsDates.begin(), kCreditsDates.end(), day) == kCreditsDates.end()
+        || m_totals.depositText() != kCreditsDeposit || m_totals.laborAmountText() != kCreditsLabor)
+        return;
+    startCredits();
+}
+
 void AboutPane::beforePaneCommand(PaneCommand command)
 {
     // Each opening of the pane draws its colour; opening it again while shown keeps it.
@@ -111,14 +147,105 @@ int AboutPane::colorNumber()
     return c < 0 || c > 15 ? 0 : c;
 }
 
+// ---- the hidden credits ---------------------------------------------------------------
+
+void AboutPane::startCredits()
+{
+    showCredits(true);
+    m_direction = std::clamp(static_cast<int>(4 * m_random() + 1), 1, 4);
+    m_step = kStepLeast;
+    m_timerRunning = true;
+}
+
+void AboutPane::stopCredits()
+{
+    m_timerRunning = false;
+    auto& logo = ctl(C::ImgLogo_0);
+    logo.left = kLogoLeft, logo.top = kLogoTop;
+    m_banner = Banner{};
+    showCredits(false);
+}
+
+void AboutPane::showCredits(bool shown)
+{
+    for (C id : kInfoControls)
+        ctl(id).visible = !shown;
+    ctl(C::LblAbout_6).visible = shown;
+}
+
 bool AboutPane::interceptKey(const KeyEvent& k)
 {
-    // While the credits run, keys only steer them; Shift alone is let through.
-    if (!m_creditsRunning || (k.shift && !k.ctrl && !k.alt))
+    // While the credits run, keys only steer them; Shift alone lets a key through.
+    if (!m_timerRunning || (k.shift && !k.ctrl && !k.alt))
         return false;
-    if (k.key != Key::F12)
-        m_creditsRunning = false;
+    if (k.key == Key::F12)
+        m_step = m_step > kStepMost ? kStepLeast : m_step + kStepIncrease;
+    else
+        stopCredits();
     return true;
+}
+
+void AboutPane::frameMouseMove()
+{
+    if (m_timerRunning)
+        stopCredits();
+}
+
+void AboutPane::timerTick()
+{
+    if (!m_timerRunning)
+        return;
+    if (m_step > kStepMost || m_step < kStepLeast)
+        m_step = kStepLeast;
+    const unsigned color = consoleColor(colorNumber());
+
+    const Control& frame = controls().at(C::FrmTool_10);
+    auto& logo = ctl(C::ImgLogo_0);
+    const bool right = m_direction == 2 || m_direction == 3;
+    const bool down = m_direction == 3 || m_direction == 4;
+    logo.left += right ? m_step : -m_step;
+    logo.top += down ? m_step : -m_step;
+
+    const int rightEdge = frame.width - logo.width;
+    const int bottomEdge = frame.height - logo.height;
+    const int before = m_direction;
+    switch (m_direction) {
+    case 1:
+        if (logo.left <= 0)
+            m_direction = 2;
+        else if (logo.top <= kBounceTop)
+            m_direction = 4;
+        break;
+    case 2:
+        if (logo.left >= rightEdge)
+            m_direction = 1;
+        else if (logo.top <= kBounceTop)
+            m_direction = 3;
+        break;
+    case 3:
+        if (logo.left >= rightEdge)
+            m_direction = 4;
+        else if (logo.top >= bottomEdge)
+            m_direction = 2;
+        break;
+    default:
+        if (logo.left <= 0)
+            m_direction = 3;
+        else if (logo.top >= bottomEdge)
+            m_direction = 1;
+        break;
+    }
+    // Every other step bounces silently.
+    const bool quietStep = m_step == 120 || m_step == 180 || m_step == 240 || m_step == 300;
+    if (m_direction != before && !quietStep && window().groupShown(PaneGroup::About))
+        m_screen.beep();
+
+    // The banner's logo runs to the right, coming back in from the left edge.
+    if (m_banner.logoLeft >= frame.width)
+        m_banner.logoLeft = -controls().at(C::ImgLogo_1).width;
+    m_banner.logoLeft += m_step;
+    if (m_banner.logoLeft >= frame.width)
+        m_banner.titleColor = color;
 }
 
 } // namespace lumenar::ui

@@ -265,7 +265,7 @@ void CalculatorPane::click(ControlId id)
     }
 }
 
-void CalculatorPane::mouseDown(ControlId id)
+void CalculatorPane::mouseDown(ControlId id, const MouseEvent&)
 {
     if (id == C::CmdSum_0)
         m_calc.EqualsMouseDown();

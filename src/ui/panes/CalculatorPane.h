@@ -42,7 +42,7 @@ public:
                    invoice::SavedPanelOpener& opener);
 
     void click(ControlId id) override;
-    void mouseDown(ControlId id) override;
+    void mouseDown(ControlId id, const MouseEvent& mouse) override;
     void mouseUp(ControlId id) override;
     void doubleClick(ControlId id) override;
     void mouseMove(ControlId id) override;

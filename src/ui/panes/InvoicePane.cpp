@@ -368,7 +368,7 @@ std::optional<bool> InvoicePane::shortcut(const KeyEvent& k)
     return std::nullopt;
 }
 
-void InvoicePane::mouseDown(ControlId id)
+void InvoicePane::mouseDown(ControlId id, const MouseEvent&)
 {
     const bool amount = id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx;
     if (!amount || m_calc.state().ChkTimeOut == 1)

@@ -31,7 +31,7 @@ public:
 
     void click(ControlId id) override;
     void rightClick(ControlId id) override;
-    void mouseDown(ControlId id) override;
+    void mouseDown(ControlId id, const MouseEvent& mouse) override;
     void mouseUp(ControlId id) override;
     void doubleClick(ControlId id) override;
     void comboSelect(ControlId id, int index) override;

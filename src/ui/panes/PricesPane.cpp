@@ -173,7 +173,7 @@ void PricesPane::click(ControlId id)
         unselectAllVents();
 }
 
-void PricesPane::mouseDown(ControlId id)
+void PricesPane::mouseDown(ControlId id, const MouseEvent&)
 {
     // The vent picture toggles the box beside it.
     if (id == C::ImgVent_0)

@@ -24,7 +24,7 @@ public:
                calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Totals& totals);
 
     void click(ControlId id) override;
-    void mouseDown(ControlId id) override;
+    void mouseDown(ControlId id, const MouseEvent& mouse) override;
     // For List1 a click on entry `index`, which toggles its selection.
     void comboSelect(ControlId id, int index) override;
     void doubleClick(ControlId id) override;

@@ -70,11 +70,12 @@ std::optional<fs::path> vellumorIn(const std::string& folder)
 } // namespace
 
 ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, store::Database& db,
-                     documents::DueDateCalendar& calendar, ToolServices services)
+                     documents::DueDateCalendar& calendar, const Banner& banner, ToolServices services)
     : Pane(controls, window)
     , m_calc(calc)
     , m_db(db)
     , m_calendar(calendar)
+    , m_banner(banner)
     , m_services(services)
 {
     addMenu(makeMenu(
@@ -94,7 +95,7 @@ ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calcula
     // Banner under a right-hand pane while the tool bar is on: the title twice, the second
     // a little lower and to the right behind the first, as a light shadow.
     const C f7 = C::FrmTool_7;
-    add(makeControl(C::ImgLogo_1, ControlKind::Image, f7, 120, 90, 390, 390)).transparent = true;
+    add(makeControl(C::ImgLogo_1, ControlKind::Image, f7, Banner::kLogoLeft, 90, 390, 390)).transparent = true;
     for (C id : {C::LblAbout_8, C::LblAbout_7}) {
         const int shift = id == C::LblAbout_8 ? 1 : 0;
         auto& title =
@@ -145,6 +146,12 @@ std::optional<bool> ToolsPane::shortcut(const KeyEvent& key)
         return true;
     }
     return std::nullopt;
+}
+
+void ToolsPane::present()
+{
+    ctl(C::ImgLogo_1).left = m_banner.logoLeft;
+    ctl(C::LblAbout_7).foreColor = m_banner.titleColor;
 }
 
 void ToolsPane::run(ToolCommand command)

@@ -10,6 +10,7 @@
 #include "ports/Shell.h"
 #include "store/Database.h"
 #include "ui/Pane.h"
+#include "ui/panes/Banner.h"
 
 #include <array>
 #include <filesystem>
@@ -58,14 +59,16 @@ struct ToolServices {
 
 class ToolsPane : public Pane {
 public:
+    // `banner` is where the hidden credits display has moved the banner's logo and title.
     ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, store::Database& db,
-              documents::DueDateCalendar& calendar, ToolServices services);
+              documents::DueDateCalendar& calendar, const Banner& banner, ToolServices services);
 
     void click(ControlId id) override;
     void gotFocus(ControlId id) override;
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
     void menuClick(MenuItemId item) override;
     std::optional<bool> shortcut(const KeyEvent& key) override;
+    void present() override;
 
     // The pattern chooser from the data file's names, as the window starts.
     store::Result<void> FillPatternList();
@@ -91,6 +94,7 @@ private:
     calc::Calculator& m_calc;
     store::Database& m_db;
     documents::DueDateCalendar& m_calendar;
+    const Banner& m_banner;
     ToolServices m_services;
 };
 
