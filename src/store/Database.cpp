@@ -272,6 +272,21 @@ Result<void> Database::endAction()
     return action->commit();
 }
 
+Result<void> Database::commitAction()
+{
+    if (!m_action)
+        return {};
+    const std::unique_ptr<Txn> action = std::move(m_action);
+    return action->commit();
+}
+
+void Database::reopenAs(Database&& opened)
+{
+    const int depth = m_actionDepth;
+    *this = std::move(opened);
+    m_actionDepth = depth;
+}
+
 Result<void> Database::execute(std::string_view sql, const Values& params)
 {
     joinAction();

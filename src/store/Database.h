@@ -142,6 +142,14 @@ public:
     // Commits the action's writes when the outermost action ends; its failure rolls them
     // back and is returned.
     Result<void> endAction();
+    // Commits the writes of the action under way so far and lets the action go on: its
+    // later writes begin a new transaction. Lets an action close the file (close() would
+    // roll them back) without losing what it wrote before.
+    Result<void> commitAction();
+
+    // Takes `opened` in place of this database, which is closed: whoever holds this object
+    // goes on with the file opened again, and an action under way goes on in it.
+    void reopenAs(Database&& opened);
 
     // Writes every commit the log holds back into the file and empties the log, so that a
     // copy of the file alone holds all of it. Fails when the engine cannot do it whole: a

@@ -434,6 +434,41 @@ TEST_F(StoreTest, action_commitsItsWritesTogetherWhenTheOutermostEnds)
     EXPECT_EQ(db.query("SELECT Size FROM Panels")->size(), 2u);
 }
 
+// The data file's maintenance closes the file in the middle of the user's action and opens
+// it again in the same object: what the action wrote before is kept, and what it writes
+// afterwards is still one action, committed when it ends.
+TEST_F(StoreTest, action_goesOnAcrossACloseAndReopen)
+{
+    auto db = createDb();
+    createPanels(db);
+    auto sizes = [&] {
+        std::vector<std::string> out;
+        const auto rows = db.query("SELECT Size FROM Panels ORDER BY rowid");
+        EXPECT_TRUE(rows.ok());
+        for (const auto& row : *rows)
+            out.push_back(toText(row[0]));
+        return out;
+    };
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "the action ends" : "killed before the action ends");
+        ASSERT_OK(db.execute("DELETE FROM Panels"));
+        db.beginAction();
+        db.beginAction(); // the event's inner step
+        ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('before')"));
+        ASSERT_OK(db.commitAction());
+        db.close();
+        db.reopenAs(openDb());
+        ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('after')"));
+        ASSERT_OK(db.endAction());
+        if (ended)
+            ASSERT_OK(db.endAction());
+        // Closing now loses what is still in the open action, as a crash would.
+        db.close();
+        db = openDb();
+        EXPECT_EQ(sizes(), ended ? (std::vector<std::string>{"before", "after"}) : std::vector<std::string>{"before"});
+    }
+}
+
 // A transaction used to keep a raw pointer to its connection, so closing the database
 // under it left the transaction's destructor rolling back on freed memory.
 TEST_F(StoreTest, closeUnderOpenTransaction_rollsBackAndSpendsTheTransaction)
