@@ -248,6 +248,7 @@ store::Result<void> Application::buildWindow()
     store::Database& db = m_startup->database();
     m_dataUtilities =
         std::make_unique<lifecycle::DataUtilities>(db, m_paths, lifecycle::settings::dataFilePassword(m_settings));
+    m_dataUtilities->setBusyPointer([this](bool busy) { m_startScreen.setBusy(busy); });
     m_form = std::make_unique<ui::MainForm>(db, *m_dialogs, m_screen,
                                             documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell,
                                                                         m_fileDialog, m_printer, m_paths.programFolder},

@@ -98,6 +98,15 @@ store::Result<void> InvoiceList::startUp()
     return {};
 }
 
+store::Result<void> InvoiceList::Reopen()
+{
+    if (auto r = m_saved.open(); !r)
+        return r;
+    if (auto r = m_saved.find(m_window.panelKey()); !r)
+        return r.error();
+    return {};
+}
+
 // ---- saving ---------------------------------------------------------------------------
 
 void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)

@@ -75,6 +75,10 @@ public:
 
     // Start-up: every panel checked, the view opened again and the list filled.
     store::Result<void> startUp();
+    // After the data file was closed and opened again: the stored query made sure of and
+    // the current panel's saved record current again. The lines, their check marks and the
+    // highlight stay as they are.
+    store::Result<void> Reopen();
 
     // Saves the current panel (`record` built from it) or refreshes its saved record. The
     // file is written first; a refusal is reported and the lines show what the file holds.

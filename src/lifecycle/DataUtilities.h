@@ -6,12 +6,13 @@
 #include "lifecycle/DataPaths.h"
 #include "store/Database.h"
 
+#include <functional>
 #include <string>
 
 namespace lumenar::lifecycle {
 
 // What a maintenance command did: the work itself, and the reopening that follows it in
-// any case.
+// any case. A failed reopening leaves the database closed.
 struct Maintenance {
     store::Result<void> work;
     store::Result<void> reopen;
@@ -27,6 +28,9 @@ public:
     {
     }
 
+    // Called with true before the compaction and false after it, for the hourglass pointer.
+    void setBusyPointer(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+
     // Closes the file, repairs and compacts it whatever its size, opens it again.
     Maintenance repairAndCompact();
     // Closes the file, copies it over the backup copy once it passes the check, opens it
@@ -36,9 +40,16 @@ public:
     const DataPaths& paths() const { return m_paths; }
 
 private:
+    // The data folder made if missing, the writes of the user's action so far committed,
+    // and the file closed. A commit that fails leaves the file open.
+    store::Result<void> closeFile();
+    // Opens the live file again into the same object, unless it is still open.
+    store::Result<void> reopen();
+
     store::Database& m_db;
     DataPaths m_paths;
     std::string m_password;
+    std::function<void(bool)> m_busy;
 };
 
 } // namespace lumenar::lifecycle

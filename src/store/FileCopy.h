@@ -123,7 +123,9 @@ Result<void> writeFileReplacing(const std::filesystem::path& target, std::string
 // LUMENAR_TEST_FAULT names `phase`, optionally followed by ":" and the target's file name,
 // the process kills itself with SIGKILL at that point, so that a test can show what a crash
 // there leaves on disk. Phases: "temp-created", "data-written", "fsynced", "renamed",
-// "folder-synced". In other builds this does nothing.
+// "folder-synced"; the data utilities name "closed" and "reopened" (target: the live file),
+// once they have closed the data file and once they have opened it again. In other builds
+// this does nothing.
 void faultPoint(std::string_view phase, const std::filesystem::path& target);
 // Whether this build honours LUMENAR_TEST_FAULT.
 bool faultHooksBuiltIn();

@@ -12,7 +12,7 @@ MainForm::MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& 
     , m_calendar(documents.clock)
     , m_documents(m_work, std::move(documents))
     , m_layout(m_controls, screen)
-    , m_tools(m_controls, *this, m_calc, m_db, m_calendar, m_banner, tools)
+    , m_tools(m_controls, *this, m_calc, m_db, m_calendar, m_banner, m_work.list(), tools)
 {
     for (Pane* pane : m_panes) {
         for (const auto& c : m_controls.all()) {

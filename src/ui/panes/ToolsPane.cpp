@@ -70,13 +70,15 @@ std::optional<fs::path> vellumorIn(const std::string& folder)
 } // namespace
 
 ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, store::Database& db,
-                     documents::DueDateCalendar& calendar, const Banner& banner, ToolServices services)
+                     documents::DueDateCalendar& calendar, const Banner& banner, invoice::InvoiceList& list,
+                     ToolServices services)
     : Pane(controls, window)
     , m_calc(calc)
     , m_db(db)
     , m_calendar(calendar)
     , m_banner(banner)
     , m_services(services)
+    , m_data(window, services.dataFile, list)
 {
     addMenu(makeMenu(
         MenuId::MnuCalc_0,
@@ -175,8 +177,12 @@ void ToolsPane::run(ToolCommand command)
         UpdatePatterns();
         break;
     case T::DataUtilities:
+        // Once per run: a second compaction would gain nothing the first did not.
+        if (!m_dataUtilitiesSpent)
+            m_data.DataUtilities([this] { dataUtilitiesSpent(); });
+        break;
     case T::DataBackup:
-        // Arrive with the data utilities.
+        m_data.DataBackup();
         break;
     case T::Exit:
         window().endProgram();
@@ -260,6 +266,13 @@ void ToolsPane::disableForTheRun(ToolCommand command, MenuItemId line)
 {
     ctl(button(command)).enabled = false;
     mnu(line.menu).items.at(static_cast<std::size_t>(line.index)).enabled = false;
+}
+
+void ToolsPane::dataUtilitiesSpent()
+{
+    m_dataUtilitiesSpent = true;
+    ctl(button(T::DataUtilities)).enabled = false;
+    mnu(MenuId::MnuCalc_0).items.at(3).visible = false;
 }
 
 void ToolsPane::launchFailed(ToolCommand command, MenuItemId line, const std::string& text)

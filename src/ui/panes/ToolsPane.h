@@ -5,12 +5,14 @@
 
 #include "calc/Calculator.h"
 #include "documents/DueDateCalendar.h"
+#include "invoice/InvoiceList.h"
 #include "lifecycle/DataUtilities.h"
 #include "ports/HelpViewer.h"
 #include "ports/Shell.h"
 #include "store/Database.h"
 #include "ui/Pane.h"
 #include "ui/panes/Banner.h"
+#include "ui/panes/DataCommands.h"
 
 #include <array>
 #include <filesystem>
@@ -61,7 +63,8 @@ class ToolsPane : public Pane {
 public:
     // `banner` is where the hidden credits display has moved the banner's logo and title.
     ToolsPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, store::Database& db,
-              documents::DueDateCalendar& calendar, const Banner& banner, ToolServices services);
+              documents::DueDateCalendar& calendar, const Banner& banner, invoice::InvoiceList& list,
+              ToolServices services);
 
     void click(ControlId id) override;
     void gotFocus(ControlId id) override;
@@ -90,12 +93,17 @@ private:
     // A launch that failed: its button and menu line stay off until the program ends.
     void launchFailed(ToolCommand button, MenuItemId line, const std::string& text);
     void disableForTheRun(ToolCommand button, MenuItemId line);
+    // Data Utilities has run: its button is off and its menu line gone until the program
+    // ends.
+    void dataUtilitiesSpent();
 
     calc::Calculator& m_calc;
     store::Database& m_db;
     documents::DueDateCalendar& m_calendar;
     const Banner& m_banner;
     ToolServices m_services;
+    DataCommands m_data;
+    bool m_dataUtilitiesSpent = false;
 };
 
 } // namespace lumenar::ui
