@@ -1,15 +1,22 @@
 // The help window in the real program, offscreen: F1 and the tool bar's help button open
 // the help document at its contents, from the folder beside the program or from the
 // installed layout; without a readable document the user is warned and no window opens.
+// The pages link only to places that exist, and what they say of the patterns file's layout
+// is what the program reads.
 #include "app/HelpWindow.h"
+#include "documents/Patterns.h"
+#include "documents/TextEncoding.h"
 #include "support/AppFixture.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,6 +37,12 @@ int helpWindowCount()
     for (QWidget* w : QApplication::topLevelWidgets())
         n += w->objectName() == "HelpWindow" ? 1 : 0;
     return n;
+}
+
+QString helpPage(const QString& name)
+{
+    QFile file(QString(LUMENAR_HELP_SOURCE) + '/' + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool copyFolder(const QString& from, const QString& to)
@@ -138,6 +151,58 @@ private slots:
         QVERIFY(QString::fromStdString(m_app.dialogs.messages[0].text).contains("help file"));
         QCOMPARE(helpWindowCount(), 0);
         QVERIFY(window()->isVisible());
+    }
+
+    // The help tells the user which two lines of the patterns file the names go between; a
+    // name typed there in the file the program writes must reach the pattern list.
+    void patternsHelpNamesTheLinesTheProgramReadsBetween()
+    {
+        const QRegularExpression said("between the two lines of (\\w+)");
+        const auto match = said.match(helpPage("tools.html"));
+        QVERIFY(match.hasMatch());
+        const std::map<QString, char> lineCharacter{{"hyphens", '-'}, {"underscores", '_'}};
+        const auto named = lineCharacter.find(match.captured(1));
+        QVERIFY2(named != lineCharacter.end(), qPrintable(match.captured(1)));
+
+        std::vector<std::string> lines = documents::patternsFileLines({"Wave"});
+        std::vector<std::size_t> ruled;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QString trimmed = QString::fromStdString(lines[i]).trimmed();
+            if (!trimmed.isEmpty() && trimmed.count(QChar(named->second)) == trimmed.size())
+                ruled.push_back(i);
+        }
+        QCOMPARE(ruled.size(), std::size_t(2));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(ruled[1]), " Herringbone");
+        documents::PatternReader reader;
+        reader.feed(documents::encodeTextFile(lines));
+        reader.finish();
+        QCOMPARE(reader.names(), (std::vector<std::string>{"Wave", "Herringbone"}));
+    }
+
+    // Every link between the pages leads to a page of the help and, with a #, to a place
+    // marked on it.
+    void everyLinkBetweenPagesResolves()
+    {
+        const QStringList pages = QDir(LUMENAR_HELP_SOURCE).entryList({"*.html"}, QDir::Files);
+        QVERIFY(pages.contains("index.html"));
+        const QRegularExpression link("href=\"([^\"]*)\"");
+        int links = 0;
+        for (const QString& page : pages) {
+            const QString text = helpPage(page);
+            for (auto it = link.globalMatch(text); it.hasNext();) {
+                const QString href = it.next().captured(1);
+                if (href.contains(':') || href.endsWith(".css"))
+                    continue;
+                const QString target = href.section('#', 0, 0).isEmpty() ? page : href.section('#', 0, 0);
+                const QString anchor = href.section('#', 1);
+                const QString where = page + ": " + href;
+                QVERIFY2(pages.contains(target), qPrintable(where));
+                if (!anchor.isEmpty())
+                    QVERIFY2(helpPage(target).contains("name=\"" + anchor + "\""), qPrintable(where));
+                ++links;
+            }
+        }
+        QVERIFY(links > 0);
     }
 };
 
