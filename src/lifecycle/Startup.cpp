@@ -412,6 +412,16 @@ StartOutcome Startup::run()
     if (auto r = makePrivateFolder(m_paths.dataFolder); !r)
         return unexpectedError(r.error());
 
+    // Every opening clears the names beside the data file (Database::open); checked here
+    // first, so that what cannot be cleared is told in words instead of as a file in use.
+    if (auto r = removeForeignSideFiles(m_paths.live()); !r) {
+        m_screen.hideStart();
+        m_screen.setBusy(false);
+        return endWith("The data file cannot be opened: " + r.error().message
+                           + ".\nMove it out of the way and start Lumenar again.",
+                       MsgIcon::Warning);
+    }
+
     // A compaction cut short after the live file was replaced leaves its target behind, and
     // a start with a small live file would never compact again to remove it. The live file
     // is only ever replaced by a complete, checked target, so while it is there it is at
