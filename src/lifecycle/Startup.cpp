@@ -200,6 +200,9 @@ std::string mendedText(const std::vector<OddRow>& rows)
     return text;
 }
 
+// The name a damaged-file copy is written under before it moves into place.
+constexpr std::string_view kIncomingSuffix = ".new";
+
 fs::path damagedCopyIn(const fs::path& folder, int generation)
 {
     const fs::path newest = folder / kDamagedCopyName;
@@ -228,7 +231,7 @@ void renameWithLogs(const fs::path& from, const fs::path& to, std::error_code& e
 // when the copy is opened.
 Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
 {
-    const fs::path incoming = fs::path(damagedCopyIn(folder, 0).string() + ".new");
+    const fs::path incoming = fs::path(damagedCopyIn(folder, 0).string() + std::string(kIncomingSuffix));
     auto dropIncoming = [&] {
         std::error_code ignored;
         fs::remove(incoming, ignored);
@@ -266,6 +269,43 @@ Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
     if (ec)
         return fileError(ec, "cannot keep " + source.string());
     return {};
+}
+
+// The temp files of writes that a kill cut short before the rename. Each write removes those
+// of its own target first, but a target written seldom (the compaction target, a text
+// invoice never written again) would keep them for ever.
+void removeLeftoversOfKilledWrites(const DataPaths& paths)
+{
+    const std::string incoming = std::string(kDamagedCopyName) + std::string(kIncomingSuffix);
+    auto isDamagedCopy = [&](std::string_view target) {
+        if (target == incoming)
+            return true;
+        for (std::string_view suffix : kLogSuffixes)
+            if (target == incoming + std::string(suffix))
+                return true;
+        return false;
+    };
+    auto isDataFile = [&](std::string_view target) {
+        return target == paths.live().filename().string() || target == paths.backup().filename().string()
+            || target == paths.compactTarget().filename().string();
+    };
+    // Only the data files are written by the engine, which keeps its files beside them.
+    removeLeftoverTempFiles(paths.dataFolder, isDataFile, true);
+    removeLeftoverTempFiles(paths.dataFolder, isDamagedCopy, false);
+    removeLeftoverTempFiles(
+        paths.programFolder,
+        [&](std::string_view target) {
+            return isDamagedCopy(target) || target == paths.patterns().filename().string()
+                || target == paths.comments().filename().string();
+        },
+        false);
+    removeLeftoverTempFiles(
+        paths.textFiles(),
+        [](std::string_view target) {
+            const std::string name = toUpperAscii(target);
+            return name.size() > 4 && (name.ends_with(".WRI") || name.ends_with(".PDF"));
+        },
+        false);
 }
 
 } // namespace
@@ -421,6 +461,8 @@ StartOutcome Startup::run()
                            + ".\nMove it out of the way and start Lumenar again.",
                        MsgIcon::Warning);
     }
+
+    removeLeftoversOfKilledWrites(m_paths);
 
     // A compaction cut short after the live file was replaced leaves its target behind, and
     // a start with a small live file would never compact again to remove it. The live file

@@ -110,5 +110,82 @@ TEST_F(NeighbourFilesTest, somethingBesideTheDataFileThatCannotBeRemovedStopsThe
     EXPECT_EQ(bytesOf(log / "inside"), "kept");
 }
 
+TEST_F(NeighbourFilesTest, leftoverTempFilesOfKilledWritesGoAtTheNextStartAndNothingLikeThem)
+{
+    firstRun();
+    const fs::path textFiles = paths.programFolder / "TextFiles";
+    fs::create_directories(textFiles / "older");
+    const fs::path victim = root / "victim";
+    writeBytes(victim, kVictimBytes);
+
+    const fs::path data = paths.dataFolder;
+    const fs::path program = paths.programFolder;
+    const std::vector<fs::path> leftovers = {
+        data / "quarvex.010.Ab3dE6fG.tmp",
+        data / "quarvex.010.Ab3dE6fG.tmp-journal",
+        data / "quarvex.000.00000000.tmp",
+        data / "quarvex.111.zzzzzzzz.tmp",
+        data / "quarvex.111.zzzzzzzz.tmp-journal",
+        data / "quarvex.111.zzzzzzzz.tmp-wal",
+        data / "quarvex.00x.new.a1b2c3d4.tmp",
+        program / "quarvex.00x.new.a1b2c3d4.tmp",
+        program / "quarvex.00x.new-wal.a1b2c3d4.tmp",
+        program / "Patterns.txt.Q9w8e7r6.tmp",
+        program / "Comments.txt.Q9w8e7r6.tmp",
+        textFiles / "Bob Brown.wri.k3Lm9PqZ.tmp",
+        textFiles / "Bob Brown.pdf.k3Lm9PqZ.tmp",
+        textFiles / "Estimate.PDF.k3Lm9PqZ.tmp",
+    };
+    const std::vector<fs::path> alike = {
+        data / "quarvex.010.Ab3dE6f.tmp",    // seven characters
+        data / "quarvex.010.Ab3dE6fGh.tmp",  // nine
+        data / "quarvex.010.Ab3d-6fG.tmp",   // not a letter or digit
+        data / "quarvex.010.Ab3dE6fG.tmp.1", // another name
+        data / "quarvex.010.Ab3dE6fG.temp",
+        data / "notes.txt.Ab3dE6fG.tmp",
+        data / "quarvex.010",
+        data / "quarvex.000",
+        program / "Patterns.txt",
+        program / "Patterns.txt.Ab3dE6fG.tmp-journal", // the engine never writes there
+        program / "Invoice.wri.Ab3dE6fG.tmp",          // text invoices are kept in TextFiles
+        textFiles / "Bob Brown.wri",
+        textFiles / "Bob Brown.doc.k3Lm9PqZ.tmp",
+        textFiles / ".wri.k3Lm9PqZ.tmp",
+        textFiles / "older" / "Bob Brown.wri.k3Lm9PqZ.tmp", // below the folder
+    };
+    for (const auto& p : leftovers)
+        writeBytes(p, "left by a killed write");
+    for (const auto& p : alike)
+        if (!fs::exists(p))
+            writeBytes(p, "the user's");
+    // Not files: a link (and what it points at) and a folder under the program's own names.
+    fs::create_symlink(victim, data / "quarvex.010.LinkLink.tmp");
+    fs::create_symlink(victim, textFiles / "Bob Brown.wri.LinkLink.tmp");
+    fs::create_directory(data / "quarvex.000.Folder00.tmp");
+    // A file of another user, when the test may give one away.
+    const fs::path foreign = textFiles / "Bob Brown.wri.Others00.tmp";
+    const bool canGiveAway = ::geteuid() == 0;
+    if (canGiveAway) {
+        writeBytes(foreign, "another user's");
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    }
+
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty());
+    for (const auto& p : leftovers)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p;
+    for (const auto& p : alike)
+        EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(isLink(data / "quarvex.010.LinkLink.tmp"));
+    EXPECT_TRUE(isLink(textFiles / "Bob Brown.wri.LinkLink.tmp"));
+    EXPECT_EQ(bytesOf(victim), kVictimBytes);
+    EXPECT_TRUE(fs::is_directory(data / "quarvex.000.Folder00.tmp"));
+    if (canGiveAway) {
+        EXPECT_TRUE(fs::exists(foreign));
+    }
+    EXPECT_EQ(count(db, "Save"), 1);
+}
+
 } // namespace
 } // namespace lumenar::test
