@@ -203,6 +203,45 @@ std::string mendedText(const std::vector<OddRow>& rows)
 // The name a damaged-file copy is written under before it moves into place.
 constexpr std::string_view kIncomingSuffix = ".new";
 
+struct ForeignTrigger {
+    std::string name;
+    std::string table;
+};
+
+// The file has no triggers of its own. One that another program added would run inside the
+// program's own writes, from the running flag at the start on, and whatever it did (empty
+// the Save table) the clean end would copy over the backup. Dropped, in one transaction,
+// before anything else is written.
+Result<std::vector<ForeignTrigger>> dropTriggers(Database& db)
+{
+    auto rows = db.query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
+    if (!rows)
+        return rows.error();
+    std::vector<ForeignTrigger> dropped;
+    if (rows->empty())
+        return dropped;
+    auto txn = db.transaction();
+    for (const Values& row : *rows) {
+        dropped.push_back({toText(row.at(0)), toText(row.at(1))});
+        if (auto r = db.execute("DROP TRIGGER " + quoteIdentifier(dropped.back().name)); !r)
+            return r.error();
+    }
+    if (auto r = txn.commit(); !r)
+        return r.error();
+    return dropped;
+}
+
+std::string droppedTriggersText(const std::vector<ForeignTrigger>& triggers)
+{
+    const bool one = triggers.size() == 1;
+    std::string text = std::string("The data file held ") + (one ? "a trigger" : "triggers")
+        + " that Lumenar did not make. Lumenar has removed " + (one ? "it" : "them")
+        + "; the rest of the data file is unchanged.\n";
+    for (const ForeignTrigger& t : triggers)
+        text += "\nTrigger \"" + t.name + "\" on " + t.table;
+    return text;
+}
+
 fs::path damagedCopyIn(const fs::path& folder, int generation)
 {
     const fs::path newest = folder / kDamagedCopyName;
@@ -570,7 +609,8 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
 
 // A file that opens but fails the check is treated like one that does not open: the
 // window would otherwise stop on the missing part at every start. A value that its field
-// cannot hold is no such failure: it is set to its default and the user told which row.
+// cannot hold is no such failure: it is set to its default and the user told which row;
+// nor is a trigger, which is removed and named.
 Result<void> Startup::openDataFile()
 {
     auto db = Database::open(m_paths.live(), m_password);
@@ -580,10 +620,15 @@ Result<void> Startup::openDataFile()
     db->limitStatementTime(m_statementTimeLimit);
     if (auto r = CheckDataFile(*db); !r)
         return r;
+    auto triggers = dropTriggers(*db);
+    if (!triggers)
+        return triggers.error();
     auto mended = mendOddValues(*db);
     if (!mended)
         return mended.error();
     m_db = std::move(*db);
+    if (!triggers->empty())
+        m_dialogs.message({droppedTriggersText(*triggers), "Lumenar", MsgIcon::Warning});
     if (!mended->empty())
         m_dialogs.message({mendedText(*mended), "Lumenar", MsgIcon::Warning});
     return {};
