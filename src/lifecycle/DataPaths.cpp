@@ -35,6 +35,16 @@ fs::path DataPaths::comments() const
     return programFolder / "Comments.txt";
 }
 
+fs::path DataPaths::patterns() const
+{
+    return programFolder / "Patterns.txt";
+}
+
+fs::path DataPaths::textFiles() const
+{
+    return programFolder / "TextFiles";
+}
+
 std::optional<std::string> optionValue(const std::vector<std::string>& arguments, std::string_view name)
 {
     const std::string flag = "--" + std::string(name);

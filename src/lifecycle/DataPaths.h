@@ -25,6 +25,10 @@ struct DataPaths {
     std::filesystem::path compactTarget() const;
     std::filesystem::path damagedCopy() const;
     std::filesystem::path comments() const;
+    // The block patterns file and the folder of the text-file invoices (and, as the save
+    // dialog proposes it, of the PDF invoices), named as the documents name them.
+    std::filesystem::path patterns() const;
+    std::filesystem::path textFiles() const;
 };
 
 // What the platform side knows when the folders are chosen. Every path is raw bytes.

@@ -200,6 +200,48 @@ std::string mendedText(const std::vector<OddRow>& rows)
     return text;
 }
 
+// The name a damaged-file copy is written under before it moves into place.
+constexpr std::string_view kIncomingSuffix = ".new";
+
+struct ForeignTrigger {
+    std::string name;
+    std::string table;
+};
+
+// The file has no triggers of its own. One that another program added would run inside the
+// program's own writes, from the running flag at the start on, and whatever it did (empty
+// the Save table) the clean end would copy over the backup. Dropped, in one transaction,
+// before anything else is written.
+Result<std::vector<ForeignTrigger>> dropTriggers(Database& db)
+{
+    auto rows = db.query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
+    if (!rows)
+        return rows.error();
+    std::vector<ForeignTrigger> dropped;
+    if (rows->empty())
+        return dropped;
+    auto txn = db.transaction();
+    for (const Values& row : *rows) {
+        dropped.push_back({toText(row.at(0)), toText(row.at(1))});
+        if (auto r = db.execute("DROP TRIGGER " + quoteIdentifier(dropped.back().name)); !r)
+            return r.error();
+    }
+    if (auto r = txn.commit(); !r)
+        return r.error();
+    return dropped;
+}
+
+std::string droppedTriggersText(const std::vector<ForeignTrigger>& triggers)
+{
+    const bool one = triggers.size() == 1;
+    std::string text = std::string("The data file held ") + (one ? "a trigger" : "triggers")
+        + " that Lumenar did not make. Lumenar has removed " + (one ? "it" : "them")
+        + "; the rest of the data file is unchanged.\n";
+    for (const ForeignTrigger& t : triggers)
+        text += "\nTrigger \"" + t.name + "\" on " + t.table;
+    return text;
+}
+
 fs::path damagedCopyIn(const fs::path& folder, int generation)
 {
     const fs::path newest = folder / kDamagedCopyName;
@@ -228,7 +270,7 @@ void renameWithLogs(const fs::path& from, const fs::path& to, std::error_code& e
 // when the copy is opened.
 Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
 {
-    const fs::path incoming = fs::path(damagedCopyIn(folder, 0).string() + ".new");
+    const fs::path incoming = fs::path(damagedCopyIn(folder, 0).string() + std::string(kIncomingSuffix));
     auto dropIncoming = [&] {
         std::error_code ignored;
         fs::remove(incoming, ignored);
@@ -266,6 +308,43 @@ Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
     if (ec)
         return fileError(ec, "cannot keep " + source.string());
     return {};
+}
+
+// The temp files of writes that a kill cut short before the rename. Each write removes those
+// of its own target first, but a target written seldom (the compaction target, a text
+// invoice never written again) would keep them for ever.
+void removeLeftoversOfKilledWrites(const DataPaths& paths)
+{
+    const std::string incoming = std::string(kDamagedCopyName) + std::string(kIncomingSuffix);
+    auto isDamagedCopy = [&](std::string_view target) {
+        if (target == incoming)
+            return true;
+        for (std::string_view suffix : kLogSuffixes)
+            if (target == incoming + std::string(suffix))
+                return true;
+        return false;
+    };
+    auto isDataFile = [&](std::string_view target) {
+        return target == paths.live().filename().string() || target == paths.backup().filename().string()
+            || target == paths.compactTarget().filename().string();
+    };
+    // Only the data files are written by the engine, which keeps its files beside them.
+    removeLeftoverTempFiles(paths.dataFolder, isDataFile, true);
+    removeLeftoverTempFiles(paths.dataFolder, isDamagedCopy, false);
+    removeLeftoverTempFiles(
+        paths.programFolder,
+        [&](std::string_view target) {
+            return isDamagedCopy(target) || target == paths.patterns().filename().string()
+                || target == paths.comments().filename().string();
+        },
+        false);
+    removeLeftoverTempFiles(
+        paths.textFiles(),
+        [](std::string_view target) {
+            const std::string name = toUpperAscii(target);
+            return name.size() > 4 && (name.ends_with(".WRI") || name.ends_with(".PDF"));
+        },
+        false);
 }
 
 } // namespace
@@ -412,6 +491,18 @@ StartOutcome Startup::run()
     if (auto r = makePrivateFolder(m_paths.dataFolder); !r)
         return unexpectedError(r.error());
 
+    // Every opening clears the names beside the data file (Database::open); checked here
+    // first, so that what cannot be cleared is told in words instead of as a file in use.
+    if (auto r = removeForeignSideFiles(m_paths.live()); !r) {
+        m_screen.hideStart();
+        m_screen.setBusy(false);
+        return endWith("The data file cannot be opened: " + r.error().message
+                           + ".\nMove it out of the way and start Lumenar again.",
+                       MsgIcon::Warning);
+    }
+
+    removeLeftoversOfKilledWrites(m_paths);
+
     // A compaction cut short after the live file was replaced leaves its target behind, and
     // a start with a small live file would never compact again to remove it. The live file
     // is only ever replaced by a complete, checked target, so while it is there it is at
@@ -518,7 +609,8 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
 
 // A file that opens but fails the check is treated like one that does not open: the
 // window would otherwise stop on the missing part at every start. A value that its field
-// cannot hold is no such failure: it is set to its default and the user told which row.
+// cannot hold is no such failure: it is set to its default and the user told which row;
+// nor is a trigger, which is removed and named.
 Result<void> Startup::openDataFile()
 {
     auto db = Database::open(m_paths.live(), m_password);
@@ -528,10 +620,15 @@ Result<void> Startup::openDataFile()
     db->limitStatementTime(m_statementTimeLimit);
     if (auto r = CheckDataFile(*db); !r)
         return r;
+    auto triggers = dropTriggers(*db);
+    if (!triggers)
+        return triggers.error();
     auto mended = mendOddValues(*db);
     if (!mended)
         return mended.error();
     m_db = std::move(*db);
+    if (!triggers->empty())
+        m_dialogs.message({droppedTriggersText(*triggers), "Lumenar", MsgIcon::Warning});
     if (!mended->empty())
         m_dialogs.message({mendedText(*mended), "Lumenar", MsgIcon::Warning});
     return {};

@@ -78,9 +78,13 @@ public:
     // time limit; with Exit every message has been shown and nothing more must be written.
     // A file that opens but fails CheckDataFile is handled like a damaged one; a value
     // that its field cannot hold is not damage: it is set back to the field's default, the
-    // file stays, and one message names the rows. When the live file and the backup copy
-    // both refuse the password, the password is taken to be wrong and no file is changed.
-    // A compaction target that a crash left beside a live file is removed.
+    // file stays, and one message names the rows. Nor is a trigger, which the file has none
+    // of: it is removed before anything is written, and one message names it. When the
+    // live file and the backup copy both refuse the password, the password is taken to be
+    // wrong and no file is changed. A compaction target and the temporary files that a
+    // crash left are removed; so is whatever is not the engine's own file at a name the
+    // engine opens beside the live file, and a start that cannot remove it ends with a
+    // message naming it.
     StartOutcome run();
 
     Database& database() { return m_db; }

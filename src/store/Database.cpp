@@ -115,6 +115,28 @@ Result<void> removeSideFiles(const fs::path& dataFile)
     return {};
 }
 
+Result<void> removeForeignSideFiles(const fs::path& dataFile)
+{
+    for (std::string_view suffix : kSideFileSuffixes) {
+        const fs::path side = sideFile(dataFile, suffix);
+        struct stat st {};
+        if (::lstat(side.c_str(), &st) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return fileError({errno, std::generic_category()}, "cannot read " + side.string());
+        }
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            continue;
+        // An empty folder goes too; one with files in it is the user's to clear.
+        const int removed = S_ISDIR(st.st_mode) ? ::rmdir(side.c_str()) : ::unlink(side.c_str());
+        if (removed != 0 && errno != ENOENT)
+            return DbError{errc::kFileAccess,
+                           side.string() + " is not a file of Lumenar and cannot be removed ("
+                               + std::generic_category().message(errno) + ")"};
+    }
+    return {};
+}
+
 Result<void> copyDataFile(const fs::path& from, const fs::path& to)
 {
     std::error_code ec;
@@ -159,6 +181,8 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
         std::error_code ec;
         if (!fs::exists(path, ec) && !ec)
             return DbError{errc::kFileNotFound, "could not find the file " + path.string()};
+        if (auto r = removeForeignSideFiles(path); !r)
+            return r.error();
     }
 
     // The file exists by now in every case, so the engine is never asked to create one.

@@ -69,6 +69,15 @@ inline std::filesystem::path sideFile(const std::filesystem::path& dataFile, std
 // be removed.
 Result<void> removeSideFiles(const std::filesystem::path& dataFile);
 
+// Clears the side-file names of `dataFile` of anything that is not a regular file of this
+// user. The engine opens those files by name, through a symbolic link and creating what is
+// missing, so a link planted at "-wal" would have the log written into whatever it names,
+// and emptied at the clean end. Only the name is removed, never what a link points at; a
+// log of this user's is kept, as it may hold the last commits of a killed run. Fails with
+// kFileAccess, the message naming the path and why, when one cannot be removed (a folder
+// with files in it).
+Result<void> removeForeignSideFiles(const std::filesystem::path& dataFile);
+
 // Copies the closed data file `from` over `to` (copyFileReplacing), after removing the
 // side files of `to`, so that no log of the file replaced is replayed onto the copy. Fails
 // with kFileAccess, copying nothing, while `from` has a write-ahead log that is not empty:
@@ -86,7 +95,8 @@ public:
     // caller commits it over its target once the database is closed.
     static Result<Database> create(TempFile& file, std::string_view password);
 
-    // Opens an existing file read-write and exclusively: while it stays open, another
+    // Opens an existing file read-write and exclusively (removeForeignSideFiles first):
+    // while it stays open, another
     // connection or program fails to open it with kLocked (3051). A wrong password or a
     // file that is not a database gives kNotADatabase, a damaged one kCorrupt, a missing
     // file kFileNotFound, a file that cannot be written kPermissionDenied.

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -62,26 +63,43 @@ std::string randomSuffix()
     return s;
 }
 
-bool isTempNameOf(const std::string& name, const std::string& stem)
+// The files the database engine keeps beside a data file it writes.
+constexpr std::string_view kEngineSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The target's name in the name of a TempFile, "<target>.<8 letters or digits>.tmp", with
+// the suffix of a file the database engine keeps beside a data file it writes there after
+// it when `engineFiles`; nullopt for any other name.
+std::optional<std::string_view> tempTargetOf(std::string_view name, bool engineFiles)
 {
-    // "<stem>.<8 letters or digits>.tmp", or that followed by the suffix of a file the
-    // database engine keeps beside a data file it writes there.
-    std::string_view n(name);
-    for (std::string_view engineSuffix : {"-journal", "-wal", "-shm"}) {
-        if (n.ends_with(engineSuffix)) {
-            n.remove_suffix(engineSuffix.size());
-            break;
+    if (engineFiles) {
+        for (std::string_view engineSuffix : kEngineSuffixes) {
+            if (name.ends_with(engineSuffix)) {
+                name.remove_suffix(engineSuffix.size());
+                break;
+            }
         }
     }
-    if (n.size() != stem.size() + 1 + 8 + 4 || n.substr(0, stem.size()) != stem || n[stem.size()] != '.'
-        || n.substr(n.size() - 4) != ".tmp")
-        return false;
-    for (char c : n.substr(stem.size() + 1, 8)) {
+    constexpr std::size_t kRandom = 8;
+    constexpr std::string_view kTmp = ".tmp";
+    if (name.size() < 1 + 1 + kRandom + kTmp.size() || !name.ends_with(kTmp))
+        return std::nullopt;
+    name.remove_suffix(kTmp.size());
+    for (char c : name.substr(name.size() - kRandom)) {
         const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!alnum)
-            return false;
+            return std::nullopt;
     }
-    return true;
+    name.remove_suffix(kRandom);
+    if (!name.ends_with('.'))
+        return std::nullopt;
+    name.remove_suffix(1);
+    return name;
+}
+
+bool ownRegularFile(const fs::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 // Temp files of a copy to the same target that a crash left behind. Only names unlinked,
@@ -94,7 +112,7 @@ void removeLeftoverTemps(const fs::path& target)
          !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         struct stat st {};
-        if (isTempNameOf(name, stem) && ::lstat(it->path().c_str(), &st) == 0 && st.st_uid == ::geteuid()
+        if (tempTargetOf(name, true) == stem && ::lstat(it->path().c_str(), &st) == 0 && st.st_uid == ::geteuid()
             && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
             ::unlink(it->path().c_str());
     }
@@ -126,6 +144,18 @@ private:
 };
 
 } // namespace
+
+void removeLeftoverTempFiles(const fs::path& folder, const std::function<bool(std::string_view)>& isTarget,
+                             bool engineFiles)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto target = tempTargetOf(name, engineFiles);
+        if (target && !target->empty() && isTarget(*target) && ownRegularFile(it->path()))
+            ::unlink(it->path().c_str());
+    }
+}
 
 // ---- folders and modes ----
 

@@ -92,6 +92,15 @@ private:
     bool m_done = false;
 };
 
+// Removes from `folder` what writes a killed process never finished left there: the temp
+// files of TempFile for a target whose file name `isTarget` accepts, and with
+// `engineFiles` the files the engine kept beside such a temp file. Only regular files of
+// this user, only names unlinked; links, folders, other names and anything in the folders
+// below stay. TempFile::create does the same for its own target; this is for targets that
+// may never be written again.
+void removeLeftoverTempFiles(const std::filesystem::path& folder,
+                             const std::function<bool(std::string_view targetName)>& isTarget, bool engineFiles);
+
 // Where copied bytes go: an open descriptor of the temp file. write() returns false on
 // failure with errno set.
 class FileSink {

@@ -130,8 +130,8 @@ private slots:
     void windowBuildError_goesThroughTheStartupErrorTable_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("running flag cannot be set")
-            << "CREATE TRIGGER NoRun BEFORE UPDATE ON Misc BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        // A rule of the file's own that the flag breaks (a trigger would be removed at the start).
+        QTest::newRow("running flag cannot be set") << "ALTER TABLE Misc ADD COLUMN NoRun SMALLINT CHECK (StrErr <> 1)";
         QTest::newRow("pattern names unreadable") << "DROP TABLE Patterns";
     }
 

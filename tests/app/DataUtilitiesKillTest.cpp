@@ -87,6 +87,11 @@ private slots:
                                            << "closed:quarvex.010" << notice << 0;
         QTest::newRow("utilities, compacted") << "utilities"
                                               << "renamed:quarvex.111" << notice << 0;
+        // Killed before a rename: the temporary file is left for the next start to remove.
+        QTest::newRow("utilities, compacting") << "utilities"
+                                               << "data-written:quarvex.111" << notice << 0;
+        QTest::newRow("utilities, live copying") << "utilities"
+                                                 << "fsynced:quarvex.010" << notice << 0;
         QTest::newRow("utilities, live replaced") << "utilities"
                                                   << "renamed:quarvex.010" << notice << 0;
         QTest::newRow("utilities, backup replaced") << "utilities"

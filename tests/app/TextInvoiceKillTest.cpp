@@ -2,7 +2,8 @@
 // writes a first invoice through the real button, saves another panel and writes the
 // invoice again, and is killed (SIGKILL) at each step of that second write (temporary file
 // made, bytes written, flushed, renamed, folder flushed) and right after it. The file on
-// disk is always the first invoice or the second, byte for byte, never a part of one.
+// disk is always the first invoice or the second, byte for byte, never a part of one, and
+// the next start leaves nothing else in the folder.
 //
 // The copy that is killed is this test program itself (see support/KilledCopy.h).
 #include "support/ChildWindow.h"
@@ -139,6 +140,13 @@ private slots:
                 return;
             QVERIFY2(left == (step.renamed ? second : first),
                      qPrintable(QString("killed at %1: the file holds %2 bytes").arg(step.phase).arg(left.size())));
+            // The next start removes the temporary file that a kill before the rename left.
+            test::Reopened next(m_folders.paths("data-" + QString(step.phase)));
+            next.expectUncleanEndQuestionOnly();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(QDir(m_folders.path("program/TextFiles")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     QStringList{kFileName});
         }
     }
 };

@@ -149,6 +149,58 @@ TEST_F(OddDataTest, oddValueIsSetToItsDefaultWithOneMessageNamingTheRowAndTheLiv
     }
 }
 
+TEST_F(OddDataTest, triggerOfAnotherProgramIsRemovedBeforeAnythingIsWrittenWithOneMessageNamingIt)
+{
+    // Both would have run as the start wrote the running flag or as a panel was saved.
+    const std::string wipe = "CREATE TRIGGER wipe AFTER UPDATE ON Misc BEGIN DELETE FROM Save; END";
+    const std::string refuse =
+        "CREATE TRIGGER \"no new panels\" BEFORE INSERT ON Save BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    struct Case {
+        const char* name;
+        std::vector<std::string> triggers;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"one",
+         {wipe},
+         "The data file held a trigger that Lumenar did not make. Lumenar has removed it; the rest of the data "
+         "file is unchanged.\n\nTrigger \"wipe\" on Misc"},
+        {"two",
+         {wipe, refuse},
+         "The data file held triggers that Lumenar did not make. Lumenar has removed them; the rest of the data "
+         "file is unchanged.\n\nTrigger \"no new panels\" on Save\nTrigger \"wipe\" on Misc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        usedFileWithANewerPanel();
+        for (const std::string& trigger : c.triggers)
+            writeBehindTheProgramsBack(paths.live(), trigger);
+
+        ASSERT_EQ(startProgram(), StartOutcome::ShowMainWindow);
+        ASSERT_TRUE(form);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, c.message);
+        EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(store::toInt(valueInFile("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")), 0);
+        EXPECT_EQ(store::toInt(valueInFile("SELECT COUNT(*) FROM Save")), 3);
+        EXPECT_TRUE(startup->database().execute("INSERT INTO Save (SaveID, Size, Position) VALUES (4, 'new', 3)").ok());
+        EXPECT_TRUE(fs::is_empty(paths.programFolder)) << "nothing was kept as damaged";
+
+        // The clean end copies the whole file over the backup copy; the next start is quiet.
+        ASSERT_TRUE(lifecycle::ShutDown(startup->database(), paths, 0).ok());
+        form.reset();
+        startup.reset();
+        {
+            auto backup = store::Database::open(paths.backup(), kPassword);
+            ASSERT_TRUE(backup.ok());
+            EXPECT_EQ(store::toInt(*backup->scalar("SELECT COUNT(*) FROM Save")), 4);
+        }
+        dialogs.messages.clear();
+        ASSERT_EQ(startProgram(), StartOutcome::ShowMainWindow);
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+}
+
 TEST_F(OddDataTest, storedQueryThatNeverEndsIsDamageAndTheBackupCopyTakesItsPlace)
 {
     // Far shorter than the program's limit, so that the stops come quickly.
