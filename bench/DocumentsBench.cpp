@@ -7,6 +7,7 @@
 #include "app/QtPorts.h"
 #include "app/QtPrinter.h"
 #include "documents/DueDateCalendar.h"
+#include "documents/PagePlacement.h"
 #include "documents/Patterns.h"
 #include "documents/PrintedInvoice.h"
 #include "documents/TextEncoding.h"
@@ -106,7 +107,7 @@ void BM_PrintedPage20OnTheDevice(benchmark::State& state)
 {
     test::TempDir dir;
     app::QtPrinter printer;
-    auto job = started(state, printer.startPdf(dir / "page.pdf"));
+    auto job = started(state, printer.startPdf(dir / "page.pdf", documents::kPrintedPageWidth));
     if (!job)
         return;
     const auto invoice = fullInvoice(false);
@@ -125,7 +126,7 @@ void BM_SavePdf20(benchmark::State& state)
     app::QtPrinter printer;
     const auto invoice = fullInvoice(false);
     for (auto _ : state) {
-        auto job = started(state, printer.startPdf(dir / "invoice.pdf"));
+        auto job = started(state, printer.startPdf(dir / "invoice.pdf", documents::kPrintedPageWidth));
         if (!job)
             return;
         auto page = documents::printedInvoicePage(invoice, documents::PrintMode::Full, 10, "Times New Roman",
@@ -145,7 +146,7 @@ void BM_PrintOneCopy20(benchmark::State& state)
     app::QtPrinter printer;
     const auto invoice = fullInvoice(false);
     for (auto _ : state) {
-        auto job = started(state, printer.startJob());
+        auto job = started(state, printer.startJob(documents::kPrintedPageWidth));
         if (!job)
             return;
         auto page = documents::printedInvoicePage(invoice, documents::PrintMode::Full, 10, "Times New Roman",

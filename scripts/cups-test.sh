@@ -178,6 +178,28 @@ if ! out=$(lpadmin -p "$queue" -v "cups-pdf:/$queue" -P "$dir/queue.ppd" -o Page
     exit 1
 fi
 lpadmin -d "$queue"
+# Queues on other paper, for the tests that print on them by name (QUEUE-SUFFIX): Letter,
+# A4 and Legal with the driver's own area (the whole sheet), A4 with half an inch all round;
+# Legal's driver says 600 dots per inch, the others keep the driver's 300. They share the
+# default queue's device, so their jobs land in DIR/PDF too.
+sed 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "36 36 559 806"|' "$ppd" >"$dir/a4-margins.ppd"
+grep -q '^\*ImageableArea A4/A4: "36 36 559 806"' "$dir/a4-margins.ppd" || {
+    echo "$ppd has no A4 imageable area to set" >&2
+    exit 1
+}
+add_queue() {
+    local name=$1 queue_ppd=$2
+    shift 2
+    if ! out=$(lpadmin -p "$queue-$name" -v "cups-pdf:/$queue" -P "$queue_ppd" \
+        -o pdftops-renderer-default=pdftocairo "$@" -E 2>&1); then
+        echo "$out" >&2
+        exit 1
+    fi
+}
+add_queue letter-full "$ppd" -o PageSize=Letter
+add_queue a4 "$ppd" -o PageSize=A4
+add_queue legal "$ppd" -o PageSize=Legal -o Resolution=600dpi
+add_queue a4-margins "$dir/a4-margins.ppd" -o PageSize=A4
 lpstat -d | grep -qF "$queue" || {
     echo "the queue $queue did not become the default printer" >&2
     exit 1

@@ -1,6 +1,7 @@
 #include "app/QtPrinter.h"
 
 #include "app/QtPorts.h"
+#include "documents/PagePlacement.h"
 #include "store/FileCopy.h"
 
 #include <QBuffer>
@@ -30,8 +31,10 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPoint = 20;
 constexpr int kPdfResolution = 1200;
-// A PDF's printable area without a printer to take it from: a quarter inch all round.
-constexpr double kPdfMarginPoints = 18;
+// A PDF is a Letter sheet with a quarter inch kept free all round, as most printers keep.
+constexpr double kPdfMarginTwips = 360;
+// A line's dots where the printer does not say how fine its dots are, and in a PDF.
+constexpr int kUsualDotsPerInch = 600;
 const char* const kJobTitle = "Lumenar invoice";
 
 ports::PrintFailure failure(int number, const QString& description)
@@ -58,17 +61,36 @@ QColor colourOf(ports::Rgb rgb)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-int printableWidthOf(const QPagedPaintDevice& device)
+// How a job draws its pages on the sheet: where and how large the layout goes, and how
+// fine the dots are that its line widths count.
+struct Drawing {
+    documents::PagePlacement placement;
+    int lineDotsPerInch = kUsualDotsPerInch;
+};
+
+// The sheet of a page layout, in twips, with the margins its printer cannot print in.
+documents::Paper paperOf(QPageLayout layout)
 {
-    return qRound(device.pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPerPoint);
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF least = layout.minimumMargins();
+    return {layout.fullRect().width() * kTwipsPerPoint, least.left() * kTwipsPerPoint, least.right() * kTwipsPerPoint,
+            least.top() * kTwipsPerPoint};
 }
 
-void paintPage(QPainter& painter, const ports::Page& page)
+void paintPage(QPainter& painter, const ports::Page& page, const Drawing& drawing)
 {
     const QPaintDevice* device = painter.device();
     const double dotsPerTwipX = device->logicalDpiX() / kTwipsPerInch;
     const double dotsPerTwipY = device->logicalDpiY() / kTwipsPerInch;
     const auto at = [&](int x, int y) { return QPointF(x * dotsPerTwipX, y * dotsPerTwipY); };
+    // The painter's origin is the sheet's corner; a smaller page is drawn smaller whole,
+    // texts and all, so that what was measured still fits where it was put.
+    const documents::PagePlacement& placed = drawing.placement;
+    painter.save();
+    painter.translate(placed.left * dotsPerTwipX, placed.top * dotsPerTwipY);
+    painter.scale(placed.scale, placed.scale);
+    // A line's width is the printer's dots whatever the page's scale.
+    const double deviceUnitsPerDot = device->logicalDpiX() / double(drawing.lineDotsPerInch) / placed.scale;
 
     painter.setBackgroundMode(Qt::TransparentMode);
     for (const ports::PageOp& op : page.ops) {
@@ -82,7 +104,8 @@ void paintPage(QPainter& painter, const ports::Page& page)
         } else if (const auto* line = std::get_if<ports::PageLine>(&op)) {
             // Round ends, as a printer's pen draws them: ruled lines of different widths
             // meet without a notch.
-            QPen pen(colourOf(line->colour), std::max(line->widthDots, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            QPen pen(colourOf(line->colour), std::max(line->widthDots, 1) * deviceUnitsPerDot, Qt::SolidLine,
+                     Qt::RoundCap, Qt::RoundJoin);
             painter.setPen(pen);
             painter.drawLine(at(line->x1, line->y1), at(line->x2, line->y2));
         } else if (const auto* box = std::get_if<ports::PageBox>(&op)) {
@@ -90,11 +113,20 @@ void paintPage(QPainter& painter, const ports::Page& page)
                              colourOf(box->colour));
         }
     }
+    painter.restore();
 }
 
 // What both kinds of job share: the pages are kept until finish() paints them, once.
 class QtPrintJob : public ports::PrintJob {
 public:
+    QtPrintJob(int pageWidth, const Drawing& drawing)
+        : m_pageWidth(pageWidth)
+        , m_drawing(drawing)
+    {
+    }
+
+    int printableWidth() const final { return m_pageWidth; }
+
     std::optional<ports::PrintFailure> print(const ports::Page& page, int copies) override
     {
         if (m_ended)
@@ -130,7 +162,7 @@ protected:
                     return failure(printerr::kPrinterError,
                                    QStringLiteral("Printer error: no new page could be started"));
                 first = false;
-                paintPage(painter, page);
+                paintPage(painter, page, m_drawing);
             }
         }
         return std::nullopt;
@@ -142,19 +174,21 @@ private:
         return failure(printerr::kPrinterError, QStringLiteral("Printer error: the job has ended"));
     }
 
+    int m_pageWidth;
+    Drawing m_drawing;
     std::vector<std::pair<ports::Page, int>> m_pages;
     bool m_ended = false;
 };
 
 class PrinterJob final : public QtPrintJob {
 public:
-    explicit PrinterJob(std::unique_ptr<QPrinter> printer)
-        : m_printer(std::move(printer))
+    PrinterJob(std::unique_ptr<QPrinter> printer, int pageWidth, const Drawing& drawing)
+        : QtPrintJob(pageWidth, drawing)
+        , m_printer(std::move(printer))
         , m_metrics(m_printer.get())
     {
     }
 
-    int printableWidth() const override { return printableWidthOf(*m_printer); }
     const ports::TextMetrics& metrics() const override { return m_metrics; }
 
 private:
@@ -192,19 +226,20 @@ private:
 
 class PdfJob final : public QtPrintJob {
 public:
-    PdfJob(std::filesystem::path file, const QMarginsF& marginsPoints)
-        : m_file(std::move(file))
+    PdfJob(std::filesystem::path file, int pageWidth, const Drawing& drawing)
+        : QtPrintJob(pageWidth, drawing)
+        , m_file(std::move(file))
         , m_writer(&m_buffer)
         , m_metrics(&m_writer)
     {
         m_writer.setResolution(kPdfResolution);
+        // The whole sheet: the painter's origin is its corner.
         m_writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, marginsPoints, QPageLayout::Point));
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, {}, QPageLayout::Point));
         m_writer.setTitle(QString::fromLatin1(kJobTitle));
         m_writer.setCreator(QStringLiteral("Lumenar"));
     }
 
-    int printableWidth() const override { return printableWidthOf(m_writer); }
     const ports::TextMetrics& metrics() const override { return m_metrics; }
 
 private:
@@ -231,27 +266,37 @@ private:
     QtTextMetrics m_metrics;
 };
 
-// The printer's own entry for Letter paper, whose printable area it knows (Qt finds none
-// for the generic size): its default paper when that is Letter, else the one it calls
-// Letter, else any of Letter's size (a printer may list it under several names).
-QPageSize printersLetter(const QPrinterInfo& info)
+// How fine the printer's dots are, as its driver reports it; nothing where it does not.
+std::optional<int> reportedDotsPerInch(const QString& printerName)
 {
-    const QPageSize letter(QPageSize::Letter);
-    if (info.defaultPageSize().isEquivalentTo(letter))
-        return info.defaultPageSize();
-    const QList<QPageSize> sizes = info.supportedPageSizes();
-    for (const QPageSize& size : sizes)
-        if (size.key() == QLatin1String("Letter") && size.isEquivalentTo(letter))
-            return size;
-    for (const QPageSize& size : sizes)
-        if (size.isEquivalentTo(letter))
-            return size;
-    return letter;
+#ifdef LUMENAR_HAVE_CUPS
+    const QByteArray name = printerName.toLocal8Bit();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return std::nullopt;
+    std::optional<int> dpi;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t* resolution = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+            int yres = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            const int xres = ippGetResolution(resolution, 0, &yres, &units);
+            const int perInch = units == IPP_RES_PER_CM ? qRound(xres * 2.54) : xres;
+            if (perInch >= 72 && perInch <= 9600)
+                dpi = perInch;
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return dpi;
+#else
+    (void)printerName;
+    return std::nullopt;
+#endif
 }
 
 } // namespace
 
-std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> QtPrinter::startJob()
+std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> QtPrinter::startJob(int pageWidth)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
@@ -271,27 +316,20 @@ std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> QtPrinter::s
     printer->setCopyCount(1); // the copies are pages of the job
     printer->setDocName(QString::fromLatin1(kJobTitle));
     printer->setCreator(QStringLiteral("Lumenar"));
-    // The page is laid out from the printable area's corner: margins no wider than the
-    // printer's own, inside which the painter's origin lies.
-    printer->setFullPage(false);
-    const QPageLayout layout = printer->pageLayout();
-    printer->setPageMargins(layout.minimumMargins(), layout.units());
-    return std::make_unique<PrinterJob>(std::move(printer));
+    // The page is placed on the sheet from the printer's margins and paper; the painter's
+    // origin is the sheet's corner.
+    const Drawing drawing{documents::placePage(pageWidth, paperOf(printer->pageLayout())),
+                          reportedDotsPerInch(info.printerName()).value_or(kUsualDotsPerInch)};
+    printer->setFullPage(true);
+    return std::make_unique<PrinterJob>(std::move(printer), pageWidth, drawing);
 }
 
 std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure>
-QtPrinter::startPdf(const std::filesystem::path& file)
+QtPrinter::startPdf(const std::filesystem::path& file, int pageWidth)
 {
-    QMarginsF margins(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints);
-    if (const QPrinterInfo info = QPrinterInfo::defaultPrinter(); !info.isNull()) {
-        QPrinter printer(info, QPrinter::HighResolution);
-        printer.setPageSize(printersLetter(info));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        QPageLayout layout = printer.pageLayout();
-        layout.setUnits(QPageLayout::Point);
-        margins = layout.minimumMargins();
-    }
-    return std::make_unique<PdfJob>(file, margins);
+    const documents::Paper letter{12240, kPdfMarginTwips, kPdfMarginTwips, kPdfMarginTwips};
+    return std::make_unique<PdfJob>(file, pageWidth,
+                                    Drawing{documents::placePage(pageWidth, letter), kUsualDotsPerInch});
 }
 
 } // namespace lumenar::app

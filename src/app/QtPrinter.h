@@ -19,21 +19,22 @@ inline constexpr int kPrinterSetup = 484; // no default printer, or one that can
 // have begun to paint.
 //
 // On the device, twips become dots at its resolution (1200 per inch: a twip is 5/6 of a
-// dot), a line's width is taken in those dots, and a text's top at y puts its baseline at
-// y plus the font's ascent. Text is drawn glyph after glyph at each glyph's own advance,
-// without kerning, as QtTextMetrics measures it for the same device, so a text measured
-// for right alignment ends where it was measured to end.
+// dot), placed and scaled on the sheet as documents::placePage puts the page; a line's width
+// is taken in the printer's own dots (as its driver reports them, 600 per inch where it does
+// not, and in a PDF). A text's top at y puts its baseline at y plus the font's ascent. Text
+// is drawn glyph after glyph at each glyph's own advance, without kerning, as QtTextMetrics
+// measures it for the same device, so a text measured for right alignment ends where it was
+// measured to end.
 class QtPrinter : public ports::Printer {
 public:
-    // Portrait on the default printer's default paper; its printable area is the page, so
-    // the painter's origin is that area's top left corner.
-    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> startJob() override;
-    // Letter, portrait, 1200 dots per inch, within the default printer's printable area on
-    // Letter paper (0.25 inch all round without a printer), so the file matches a print.
-    // finish() writes the file whole, through a temporary file renamed over it, in the
-    // user's usual mode for a document (store::userModeFor).
-    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure>
-    startPdf(const std::filesystem::path& file) override;
+    // Portrait on the default printer's default paper, within its margins.
+    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> startJob(int pageWidth) override;
+    // Letter, portrait, 1200 dots per inch, with at least a quarter inch free all round,
+    // whatever the printers are, so a file is the same on every machine. finish() writes
+    // the file whole, through a temporary file renamed over it, in the user's usual mode
+    // for a document (store::userModeFor).
+    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> startPdf(const std::filesystem::path& file,
+                                                                                 int pageWidth) override;
 };
 
 } // namespace lumenar::app

@@ -1,5 +1,7 @@
 #include "documents/InvoiceDocuments.h"
 
+#include "documents/PagePlacement.h"
+
 #include <system_error>
 
 namespace lumenar::documents {
@@ -102,7 +104,7 @@ std::optional<ports::PrintFailure> InvoiceDocuments::printOn(ports::PrintJob& jo
 std::optional<ports::PrintFailure> InvoiceDocuments::printInvoice(const InvoiceHeader& header,
                                                                   const PrintRequest& request)
 {
-    auto started = m_services.printer.startJob();
+    auto started = m_services.printer.startJob(kPrintedPageWidth);
     ports::PrintJob* job = jobOf(started);
     if (!job)
         return std::get<ports::PrintFailure>(started);
@@ -128,7 +130,7 @@ InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string&
     const auto chosen = m_services.files.saveFile(request);
     if (!chosen)
         return std::optional<fs::path>{};
-    auto started = m_services.printer.startPdf(*chosen);
+    auto started = m_services.printer.startPdf(*chosen, kPrintedPageWidth);
     ports::PrintJob* job = jobOf(started);
     if (!job)
         return std::get<ports::PrintFailure>(started);

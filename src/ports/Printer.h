@@ -74,7 +74,7 @@ struct PrintFailure {
 class PrintJob {
 public:
     virtual ~PrintJob() = default;
-    // The printable width of the page, in twips.
+    // The width the page is laid out in, in twips: the one the job was started with.
     virtual int printableWidth() const = 0;
     // Widths and line heights as this job's device draws them.
     virtual const TextMetrics& metrics() const = 0;
@@ -84,15 +84,20 @@ public:
     virtual std::optional<PrintFailure> finish() = 0;
 };
 
+// A job's page is laid out `pageWidth` twips wide; the printer centres that width on its
+// paper, within its margins, and draws the whole page smaller where they leave less. Line
+// widths are dots of the printer's own resolution.
 class Printer {
 public:
     virtual ~Printer() = default;
     // A job on the system's default printer, portrait, without a dialog; the failure when
     // there is no default printer or the job cannot start.
-    virtual std::variant<std::unique_ptr<PrintJob>, PrintFailure> startJob() = 0;
-    // A job that writes a PDF file (Letter, portrait) to `file`, through a temporary name
-    // renamed at finish(), so a failed job leaves any earlier file as it was.
-    virtual std::variant<std::unique_ptr<PrintJob>, PrintFailure> startPdf(const std::filesystem::path& file) = 0;
+    virtual std::variant<std::unique_ptr<PrintJob>, PrintFailure> startJob(int pageWidth) = 0;
+    // A job that writes a PDF file to `file`, on Letter paper, portrait, whatever the
+    // printers are, through a temporary name renamed at finish(), so a failed job leaves
+    // any earlier file as it was.
+    virtual std::variant<std::unique_ptr<PrintJob>, PrintFailure> startPdf(const std::filesystem::path& file,
+                                                                           int pageWidth) = 0;
 };
 
 } // namespace lumenar::ports

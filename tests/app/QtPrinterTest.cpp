@@ -35,12 +35,22 @@ namespace {
 using test::pdfsIn;
 using test::run;
 
-// The private queue's printable area on Letter (scripts/cups-test.sh): 0.25 inch from the
-// left, 0.5 inch from the top, 0.25 inch right and bottom; without a printer a PDF keeps a
-// quarter inch all round.
-constexpr QPoint kQueueCorner{360, 720};
-constexpr int kQueuePrintableWidth = 12240 - 2 * 360;
-constexpr QPoint kPdfCornerWithoutPrinter{360, 360};
+// The width the tests lay their page out in: the printed invoice's 8 inches.
+constexpr int kPageWidth = 11520;
+
+// Where the page lands and how fine the dots of its lines are.
+struct Sheet {
+    QPoint corner; // the page's corner on the paper, twips
+    int dotsPerInch = 0;
+    QString pageSize; // as pdfinfo says it
+};
+// The private default queue (scripts/cups-test.sh): Letter, printable from 0.25 inch left
+// and 0.5 inch top, where the 8 inches stand centred; its driver's 300 dots per inch.
+const Sheet kQueueSheet{{360, 720}, 300, "612 x 792 pts"};
+// Its Legal queue: the whole sheet printable, 600 dots per inch.
+const Sheet kLegalSheet{{360, 0}, 600, "612 x 1008 pts"};
+// A PDF, whatever the printers: Letter, a quarter inch from the top, at 600 dots per inch.
+const Sheet kPdfSheet{{360, 360}, 600, "612 x 792 pts"};
 
 constexpr int kRenderDpi = 100;
 constexpr ports::Rgb kGrey = 0xE0E0E0;
@@ -222,10 +232,14 @@ QString describe(const QList<Stroke>& strokes)
     return parts.join(", ");
 }
 
-// The rules of page `page`: each as wide in dots as it was drawn, and where it was put.
-void checkRules(const QString& pdf, int page, const QPoint& corner, const QString& workFolder)
+// The rules of page `page`: each as wide in the sheet's dots as it was drawn, and where it
+// was put.
+void checkRules(const QString& pdf, int page, const Sheet& sheet, const QString& workFolder)
 {
+    const QPoint corner = sheet.corner;
+    const double pixelsPerDot = 1200.0 / sheet.dotsPerInch;
     const Placement dots{corner, 1200};
+    constexpr double aTwip = 1200 / 1440.0; // pixels: each rule's centre is placed within one
     const int top = dots.py(kRuleY - 100);
     const QImage column = renderStrip(
         pdf, page, QRect(QPoint(dots.px(kRulesMeasuredAt), top), QSize(1, dots.py(kBottomRuleY + 100) - top)),
@@ -236,8 +250,8 @@ void checkRules(const QString& pdf, int page, const QPoint& corner, const QStrin
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto [y, width] = expected[i];
         const Stroke& stroke = across[static_cast<qsizetype>(i)];
-        QVERIFY2(std::abs(stroke.width - width) <= 1.2
-                     && std::abs(top + stroke.centre() - y * 1200 / 1440.0 - corner.y() * 1200 / 1440.0) <= 2,
+        QVERIFY2(std::abs(stroke.width - width * pixelsPerDot) <= 1.2
+                     && std::abs(top + stroke.centre() - y * 1200 / 1440.0 - corner.y() * 1200 / 1440.0) <= aTwip,
                  qPrintable(describe(across)));
     }
 
@@ -245,8 +259,8 @@ void checkRules(const QString& pdf, int page, const QPoint& corner, const QStrin
     const QImage row =
         renderStrip(pdf, page, QRect(QPoint(left, dots.py(2700)), QSize(dots.px(600) - left, 1)), workFolder);
     const QList<Stroke> vertical = strokesAlong(row);
-    QVERIFY2(vertical.size() == 1 && std::abs(vertical[0].width - 2) <= 1.2
-                 && std::abs(left + vertical[0].centre() - (corner.x() + 500) * 1200 / 1440.0) <= 2,
+    QVERIFY2(vertical.size() == 1 && std::abs(vertical[0].width - 2 * pixelsPerDot) <= 1.2
+                 && std::abs(left + vertical[0].centre() - (corner.x() + 500) * 1200 / 1440.0) <= aTwip,
              qPrintable(describe(vertical)));
 }
 
@@ -258,7 +272,7 @@ QString describe(const QRect& r)
 // One rendered page against the sample page placed from `at`.
 void checkPage(const QImage& page, const Placement& at, const ports::TextMetrics& metrics)
 {
-    QCOMPARE(page.size(), QSize(850, 1100)); // Letter at 100 dots per inch
+    QCOMPARE(page.width(), 850); // Letter or Legal at 100 dots per inch
 
     // The band: grey inside, white above and below, where no text is.
     const int bandTop = at.py(kBand.y());
@@ -267,8 +281,8 @@ void checkPage(const QImage& page, const Placement& at, const ports::TextMetrics
         for (const int y : {bandTop + 2, (bandTop + bandBottom) / 2, bandBottom - 2})
             QVERIFY2(isGrey(page.pixel(x, y)), qPrintable(QString("no grey at %1,%2").arg(x).arg(y)));
         QVERIFY2(isWhite(page.pixel(x, at.py(kRuleY) - 4)), qPrintable(QString("above the band at x %1").arg(x)));
-        QVERIFY2(isWhite(page.pixel(x, (bandBottom + at.py(kThinRuleY)) / 2)),
-                 qPrintable(QString("below the band at x %1").arg(x)));
+        // The thin rule lies close under the band, as wide as a coarse printer's dots.
+        QVERIFY2(isWhite(page.pixel(x, at.py(kThinRuleY) + 3)), qPrintable(QString("below the band at x %1").arg(x)));
     }
     QVERIFY(isWhite(page.pixel(at.px(kBand.x()) - 4, (bandTop + bandBottom) / 2)));
     QVERIFY(isWhite(page.pixel(at.px(kBand.x() + kBand.width()) + 4, (bandTop + bandBottom) / 2)));
@@ -286,9 +300,10 @@ void checkPage(const QImage& page, const Placement& at, const ports::TextMetrics
              qPrintable(QString("red ink at %1").arg(describe(red))));
     QVERIFY2(isGrey(page.pixel(red.center().x(), at.py(kTextInBandY) + 1)), "a background behind the red text");
 
-    // The black text in the band, and the underlined heading: one row of ink as wide as the
-    // heading, below its letters.
-    const QRect inBand = inkBox(page, QRect(QPoint(at.px(650) - 3, bandTop), QPoint(at.px(5000), bandBottom)), isDark);
+    // The black text in the band (below the row the heavy rule above it may reach), and the
+    // underlined heading: one row of ink as wide as the heading, below its letters.
+    const QRect inBand =
+        inkBox(page, QRect(QPoint(at.px(650) - 3, bandTop + 1), QPoint(at.px(5000), bandBottom)), isDark);
     QVERIFY2(!inBand.isEmpty() && inBand.top() >= at.py(kTextInBandY), qPrintable(describe(inBand)));
     const int headingWidth = metrics.textWidth("Bill To:", kTimes12Bold);
     const QRect headingCell(
@@ -315,13 +330,14 @@ void checkPage(const QImage& page, const Placement& at, const ports::TextMetrics
 }
 
 // The whole document: pages, texts, fonts, word positions and each page's pixels.
-void checkDocument(const QString& pdf, int copies, const QPoint& corner, const ports::TextMetrics& metrics)
+void checkDocument(const QString& pdf, int copies, const Sheet& sheet, const ports::TextMetrics& metrics)
 {
+    const QPoint corner = sheet.corner;
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const Reading r = read(pdf, work.path());
     QCOMPARE(r.pages, copies);
-    QVERIFY2(r.pageSize.startsWith("612 x 792 pts"), qPrintable(r.pageSize));
+    QVERIFY2(r.pageSize.startsWith(sheet.pageSize), qPrintable(r.pageSize));
     for (const char* text : {"Bill To:", "INVOICE NUMBER", "$1,234.56", "AVATAR"})
         QVERIFY2(r.text.count(text) == copies, qPrintable(QString("%1 in:\n%2").arg(text, r.text)));
     // The faces fontconfig gives Times New Roman, regular and bold, embedded.
@@ -334,16 +350,19 @@ void checkDocument(const QString& pdf, int copies, const QPoint& corner, const p
              qPrintable(QString::number(metrics.textWidth(kKernedWord, kTimes11))));
     QVERIFY2(std::abs(metrics.textWidth(kAmount, kTimes11) - kAmountTwips) <= 3,
              qPrintable(QString::number(metrics.textWidth(kAmount, kTimes11))));
+    // Each starts within a twip of where it was put: on the queue's Letter the page stands
+    // exactly where it always stood.
     QCOMPARE(r.words.size(), copies);
+    const int amountWidth = metrics.textWidth(kAmount, kTimes11);
     for (const QList<Word>& words : r.words) {
         for (const auto& [text, x, width] :
              {std::tuple{kKernedWord, kKerned.x(), metrics.textWidth(kKernedWord, kTimes11)},
-              std::tuple{kAmount, kAmountRight - kAmountTwips, metrics.textWidth(kAmount, kTimes11)}}) {
+              std::tuple{kAmount, kAmountRight - amountWidth, amountWidth}}) {
             const auto w = findWord(words, QString::fromStdString(text));
             QVERIFY2(w, text.c_str());
             const double left = w->xMin * 20 - corner.x();
             const double drawn = (w->xMax - w->xMin) * 20;
-            QVERIFY2(std::abs(left - x) <= 15 && std::abs(drawn - width) <= 15,
+            QVERIFY2(std::abs(left - x) <= 1 && std::abs(drawn - width) <= 15,
                      qPrintable(QString("%1 drawn from %2 twips, %3 wide; laid out from %4, measured %5")
                                     .arg(text.c_str())
                                     .arg(left)
@@ -357,7 +376,7 @@ void checkDocument(const QString& pdf, int copies, const QPoint& corner, const p
     for (int i = 0; i < copies; ++i) {
         checkPage(r.images[i], Placement{corner}, metrics);
         if (!QTest::currentTestFailed())
-            checkRules(pdf, i + 1, corner, work.path());
+            checkRules(pdf, i + 1, sheet, work.path());
         if (QTest::currentTestFailed()) {
             qWarning("page %d of %s", i + 1, qPrintable(pdf));
             return;
@@ -388,6 +407,8 @@ std::unique_ptr<ports::PrintJob> jobOf(std::variant<std::unique_ptr<ports::Print
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Sheet)
 
 // The step succeeded, or the test fails with the failure's number and description.
 #define VERIFY_DONE(step)                                                                                             \
@@ -436,14 +457,27 @@ private slots:
         }
     }
 
+    void defaultPrinter_printsEveryCopyWhereTheOpsPutThem_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<Sheet>("sheet");
+        QTest::newRow("Letter, 300 dpi") << QString() << kQueueSheet;
+        QTest::newRow("Legal, 600 dpi") << "legal" << kLegalSheet;
+    }
+
     void defaultPrinter_printsEveryCopyWhereTheOpsPutThem()
     {
+        QFETCH(QString, paper);
+        QFETCH(Sheet, sheet);
         REQUIRE_PRIVATE_PRINTER();
+        const QString queue = paper.isEmpty() ? m_cups.queue : m_cups.queueOn(paper);
+        const test::DefaultPrinterAs chosen(queue);
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
         const QStringList before = pdfsIn(m_cups.pdfFolder());
         app::QtPrinter printer;
-        auto job = jobOf(printer.startJob());
+        auto job = jobOf(printer.startJob(kPageWidth));
         QVERIFY(job);
-        QCOMPARE(job->printableWidth(), kQueuePrintableWidth);
+        QCOMPARE(job->printableWidth(), kPageWidth);
         VERIFY_DONE(job->print(samplePage(job->metrics()), 3));
         VERIFY_DONE(job->finish());
         // A job ends once: a second finish() sends nothing more.
@@ -454,7 +488,7 @@ private slots:
         for (const QString& old : before)
             added.removeAll(old);
         QCOMPARE(added.size(), 1);
-        checkDocument(m_cups.pdfFolder() + "/" + added.front(), 3, kQueueCorner, job->metrics());
+        checkDocument(m_cups.pdfFolder() + "/" + added.front(), 3, sheet, job->metrics());
     }
 
     void unfinishedJob_sendsNothing()
@@ -465,7 +499,7 @@ private slots:
         QVERIFY(jobs >= 0);
         {
             app::QtPrinter printer;
-            auto job = jobOf(printer.startJob());
+            auto job = jobOf(printer.startJob(kPageWidth));
             QVERIFY(job);
             VERIFY_DONE(job->print(samplePage(job->metrics()), 2));
         }
@@ -481,7 +515,7 @@ private slots:
         const int jobs = m_cups.jobCount();
         QVERIFY(jobs >= 0);
         app::QtPrinter printer;
-        auto job = jobOf(printer.startJob());
+        auto job = jobOf(printer.startJob(kPageWidth));
         QVERIFY(job);
         VERIFY_DONE(job->print(samplePage(job->metrics()), 1));
 
@@ -500,7 +534,7 @@ private slots:
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("a default printer is set up; ctest runs this case as QtPrinterTest.noPrinter, without one");
         app::QtPrinter printer;
-        auto started = printer.startJob();
+        auto started = printer.startJob(kPageWidth);
         const auto* failed = std::get_if<ports::PrintFailure>(&started);
         QVERIFY(failed);
         QCOMPARE(failed->number, app::printerr::kPrinterSetup);
@@ -510,23 +544,17 @@ private slots:
 
     void pdf_writesEveryCopyWhereTheOpsPutThem()
     {
-        // The printable area is the default printer's, or a quarter inch without one.
-        const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-        QPoint corner = kPdfCornerWithoutPrinter;
-        if (!printerInfo.isNull()) {
-            if (!m_cups.missing().isEmpty() || printerInfo.printerName() != m_cups.queue)
-                QSKIP("the machine's default printer sets the PDF's printable area");
-            corner = kQueueCorner;
-        }
+        // The same sheet with or without a printer, and whatever its margins: ctest runs
+        // this on the private queue and as QtPrinterTest.noPrinter.
         const fs::path file = QFile::encodeName(m_dir.filePath("Jones \u00E9t\u00E9.pdf")).toStdString();
         app::QtPrinter printer;
-        auto job = jobOf(printer.startPdf(file));
+        auto job = jobOf(printer.startPdf(file, kPageWidth));
         QVERIFY(job);
-        QCOMPARE(job->printableWidth(), 12240 - 2 * corner.x());
+        QCOMPARE(job->printableWidth(), kPageWidth);
         VERIFY_DONE(job->print(samplePage(job->metrics()), 2));
         QVERIFY(!fs::exists(file)); // nothing before finish()
         VERIFY_DONE(job->finish());
-        checkDocument(QFile::decodeName(QByteArray::fromStdString(file.native())), 2, corner, job->metrics());
+        checkDocument(QFile::decodeName(QByteArray::fromStdString(file.native())), 2, kPdfSheet, job->metrics());
     }
 
     void pdf_replacesTheFileWholeAndPrivateOnlyAtFinish_data()
@@ -556,7 +584,7 @@ private slots:
 
         {
             app::QtPrinter printer;
-            auto job = jobOf(printer.startPdf(file));
+            auto job = jobOf(printer.startPdf(file, kPageWidth));
             QVERIFY(job);
             VERIFY_DONE(job->print(samplePage(job->metrics()), 1));
             if (finished)
@@ -576,7 +604,7 @@ private slots:
     {
         const fs::path file = QFile::encodeName(m_dir.filePath("gone/invoice.pdf")).toStdString();
         app::QtPrinter printer;
-        auto job = jobOf(printer.startPdf(file));
+        auto job = jobOf(printer.startPdf(file, kPageWidth));
         QVERIFY(job);
         VERIFY_DONE(job->print(samplePage(job->metrics()), 1));
         const auto failed = job->finish();

@@ -21,6 +21,7 @@ public:
     struct Job {
         std::optional<std::filesystem::path> pdf; // a PDF job's file; none for the printer
         std::vector<ports::Page> pages;           // every page drawn, each copy once
+        int pageWidth = 0;                        // as the job was started
         bool finished = false;
         bool cancelled = false;
     };
@@ -28,16 +29,18 @@ public:
     // The step that fails, with this failure, until cleared; none by default.
     std::optional<Step> failAt;
     ports::PrintFailure failure{482, "Printer error"};
-    int printableWidth = 11520;
     // Runs while a job draws, as a window event arriving then would.
     std::function<void()> whilePrinting;
     std::vector<Job> jobs;
 
-    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> startJob() override { return start({}); }
-    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure>
-    startPdf(const std::filesystem::path& file) override
+    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> startJob(int pageWidth) override
     {
-        return start(file);
+        return start({}, pageWidth);
+    }
+    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> startPdf(const std::filesystem::path& file,
+                                                                                 int pageWidth) override
+    {
+        return start(file, pageWidth);
     }
 
     // The pages that reached the paper or a file: those of finished jobs.
@@ -62,7 +65,7 @@ private:
             if (!job().finished)
                 job().cancelled = true;
         }
-        int printableWidth() const override { return m_printer.printableWidth; }
+        int printableWidth() const override { return m_printer.jobs[m_index].pageWidth; }
         const ports::TextMetrics& metrics() const override { return m_metrics; }
         std::optional<ports::PrintFailure> print(const ports::Page& page, int copies) override
         {
@@ -90,11 +93,12 @@ private:
         FakeTextMetrics m_metrics;
     };
 
-    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> start(std::optional<std::filesystem::path> pdf)
+    std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> start(std::optional<std::filesystem::path> pdf,
+                                                                              int pageWidth)
     {
         if (failAt == Step::Start)
             return failure;
-        jobs.push_back(Job{std::move(pdf), {}, false, false});
+        jobs.push_back(Job{std::move(pdf), {}, pageWidth, false, false});
         return std::make_unique<FakeJob>(*this, jobs.size() - 1);
     }
 };

@@ -49,6 +49,10 @@ public:
         return {};
     }
 
+    // The queue of the same scheduler on other paper (scripts/cups-test.sh): "letter-full",
+    // "a4", "legal" or "a4-margins".
+    QString queueOn(const QString& paper) const { return queue + "-" + paper; }
+
     // Where the queue writes each job as a PDF.
     QString pdfFolder() const { return folder + "/PDF"; }
 
@@ -59,14 +63,14 @@ public:
         return jobs ? static_cast<int>(jobs->split('\n', Qt::SkipEmptyParts).size()) : -1;
     }
 
-    // Waits until the queue has no job left to do; false, with the scheduler's log shown,
-    // when it still has after two minutes.
+    // Waits until no queue of the scheduler has a job left to do; false, with the
+    // scheduler's log shown, when one still has after two minutes.
     bool waitForQueue() const
     {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 120000) {
-            const auto pending = run("lpstat", {"-W", "not-completed", "-o", queue});
+            const auto pending = run("lpstat", {"-W", "not-completed", "-o"});
             if (pending && pending->trimmed().isEmpty())
                 return true;
             QTest::qWait(200);
@@ -76,6 +80,15 @@ public:
             qWarning("%s", log.readAll().right(4000).constData());
         return false;
     }
+};
+
+// While it lives, `name` is the default printer, as a user's PRINTER variable makes it.
+class DefaultPrinterAs {
+public:
+    explicit DefaultPrinterAs(const QString& name) { qputenv("PRINTER", name.toLocal8Bit()); }
+    ~DefaultPrinterAs() { qunsetenv("PRINTER"); }
+    DefaultPrinterAs(const DefaultPrinterAs&) = delete;
+    DefaultPrinterAs& operator=(const DefaultPrinterAs&) = delete;
 };
 
 } // namespace lumenar::test
