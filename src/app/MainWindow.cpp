@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace lumenar::app {
 
@@ -726,8 +727,12 @@ void MainWindow::afterEvent()
             }
         }
     }
-    if (auto combo = m_form.takeDropDownRequest()) {
-        if (auto* box = qobject_cast<QComboBox*>(widgetFor(*combo)))
+    if (auto combo = m_form.takeDropDownRequest())
+        m_dropDownDue = combo;
+    // Opened at the press, a list would take that press's release as a click beside it
+    // and close again: it opens once the button is up.
+    if (m_dropDownDue && QApplication::mouseButtons() == Qt::NoButton) {
+        if (auto* box = qobject_cast<QComboBox*>(widgetFor(*std::exchange(m_dropDownDue, std::nullopt))))
             box->showPopup();
     }
 }
