@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -108,6 +110,23 @@ public:
 
 protected:
     void nextCheckState() override {}
+};
+
+// A chooser whose open list is as wide as its longest entry needs, however narrow the box:
+// the type list lies under a cell too narrow for "Estimate".
+class ChooserBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QAbstractItemView* list = view();
+        int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+        if (count() > maxVisibleItems())
+            width += list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(width);
+        QComboBox::showPopup();
+    }
 };
 
 ui::KeyEvent toKeyEvent(const QKeyEvent* e)
@@ -284,7 +303,7 @@ QWidget* MainWindow::create(const ui::Control& c)
         break;
     }
     case ui::ControlKind::ComboBox: {
-        auto* cb = new QComboBox(parent);
+        auto* cb = new ChooserBox(parent);
         connect(cb, &QComboBox::activated, this, [this, n = c.id](int index) {
             if (m_refreshing)
                 return;

@@ -100,6 +100,19 @@ private slots:
             QCOMPARE(form()->control(ControlId::LblDes_1).text, types()->itemText(entry).trimmed().toStdString());
         }
     }
+    // The list took the width of the Type cell, and " Estimate" showed as "Es…ate".
+    void typeListShowsItsEntriesWhole()
+    {
+        clickButton(ControlId::CmdList_0);
+        systemClick(control<QLabel>(ControlId::LblInv_5));
+        QAbstractItemView* list = types()->view();
+        QTRY_VERIFY(list->isVisible());
+        for (int i = 0; i < types()->count(); ++i) {
+            const QModelIndex at = list->model()->index(i, 0);
+            QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(at).width(), qPrintable(types()->itemText(i)));
+        }
+        types()->hidePopup();
+    }
 };
 
 QTEST_MAIN(InvoiceHeaderWindowTest)
