@@ -735,14 +735,14 @@ void MainWindow::afterEvent()
         return;
     if (auto request = m_form.takeMenuRequest())
         popUp(*request);
-    if (auto select = m_form.takeSelectRequest()) {
-        if (auto* e = qobject_cast<QLineEdit*>(widgetFor(select->field))) {
-            e->setSelection(select->start, select->length);
+    for (const auto& select : m_form.takeSelectRequests()) {
+        if (auto* e = qobject_cast<QLineEdit*>(widgetFor(select.field))) {
+            e->setSelection(select.start, select.length);
             // A click into the field places the cursor after the focus arrived; the
             // selection is made again once the press is over.
             if (QApplication::mouseButtons() != Qt::NoButton) {
                 QTimer::singleShot(
-                    0, e, [e, start = select->start, length = select->length] { e->setSelection(start, length); });
+                    0, e, [e, start = select.start, length = select.length] { e->setSelection(start, length); });
             }
         }
     }

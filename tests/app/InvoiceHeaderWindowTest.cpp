@@ -113,6 +113,44 @@ private slots:
         }
         types()->hidePopup();
     }
+    // Leaving a line for another line kept the caret at its end: a line wider than its box
+    // went on showing its end. Tab and Enter move to the next line; the left line shows its
+    // start.
+    void aLineLeftForAnotherShowsItsStart_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("chars");
+        QTest::newRow("Bill To, Tab") << int(ControlId::TxtInfo_0) << int(Qt::Key_Tab) << 25;
+        QTest::newRow("Customer, Enter") << int(ControlId::TxtInfo_5) << int(Qt::Key_Return) << 25;
+        QTest::newRow("company name, Enter") << int(ControlId::Text1_0) << int(Qt::Key_Return) << 50;
+        QTest::newRow("company line, Down") << int(ControlId::Text1_2) << int(Qt::Key_Down) << 40;
+    }
+
+    void aLineLeftForAnotherShowsItsStart()
+    {
+        QFETCH(int, left);
+        QFETCH(int, key);
+        QFETCH(int, chars);
+        const auto id = static_cast<ControlId>(left);
+        if (id >= ControlId::Text1_0 && id <= ControlId::Text1_3)
+            form()->AboutCommand();
+        else
+            form()->click(ControlId::CmdList_0);
+        window()->refresh();
+        auto* line = control<QLineEdit>(id);
+        typeInto(id, QString(chars, 'm'));
+        QCOMPARE(line->text().size(), chars);
+        QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) > line->width(), "wider than its box");
+        QTest::keyClick(line, Qt::Key(key));
+        QVERIFY(QApplication::focusWidget() != line);
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QCOMPARE(line->cursorPosition(), 0);
+        QVERIFY(!line->hasSelectedText());
+        line->grab(); // painted, so the line has scrolled to its caret
+        const int caretX = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY2(caretX < line->fontMetrics().horizontalAdvance('m'), qPrintable(QString::number(caretX)));
+    }
 };
 
 QTEST_MAIN(InvoiceHeaderWindowTest)
