@@ -75,8 +75,7 @@ void CompanyPane::SaveCompanyLine(int i)
         msg.icon = ports::MsgIcon::Warning;
         window().showMessage(msg);
         text = window().preEditText();
-        // The click that took the focus away does nothing; the focus comes back here.
-        m_calc.blockNextClick();
+        // The focus comes back here and selects the old text, so the next key replaces it.
         window().setFocus(id);
         return;
     }
