@@ -21,8 +21,9 @@ CompanyPane::CompanyPane(ControlSet& controls, WindowServices& window, calc::Cal
     , m_calc(calc)
     , m_work(work)
 {
+    // The banner below overlaps the frame's last 110 twips: the lines end above it.
     for (int i = 0; i < 4; ++i) {
-        auto& text = add(makeControl(line(i), ControlKind::TextBox, C::FrmTool_9, 240, 360 + i * 300, 4240, 285));
+        auto& text = add(makeControl(line(i), ControlKind::TextBox, C::FrmTool_9, 240, 300 + i * 300, 4240, 285));
         text.maxLength = i == 0 ? documents::kCompanyNameChars : documents::kCompanyLineChars;
         text.bold = i == 0;
     }
