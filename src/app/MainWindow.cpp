@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -126,6 +127,14 @@ public:
             width += list->verticalScrollBar()->sizeHint().width();
         list->setMinimumWidth(width);
         QComboBox::showPopup();
+        // Widened, it grows to the left from the box's right edge, so that a box at the
+        // window's right edge keeps its list over it and inside the window.
+        QWidget* popup = list->window();
+        const int right = mapToGlobal(QPoint(this->width(), 0)).x();
+        if (popup->width() > this->width() && popup->x() + popup->width() > right) {
+            const int screenLeft = screen() ? screen()->availableGeometry().left() : 0;
+            popup->move(std::max(screenLeft, right - popup->width()), popup->y());
+        }
     }
 };
 

@@ -104,6 +104,9 @@ private slots:
     void typeListShowsItsEntriesWhole()
     {
         clickButton(ControlId::CmdList_0);
+        // Whole on the screen, which would otherwise hold the list in.
+        window()->move(0, 0);
+        QTRY_COMPARE(window()->pos(), QPoint(0, 0));
         systemClick(control<QLabel>(ControlId::LblInv_5));
         QAbstractItemView* list = types()->view();
         QTRY_VERIFY(list->isVisible());
@@ -111,6 +114,13 @@ private slots:
             const QModelIndex at = list->model()->index(i, 0);
             QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(at).width(), qPrintable(types()->itemText(i)));
         }
+        // Over the Type cell, at the window's right edge, and inside the window.
+        const QRect shown = list->window()->geometry();
+        const QRect cell(control<QLabel>(ControlId::LblDes_1)->mapToGlobal(QPoint(0, 0)),
+                         control<QLabel>(ControlId::LblDes_1)->size());
+        QVERIFY(shown.left() <= cell.left());
+        QVERIFY(shown.right() <= types()->mapToGlobal(QPoint(types()->width() - 1, 0)).x());
+        QVERIFY(shown.right() <= window()->mapToGlobal(QPoint(window()->width() - 1, 0)).x());
         types()->hidePopup();
     }
     // Leaving a line for another line kept the caret at its end: a line wider than its box
