@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace lumenar::app {
 
@@ -107,6 +111,31 @@ public:
 
 protected:
     void nextCheckState() override {}
+};
+
+// A chooser whose open list is as wide as its longest entry needs, however narrow the box:
+// the type list lies under a cell too narrow for "Estimate".
+class ChooserBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QAbstractItemView* list = view();
+        int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+        if (count() > maxVisibleItems())
+            width += list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(width);
+        QComboBox::showPopup();
+        // Widened, it grows to the left from the box's right edge, so that a box at the
+        // window's right edge keeps its list over it and inside the window.
+        QWidget* popup = list->window();
+        const int right = mapToGlobal(QPoint(this->width(), 0)).x();
+        if (popup->width() > this->width() && popup->x() + popup->width() > right) {
+            const int screenLeft = screen() ? screen()->availableGeometry().left() : 0;
+            popup->move(std::max(screenLeft, right - popup->width()), popup->y());
+        }
+    }
 };
 
 ui::KeyEvent toKeyEvent(const QKeyEvent* e)
@@ -283,7 +312,7 @@ QWidget* MainWindow::create(const ui::Control& c)
         break;
     }
     case ui::ControlKind::ComboBox: {
-        auto* cb = new QComboBox(parent);
+        auto* cb = new ChooserBox(parent);
         connect(cb, &QComboBox::activated, this, [this, n = c.id](int index) {
             if (m_refreshing)
                 return;
@@ -715,19 +744,23 @@ void MainWindow::afterEvent()
         return;
     if (auto request = m_form.takeMenuRequest())
         popUp(*request);
-    if (auto select = m_form.takeSelectRequest()) {
-        if (auto* e = qobject_cast<QLineEdit*>(widgetFor(select->field))) {
-            e->setSelection(select->start, select->length);
+    for (const auto& select : m_form.takeSelectRequests()) {
+        if (auto* e = qobject_cast<QLineEdit*>(widgetFor(select.field))) {
+            e->setSelection(select.start, select.length);
             // A click into the field places the cursor after the focus arrived; the
             // selection is made again once the press is over.
             if (QApplication::mouseButtons() != Qt::NoButton) {
                 QTimer::singleShot(
-                    0, e, [e, start = select->start, length = select->length] { e->setSelection(start, length); });
+                    0, e, [e, start = select.start, length = select.length] { e->setSelection(start, length); });
             }
         }
     }
-    if (auto combo = m_form.takeDropDownRequest()) {
-        if (auto* box = qobject_cast<QComboBox*>(widgetFor(*combo)))
+    if (auto combo = m_form.takeDropDownRequest())
+        m_dropDownDue = combo;
+    // Opened at the press, a list would take that press's release as a click beside it
+    // and close again: it opens once the button is up.
+    if (m_dropDownDue && QApplication::mouseButtons() == Qt::NoButton) {
+        if (auto* box = qobject_cast<QComboBox*>(widgetFor(*std::exchange(m_dropDownDue, std::nullopt))))
             box->showPopup();
     }
 }

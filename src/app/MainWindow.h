@@ -68,7 +68,8 @@ private:
     std::array<std::optional<ui::Control>, ui::kControlCount> m_applied;
     std::array<QMenu*, ui::kMenuCount> m_menus{};
     std::array<std::optional<ui::Menu>, ui::kMenuCount> m_appliedMenus;
-    std::deque<QPoint> m_pendingMoves; // positions set here whose move events are still due
+    std::deque<QPoint> m_pendingMoves;          // positions set here whose move events are still due
+    std::optional<ui::ControlId> m_dropDownDue; // a list asked for by a press, opened at its release
     bool m_refreshing = false;
     bool m_syncingFocus = false;
     QTimer* m_timer = nullptr;

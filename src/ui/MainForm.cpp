@@ -1,6 +1,7 @@
 #include "ui/MainForm.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace lumenar::ui {
 
@@ -327,11 +328,15 @@ std::optional<MenuRequest> MainForm::takeMenuRequest()
     return request;
 }
 
-std::optional<TextSelection> MainForm::takeSelectRequest()
+void MainForm::selectText(ControlId field, int start, int length)
 {
-    auto request = std::move(m_select);
-    m_select.reset();
-    return request;
+    std::erase_if(m_select, [field](const TextSelection& s) { return s.field == field; });
+    m_select.push_back({field, start, length});
+}
+
+std::vector<TextSelection> MainForm::takeSelectRequests()
+{
+    return std::exchange(m_select, {});
 }
 
 std::optional<char> MainForm::takeTypedReplacement()

@@ -105,8 +105,10 @@ public:
     // The pop-up menu the last event asked for, if any; the adapter takes it and shows it.
     const std::optional<MenuRequest>& menuRequest() const { return m_menuRequest; }
     std::optional<MenuRequest> takeMenuRequest();
-    // The text selection the last event asked for in an entry field, if any.
-    std::optional<TextSelection> takeSelectRequest();
+    // The text selections the last event asked for, the last one per entry field, in the
+    // order asked: a focus moving between two fields puts the caret of the one left to its
+    // start and selects the text of the other.
+    std::vector<TextSelection> takeSelectRequests();
     // Runs before a message box opens, so that the window shows what stands behind it.
     void setBeforeModal(std::function<void()> hook) { m_beforeModal = std::move(hook); }
     // The combo box whose drop-down list the last event asked to open, if any.
@@ -149,7 +151,7 @@ private:
     ports::MsgAnswer ask(const ports::Message& question) override;
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText) override;
-    void selectText(ControlId field, int start, int length) override { m_select = TextSelection{field, start, length}; }
+    void selectText(ControlId field, int start, int length) override;
     const std::string& preEditText() const override { return m_preEditText; }
     void setPreEditText(const std::string& text) override { m_preEditText = text; }
     void parkFocus() override { setFocus(ControlId::CmdSum_1); }
@@ -176,7 +178,7 @@ private:
     std::optional<MenuRequest> m_menuRequest;
     std::optional<ControlId> m_dropDown;
     bool m_endRequested = false;
-    std::optional<TextSelection> m_select;
+    std::vector<TextSelection> m_select;
     std::optional<char> m_typedReplacement;
     std::string m_preEditText;
     std::function<void()> m_beforeModal;

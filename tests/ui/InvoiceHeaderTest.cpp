@@ -268,12 +268,15 @@ TEST_F(InvoiceHeaderTest, companyLinesAreCheckedWhenLeftAndStoredAtOnce)
     // A refused name: the message, the text before back, the focus stays, nothing stored.
     form.setFocus(ControlId::Text1_0);
     form.editText(ControlId::Text1_0, "A.B. Glass");
+    form.takeSelectRequests();
     form.setFocus(ControlId::Text1_3);
     EXPECT_EQ(dialogs.lastText(),
               "The company name cannot contain any of the following characters:\n" + std::string(42, ' ') + ". : \\ /");
     EXPECT_EQ(text(ControlId::Text1_0), "Acme Glass");
     EXPECT_EQ(form.focus(), ControlId::Text1_0);
     EXPECT_EQ(*misc.text(store::MiscField::TitleA), "Acme Glass");
+    // Back in the line, its text is selected: the next key replaces it.
+    EXPECT_EQ(form.takeSelectRequests(), (std::vector{ui::TextSelection{ControlId::Text1_0, 0, 10}}));
 
     // The lines come back with the data file; all four filled, About leaves them be.
     type(ControlId::Text1_2, "springfield");

@@ -192,6 +192,24 @@ TEST_F(PanesTest, aboutWidensANarrowWindowAndCloseAboutReturnsToThePaneOpenedLas
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 8}));
 }
 
+// The banner, always shown with About, covers the company frame's last 110 twips: the
+// fourth line stood 15 twips into it and lost its bottom border.
+TEST_F(PanesTest, theCompanyLinesStandWholeAboveTheBanner)
+{
+    form.AboutCommand();
+    const auto& company = form.control(ui::ControlId::FrmTool_9);
+    const auto& banner = form.control(ui::ControlId::FrmTool_7);
+    ASSERT_TRUE(company.visible && banner.visible);
+    for (int i = 0; i < 4; ++i) {
+        const auto& line = form.control(ui::indexed(ui::ControlId::Text1_0, i));
+        SCOPED_TRACE(line.name());
+        EXPECT_EQ(line.parent, ui::ControlId::FrmTool_9);
+        EXPECT_GT(line.top, 0);
+        EXPECT_LE(company.top + line.top + line.height, banner.top);
+        EXPECT_LE(line.left + line.width, company.width);
+    }
+}
+
 TEST_F(PanesTest, closeToolsReturnsToTheStartSizeWherever)
 {
     invoice();

@@ -278,7 +278,9 @@ TEST_F(PriceFieldsTest, keysAndMouseInAField)
     form.setFocus(ControlId::TxtPrice_2);
     EXPECT_EQ(s().Routing, calc::KeyRouting::PriceField);
     // The whole text is selected on arrival, and digits and the point reach the field.
-    EXPECT_EQ(form.takeSelectRequest(), (ui::TextSelection{ControlId::TxtPrice_2, 0, 5}));
+    const auto selected = form.takeSelectRequests();
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(selected.back(), (ui::TextSelection{ControlId::TxtPrice_2, 0, 5}));
     for (char ch : std::string("0123456789."))
         EXPECT_FALSE(form.keyPress(ch)) << ch;
     for (char ch : std::string("a$,%- X"))

@@ -21,8 +21,9 @@ CompanyPane::CompanyPane(ControlSet& controls, WindowServices& window, calc::Cal
     , m_calc(calc)
     , m_work(work)
 {
+    // The banner below overlaps the frame's last 110 twips: the lines end above it.
     for (int i = 0; i < 4; ++i) {
-        auto& text = add(makeControl(line(i), ControlKind::TextBox, C::FrmTool_9, 240, 360 + i * 300, 4240, 285));
+        auto& text = add(makeControl(line(i), ControlKind::TextBox, C::FrmTool_9, 240, 300 + i * 300, 4240, 285));
         text.maxLength = i == 0 ? documents::kCompanyNameChars : documents::kCompanyLineChars;
         text.bold = i == 0;
     }
@@ -75,8 +76,7 @@ void CompanyPane::SaveCompanyLine(int i)
         msg.icon = ports::MsgIcon::Warning;
         window().showMessage(msg);
         text = window().preEditText();
-        // The click that took the focus away does nothing; the focus comes back here.
-        m_calc.blockNextClick();
+        // The focus comes back here and selects the old text, so the next key replaces it.
         window().setFocus(id);
         return;
     }
