@@ -799,9 +799,45 @@ bool MainWindow::handleKey(QKeyEvent* e)
     return used;
 }
 
+QComboBox* MainWindow::openListOf(const QWidget* w) const
+{
+    // An open list is a window of its own, held by its chooser.
+    const QWidget* popup = w->window();
+    auto* combo = popup && popup != this ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+    return combo && combo->window() == this ? combo : nullptr;
+}
+
+bool MainWindow::leaveList(QComboBox* combo, const QKeyEvent* e)
+{
+    const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+    if (!forward && e->key() != Qt::Key_Backtab && e->key() != Qt::Key_Tab)
+        return false;
+    combo->hidePopup();
+    // The pattern list stands for the name box; moving on from the hidden chooser itself
+    // would land on the name box and open the list again.
+    QWidget* from = combo;
+    if (combo == widgetFor(ui::ControlId::CmbPttn))
+        from = widgetFor(ui::ControlId::TxtPttn);
+    QWidget* next = from;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != from
+             && !(next->window() == this && next->isVisibleTo(this) && next->isEnabled()
+                  && (next->focusPolicy() & Qt::TabFocus)));
+    if (next != from)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
+    // An open list would keep Tab for ever: Tab and Shift+Tab close it and go on, as from
+    // its chooser.
+    if (w && event->type() == QEvent::KeyPress && w->window() != this) {
+        if (QComboBox* combo = openListOf(w); combo && leaveList(combo, static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     if (!w || w->window() != this)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

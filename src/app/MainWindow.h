@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QComboBox;
+class QKeyEvent;
 class QListWidget;
 class QMenu;
 class QTimer;
@@ -51,6 +53,10 @@ private:
     void windowMoved();
     void popUp(const ui::MenuRequest& request);
     bool handleKey(QKeyEvent* e);
+    // The chooser whose open list holds `w`, nullptr when `w` is not in one of this window's.
+    QComboBox* openListOf(const QWidget* w) const;
+    // Tab or Shift+Tab in an open list: closes it and moves the focus on. True when used.
+    bool leaveList(QComboBox* combo, const QKeyEvent* e);
     // A mouse press on a button: the focus moves to it first. True when the press is used up
     // (a refused entry swallows this click).
     bool pressTakesFocus(QAbstractButton* button);

@@ -198,6 +198,62 @@ private slots:
         prices->hidePopup();
     }
 
+    // Tab runs from the invoice fields into the calculator; the pattern name box opens its
+    // list as the focus arrives. Tab, Shift+Tab and Escape in an open list close it, and Tab
+    // goes on from the control the list belongs to.
+    void tabAndEscapeLeaveAnOpenList()
+    {
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        clickKey(ControlId::CmdList_0);
+        QTest::mouseClick(control<QWidget>(ControlId::TxtDes_1), Qt::LeftButton);
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+            // Where the key really goes: the open list, or else the focused control.
+            QWidget* to = QApplication::activePopupWidget();
+            QTest::keyClick(to ? to->focusWidget() ? to->focusWidget() : to : QApplication::focusWidget(), key, mods);
+        };
+        auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        auto patterns = control<QComboBox>(ControlId::CmbPttn)->view();
+        auto vents = control<QComboBox>(ControlId::CmbVent)->view();
+
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), QString("CmbVent"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), QString("CmdCmb(0)"));
+        press(Qt::Key_Tab);
+        QTRY_VERIFY(patterns->isVisible());
+        press(Qt::Key_Tab);
+        QTRY_VERIFY(!patterns->isVisible());
+        QCOMPARE(focused(), QString("CmdCmb(1)"));
+        QCOMPARE(QString(ui::name(form()->focus()).data()), QString("CmdCmb(1)"));
+
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(patterns->isVisible());
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(!patterns->isVisible());
+        QCOMPARE(focused(), QString("CmdCmb(0)"));
+
+        // The vent chooser's list, opened by its button from the keyboard.
+        press(Qt::Key_Space);
+        QTRY_VERIFY(vents->isVisible());
+        press(Qt::Key_Tab);
+        QTRY_VERIFY(!vents->isVisible());
+        QCOMPARE(focused(), QString("CmdCmb(0)"));
+        QCOMPARE(QString(ui::name(form()->focus()).data()), QString("CmdCmb(0)"));
+        press(Qt::Key_Space);
+        QTRY_VERIFY(vents->isVisible());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!vents->isVisible());
+        QCOMPARE(focused(), QString("CmbVent"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QTRY_VERIFY(patterns->isVisible());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!patterns->isVisible());
+    }
+
     void tabMovesTheFocusAndTheModelFollows()
     {
         window()->activateWindow();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -224,6 +225,43 @@ private slots:
         QVERIFY(click(ControlId::CmdCalc_3));
         QCOMPARE(form()->geometry().left, 1500);
         QCOMPARE(window()->pos(), QPoint(100, 40));
+    }
+
+    // The due-date calendar closes when the user turns to something else in the real window:
+    // a tool bar button reached by the keyboard, an amount, the invoice list or the pane
+    // itself clicked.
+    void calendarClosesWhenTheUserTurnsElsewhere()
+    {
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(click(ControlId::CmdList_4));
+        QVERIFY(click(ControlId::CmdList_0));
+        auto* calendar = control<QWidget>(ControlId::FrmDate);
+        auto* list = control<QListWidget>(ControlId::SList);
+        auto* pane = control<QWidget>(ControlId::FrmTool_8);
+        // A spot of the pane's own, below the header and clear of every control on it.
+        QPoint bare(pane->width() - 3, pane->height() - 3);
+        QVERIFY(!pane->childAt(bare));
+        const std::vector<std::pair<const char*, std::function<void()>>> away{
+            {"Shift+Tab onto a tool bar button",
+             [&] {
+                 form()->setFocus(ControlId::CmdOpt_1);
+                 window()->refresh();
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                 QCOMPARE(QApplication::focusWidget()->objectName(), QString("CmdOpt(0)"));
+             }},
+            {"Material", [&] { QTest::mouseClick(control<QLabel>(ControlId::LblAmt_0), Qt::LeftButton); }},
+            {"Amt Due", [&] { QTest::mouseClick(control<QLabel>(ControlId::LblAmtx), Qt::LeftButton); }},
+            {"the list", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+            {"the pane", [&] { QTest::mouseClick(pane, Qt::LeftButton, {}, bare); }},
+        };
+        for (const auto& [what, act] : away) {
+            if (!calendar->isVisible())
+                QTest::mouseClick(control<QLabel>(ControlId::LblInv_4), Qt::LeftButton);
+            QVERIFY2(calendar->isVisible(), what);
+            act();
+            QVERIFY2(!calendar->isVisible(), what);
+        }
     }
 
     // The invoice header in the real widgets: letters raised as typed, the calendar's

@@ -6,6 +6,7 @@
 #include "support/FormFixture.h"
 
 #include <fstream>
+#include <functional>
 
 namespace lumenar::test {
 namespace {
@@ -142,6 +143,28 @@ TEST_F(InvoiceHeaderTest, theCalendarChoosesAndRemovesTheDueDate)
     click(ControlId::LblInv_4);
     form.click(ControlId::FrmTool_8);
     EXPECT_FALSE(shown(ControlId::FrmDate));
+}
+
+TEST_F(InvoiceHeaderTest, theCalendarGoesForAnAmountClickAToolBarFocusAndTheList)
+{
+    form.click(ControlId::CmdList_4); // the tool bar
+    const std::vector<std::pair<const char*, std::function<void()>>> away{
+        {"Material", [&] { form.click(ControlId::LblAmt_0); }},
+        {"Tax", [&] { form.click(ControlId::LblAmt_1); }},
+        {"Total", [&] { form.click(ControlId::LblAmt_2); }},
+        {"Amt Due", [&] { form.click(ControlId::LblAmtx); }},
+        {"invoice button", [&] { form.setFocus(ControlId::CmdInv_5); }},
+        {"tool bar button", [&] { form.setFocus(ControlId::CmdOpt_1); }},
+        {"invoice list", [&] { form.setFocus(ControlId::SList); }},
+    };
+    for (const auto& [what, act] : away) {
+        form.setFocus(ControlId::CmdSum_1);
+        if (!shown(ControlId::FrmDate))
+            form.click(ControlId::LblInv_4);
+        ASSERT_TRUE(shown(ControlId::FrmDate)) << what;
+        act();
+        EXPECT_FALSE(shown(ControlId::FrmDate)) << what;
+    }
 }
 
 TEST_F(InvoiceHeaderTest, theTypeNamesTheLaborLineAndTheCaptionsSwitch)

@@ -199,6 +199,10 @@ void InvoicePane::report(const store::Result<void>& r)
 
 void InvoicePane::click(ControlId id)
 {
+    if (id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx) {
+        m_docs.calendar.hide();
+        return;
+    }
     if (id == C::SList) {
         m_list.clickList();
         return;
@@ -289,8 +293,10 @@ void InvoicePane::gotFocus(ControlId id)
     if (id >= C::CmdInv_0 && id <= C::CmdInv_15)
         m_docs.calendar.hide();
     if (id == C::SList) {
-        // The list takes Up, Down and Space itself; the window's keys still work.
+        // The list takes Up, Down and Space itself; the window's keys still work. The
+        // calendar would cover the lines being worked on.
         m_calc.setKeyRouting(calc::KeyRouting::SavedList);
+        m_docs.calendar.hide();
         return;
     }
     if (id != C::TxtLbr && id != C::TxtDeposit)

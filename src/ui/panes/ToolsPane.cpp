@@ -117,8 +117,10 @@ void ToolsPane::click(ControlId id)
 
 void ToolsPane::gotFocus(ControlId id)
 {
-    if (isToolButton(id))
+    if (isToolButton(id)) {
         m_calc.setKeyRouting(calc::KeyRouting::Keypad);
+        m_calendar.hide();
+    }
 }
 
 bool ToolsPane::keyOnControl(ControlId id, const KeyEvent& k)
