@@ -24,7 +24,8 @@ store::Result<UserFileRead> readOpened(int fd, const fs::path& file, const std::
     if (::fstat(fd, &st) != 0)
         return readError(file);
     if (!S_ISREG(st.st_mode))
-        return store::DbError{store::errc::kFileAccess, "not a file: " + file.string()};
+        return store::DbError{store::errc::kFileAccess,
+                              file.string() + " is not a regular file; rename or remove it and try again."};
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());

@@ -127,14 +127,16 @@ TEST_F(CommentsFileTest, whatStandsAtItsNameIsReadWithoutHangingOrFailingQuietly
 
     std::filesystem::remove(file());
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); // a pipe nobody writes to
+    const std::string notAFile = file().string() + " is not a regular file; rename or remove it and try again.";
     r = readCommentLines(dir.path(), kPrintedCommentChars);
     ASSERT_TRUE(r.failure);
-    EXPECT_NE(r.failure->message.find(kCommentsFileName), std::string::npos) << r.failure->message;
+    EXPECT_EQ(r.failure->message, notAFile);
 
     std::filesystem::remove(file());
     std::filesystem::create_directory(file());
     r = readCommentLines(dir.path(), kPrintedCommentChars);
     ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->message, notAFile);
     auto created = ensureCommentsFile(dir.path());
     ASSERT_TRUE(created.ok());
     EXPECT_FALSE(*created) << "a folder of that name is left alone";

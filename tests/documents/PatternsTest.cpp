@@ -345,9 +345,10 @@ TEST_F(PatternsFileTest, somethingElseAtTheNameFailsWithoutWaitingOrChangingAnyt
 {
     setTable({"Zig", "Zag"});
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); // a pipe nobody writes to
+    const std::string notAFile = file().string() + " is not a regular file; rename or remove it and try again.";
     auto r = UpdatePatterns(dir.path(), db);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error().message.find(kPatternsFileName), std::string::npos) << r.error().message;
+    EXPECT_EQ(r.error().message, notAFile);
     EXPECT_EQ(table(), (Names{"Zig", "Zag"}));
     EXPECT_TRUE(fs::is_fifo(file()));
 
@@ -355,6 +356,7 @@ TEST_F(PatternsFileTest, somethingElseAtTheNameFailsWithoutWaitingOrChangingAnyt
     fs::create_directory(file());
     r = UpdatePatterns(dir.path(), db);
     ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, notAFile);
     EXPECT_EQ(table(), (Names{"Zig", "Zag"}));
     EXPECT_TRUE(fs::is_directory(file()));
     auto written = WritePatternsFile(dir.path(), db);
