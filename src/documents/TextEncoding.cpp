@@ -106,6 +106,17 @@ std::string toWindows1252(std::string_view utf8)
     return out;
 }
 
+std::vector<std::size_t> characterBounds(std::string_view utf8)
+{
+    std::vector<std::size_t> bounds;
+    for (std::size_t i = 0; i < utf8.size();) {
+        bounds.push_back(i);
+        nextUtf8(utf8, i);
+    }
+    bounds.push_back(utf8.size());
+    return bounds;
+}
+
 std::string fromWindows1252(std::string_view bytes)
 {
     std::string out;

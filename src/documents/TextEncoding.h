@@ -16,6 +16,10 @@ namespace lumenar::documents {
 // encoded surrogate), so the result has one byte per character of the input.
 std::string toWindows1252(std::string_view utf8);
 
+// Where each character of `utf8` begins, as toWindows1252 counts them (a broken sequence is
+// one character), followed by utf8.size(): "a\u00E9b" -> {0, 1, 3, 4}.
+std::vector<std::size_t> characterBounds(std::string_view utf8);
+
 // Windows-1252 to UTF-8; every byte is a character. The five bytes Windows-1252 leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
 // number, as Windows reads them, so that they survive a round trip.
