@@ -22,9 +22,9 @@ namespace {
         }                                                                           \
     } while (0)
 
-CommentLines readWhole(std::string_view bytes, std::size_t maxChars)
+CommentLines readWhole(std::string_view bytes, std::size_t maxChars, TextCode code)
 {
-    CommentReader reader(maxChars);
+    CommentReader reader(maxChars, {}, code);
     if (reader.feed(bytes))
         reader.finish();
     return reader.lines();
@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[0] / 2;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const CommentLines whole = readWhole(bytes, maxChars);
-    CommentReader pieces(maxChars);
+    // The file's code, as the program finds it before reading.
+    const TextCode code = textCodeOf(bytes);
+    const CommentLines whole = readWhole(bytes, maxChars, code);
+    CommentReader pieces(maxChars, {}, code);
     bool more = true;
     for (std::size_t at = 0; more && at < bytes.size(); at += piece)
         more = pieces.feed(bytes.substr(at, piece));
@@ -60,13 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(cp.size() <= maxChars);
         CHECK(cp.find_first_of("\r\n") == std::string::npos);
         CHECK(cp.front() != ' ' && cp.front() != '-');
-        CHECK(fromWindows1252(cp) == line);
         // The line stands in the input as it was taken.
-        CHECK(bytes.find(cp) != std::string_view::npos);
+        if (code == TextCode::Utf8) {
+            CHECK(bytes.find(line) != std::string_view::npos);
+        } else {
+            CHECK(fromWindows1252(cp) == line);
+            CHECK(bytes.find(cp) != std::string_view::npos);
+        }
     }
 
     // A width test that fits nothing leaves one character of each taken line.
-    CommentReader narrow(maxChars, [](std::string_view) { return false; });
+    CommentReader narrow(
+        maxChars, [](std::string_view) { return false; }, code);
     if (narrow.feed(bytes))
         narrow.finish();
     for (std::size_t i = 0; i < whole.size(); ++i)

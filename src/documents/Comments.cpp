@@ -3,6 +3,7 @@
 #include "documents/TextEncoding.h"
 
 #include <array>
+#include <vector>
 
 namespace lumenar::documents {
 
@@ -23,9 +24,11 @@ std::vector<std::string> commentsTemplate()
     };
 }
 
-CommentReader::CommentReader(std::size_t maxChars, FitsLine fits)
+CommentReader::CommentReader(std::size_t maxChars, FitsLine fits, TextCode code)
     : m_maxChars(maxChars)
     , m_fits(std::move(fits))
+    , m_code(code)
+    , m_bom(code)
 {
 }
 
@@ -34,39 +37,62 @@ bool CommentReader::feed(std::string_view bytes)
     for (const char c : bytes) {
         if (full())
             return false;
-        if (m_afterCr) {
-            m_afterCr = false;
-            if (c == '\n')
-                continue;
-        }
-        if (c == '\r' || c == '\n') {
-            m_afterCr = c == '\r';
-            endLine();
-            continue;
-        }
-        switch (m_kind) {
-        case Kind::Undecided:
-            if (c == ' ')
-                break;
-            m_kind = c == '-' ? Kind::Information : Kind::Comment;
-            if (m_kind == Kind::Comment && m_maxChars > 0)
-                m_taken.push_back(c);
-            break;
-        case Kind::Information:
-            break;
-        case Kind::Comment:
-            if (m_taken.size() < m_maxChars)
-                m_taken.push_back(c);
-            else if (c != ' ')
-                m_moreText = true;
-            break;
-        }
+        m_bom.pass(c, [this](char b) { step(b); });
     }
     return !full();
 }
 
+void CommentReader::step(char c)
+{
+    if (full())
+        return;
+    if (m_afterCr) {
+        m_afterCr = false;
+        if (c == '\n')
+            return;
+    }
+    if (c == '\r' || c == '\n') {
+        m_afterCr = c == '\r';
+        endLine();
+        return;
+    }
+    switch (m_kind) {
+    case Kind::Undecided:
+        if (c == ' ')
+            break;
+        m_kind = c == '-' ? Kind::Information : Kind::Comment;
+        if (m_kind == Kind::Comment)
+            take(c);
+        break;
+    case Kind::Information:
+        break;
+    case Kind::Comment:
+        take(c);
+        break;
+    }
+}
+
+// One byte of a comment line: taken while fewer than maxChars characters are; a UTF-8
+// character's continuation bytes go with its first.
+void CommentReader::take(char c)
+{
+    if (m_code == TextCode::Utf8 && (static_cast<unsigned char>(c) & 0xC0) == 0x80) {
+        if (m_takingChar)
+            m_taken.push_back(c);
+        return;
+    }
+    m_takingChar = m_takenChars < m_maxChars;
+    if (m_takingChar) {
+        m_taken.push_back(c);
+        ++m_takenChars;
+    } else if (c != ' ') {
+        m_moreText = true;
+    }
+}
+
 void CommentReader::finish()
 {
+    m_bom.release([this](char b) { step(b); });
     m_afterCr = false;
     endLine();
 }
@@ -75,6 +101,8 @@ void CommentReader::endLine()
 {
     const Kind kind = m_kind;
     m_kind = Kind::Undecided;
+    m_takenChars = 0;
+    m_takingChar = false;
     if (kind != Kind::Comment || full()) {
         m_taken.clear();
         m_moreText = false;
@@ -88,11 +116,20 @@ void CommentReader::endLine()
         taken.erase(last == std::string::npos ? 0 : last + 1);
     }
     m_moreText = false;
-    std::string text = fromWindows1252(taken);
+    const bool utf8 = m_code == TextCode::Utf8;
+    const auto fromFile = [utf8](const std::string& bytes) { return utf8 ? bytes : fromWindows1252(bytes); };
+    std::string text = fromFile(taken);
     if (m_fits) {
-        while (taken.size() > 1 && !m_fits(text)) {
-            taken.pop_back();
-            text = fromWindows1252(taken);
+        std::vector<std::size_t> bounds = utf8 ? characterBounds(taken) : std::vector<std::size_t>{};
+        const auto characters = [&] { return utf8 ? bounds.size() - 1 : taken.size(); };
+        while (characters() > 1 && !m_fits(text)) {
+            if (utf8) {
+                bounds.pop_back();
+                taken.resize(bounds.back());
+            } else {
+                taken.pop_back();
+            }
+            text = fromFile(taken);
         }
     }
     m_lines[m_count++] = std::move(text);

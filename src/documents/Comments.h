@@ -5,6 +5,7 @@
 // never hangs the program. No toolkit types.
 #pragma once
 
+#include "documents/TextEncoding.h"
 #include "store/DbError.h"
 
 #include <array>
@@ -32,14 +33,14 @@ std::vector<std::string> commentsTemplate();
 // Whether a comment line (UTF-8) fits where it is printed.
 using FitsLine = std::function<bool(std::string_view)>;
 
-// Picks the comment lines out of the file's bytes. Line kinds, on the line without its
+// Picks the comment lines out of the file's bytes, in `code` (see TextCodeFinder). Line kinds, on the line without its
 // leading and trailing blanks: empty is skipped, a first character "-" is information
 // only, anything else is a comment line, of which the first `maxChars` characters are
 // taken; `fits`, when given, then removes characters from the end until the line fits or
 // one character is left. Lines end at CR LF, a lone CR or a lone LF.
 class CommentReader {
 public:
-    explicit CommentReader(std::size_t maxChars, FitsLine fits = {});
+    explicit CommentReader(std::size_t maxChars, FitsLine fits = {}, TextCode code = TextCode::Windows1252);
 
     // The next bytes of the file; false once four comment lines are taken, when the rest
     // of the file need not be read.
@@ -50,18 +51,24 @@ public:
     bool full() const { return m_count == m_lines.size(); }
 
 private:
+    void step(char c);
+    void take(char c);
     void endLine();
 
     enum class Kind { Undecided, Information, Comment };
 
     std::size_t m_maxChars;
     FitsLine m_fits;
+    TextCode m_code;
+    ByteOrderMarkFilter m_bom;
     CommentLines m_lines;
     std::size_t m_count = 0;
     Kind m_kind = Kind::Undecided;
-    std::string m_taken;     // Windows-1252, from the first character that is not a blank
-    bool m_moreText = false; // a character other than a blank came after m_taken was full
-    bool m_afterCr = false;  // the last byte ended a line with CR: an LF next is its end
+    std::string m_taken;          // in the file's code, from the first character that is not a blank
+    std::size_t m_takenChars = 0; // the characters m_taken holds
+    bool m_takingChar = false;    // the bytes of the current character go into m_taken
+    bool m_moreText = false;      // a character other than a blank came after m_taken was full
+    bool m_afterCr = false;       // the last byte ended a line with CR: an LF next is its end
 };
 
 // The file itself (CommentsFile.cpp).

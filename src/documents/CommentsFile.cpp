@@ -12,8 +12,9 @@ CommentsRead readCommentLines(const fs::path& folder, std::size_t maxChars, cons
 {
     CommentReader reader(maxChars, fits);
     CommentsRead out;
-    auto read =
-        readUserFile(folder / kCommentsFileName, [&reader](std::string_view bytes) { return reader.feed(bytes); });
+    auto read = readUserTextFile(
+        folder / kCommentsFileName, [&](TextCode code) { reader = CommentReader(maxChars, fits, code); },
+        [&reader](std::string_view bytes) { return reader.feed(bytes); });
     if (!read)
         out.failure = read.error();
     else if (*read == UserFileRead::Ended)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace lumenar::documents {
 
@@ -126,19 +127,26 @@ bool PatternReader::feed(std::string_view bytes)
     for (const char c : bytes) {
         if (done())
             return false;
-        if (m_afterCr) {
-            m_afterCr = false;
-            if (c == '\n')
-                continue;
-        }
-        if (c == '\r' || c == '\n') {
-            m_afterCr = c == '\r';
-            endLine();
-            continue;
-        }
-        take(static_cast<unsigned char>(c));
+        m_bom.pass(c, [this](char b) { step(b); });
     }
     return !done();
+}
+
+void PatternReader::step(char c)
+{
+    if (done())
+        return;
+    if (m_afterCr) {
+        m_afterCr = false;
+        if (c == '\n')
+            return;
+    }
+    if (c == '\r' || c == '\n') {
+        m_afterCr = c == '\r';
+        endLine();
+        return;
+    }
+    take(static_cast<unsigned char>(c));
 }
 
 void PatternReader::take(unsigned char c)
@@ -150,19 +158,24 @@ void PatternReader::take(unsigned char c)
         m_head.push_back(static_cast<char>(c));
     else if (c != ' ')
         m_moreText = true;
+    const unsigned char prev = std::exchange(m_prev, c);
     // Once refused, the rest of a long line costs only the loop above.
     if (m_refused)
         return;
-    if (controlByte(c) || kForbidden.find(static_cast<char>(c)) != std::string_view::npos) {
+    const bool utf8 = m_code == TextCode::Utf8;
+    // In UTF-8 the C1 controls are 0xC2 0x80 to 0xC2 0x9F.
+    const bool control = utf8 ? c < 0x20 || c == 0x7F || (prev == 0xC2 && c <= 0x9F) : controlByte(c);
+    if (control || kForbidden.find(static_cast<char>(c)) != std::string_view::npos) {
         m_refused = true;
         return;
     }
-    static const std::array<std::string, 4> phrases = refusedPhrases(true);
+    static const std::array<std::string, 4> phrases1252 = refusedPhrases(true);
+    static const std::array<std::string, 4> phrasesUtf8 = refusedPhrases(false);
     static constexpr std::size_t kTailBytes = 32;
     if (m_tail.size() == kTailBytes)
         m_tail.erase(0, 1);
     m_tail.push_back(store::toLowerAscii(static_cast<char>(c)));
-    for (const auto& phrase : phrases) {
+    for (const auto& phrase : utf8 ? phrasesUtf8 : phrases1252) {
         if (m_tail.ends_with(phrase)) {
             m_refused = true;
             return;
@@ -172,6 +185,7 @@ void PatternReader::take(unsigned char c)
 
 void PatternReader::finish()
 {
+    m_bom.release([this](char b) { step(b); });
     m_afterCr = false;
     if (!done())
         endLine();
@@ -182,9 +196,17 @@ void PatternReader::endLine()
     const std::string_view trimmed = trimBlanks(m_head);
     const bool separator = !m_moreText && trimmed == kSeparator;
     const bool accepted = !m_refused && !trimmed.empty() && (m_moreText || !refusedWord(trimmed));
-    std::string name(trimBlanks(std::string_view(m_head).substr(0, std::min(m_head.size(), kPatternNameChars))));
+    // The first 18 characters; in UTF-8 continuation bytes belong to the character before.
+    std::size_t cut = 0;
+    for (std::size_t chars = 0; cut < m_head.size(); ++cut) {
+        const bool continuation = m_code == TextCode::Utf8 && (static_cast<unsigned char>(m_head[cut]) & 0xC0) == 0x80;
+        if (!continuation && chars++ == kPatternNameChars)
+            break;
+    }
+    std::string name(trimBlanks(std::string_view(m_head).substr(0, cut)));
 
     m_leading = true;
+    m_prev = 0;
     m_head.clear();
     m_moreText = false;
     m_refused = false;
@@ -206,7 +228,8 @@ void PatternReader::endLine()
     }
     if (!accepted || refusedWord(name))
         return;
-    name = fromWindows1252(name);
+    if (m_code == TextCode::Windows1252)
+        name = fromWindows1252(name);
     const bool repeated =
         std::any_of(m_names.begin(), m_names.end(), [&](const std::string& n) { return store::equalsNoCase(n, name); });
     if (!repeated)

@@ -5,6 +5,7 @@
 // costs little memory and never hangs the program. No toolkit types.
 #pragma once
 
+#include "documents/TextEncoding.h"
 #include "store/DbError.h"
 
 #include <cstddef>
@@ -44,13 +45,18 @@ std::optional<std::string> PatternNameRule(std::string_view line);
 // when `names` is empty), then the separator line again.
 std::vector<std::string> patternsFileLines(const std::vector<std::string>& names);
 
-// Picks the names out of the file's bytes (Windows-1252). Lines end at CR LF, a lone CR or
+// Picks the names out of the file's bytes, in `code` (see TextCodeFinder). Lines end at CR LF, a lone CR or
 // a lone LF. Names stand between the first line that is, trimmed, the 69 underscores of the
 // separator and the next such line; each line there that PatternNameRule accepts gives a
 // name unless the same name (letter case ignored) came before. Reading ends at the second
 // separator or with the 50th name.
 class PatternReader {
 public:
+    explicit PatternReader(TextCode code = TextCode::Windows1252)
+        : m_code(code)
+        , m_bom(code)
+    {
+    }
     // The next bytes of the file; false once nothing more of it can change the names.
     bool feed(std::string_view bytes);
     // The end of the file: a last line without a line end counts.
@@ -59,6 +65,7 @@ public:
     bool done() const { return m_section == Section::Done; }
 
 private:
+    void step(char c);
     void take(unsigned char c);
     void endLine();
 
@@ -66,14 +73,17 @@ private:
     // The start of a line kept for the tests on the trimmed line: enough for the separator.
     static constexpr std::size_t kHeadBytes = 80;
 
+    TextCode m_code;
+    ByteOrderMarkFilter m_bom;
     Section m_section = Section::Before;
     std::vector<std::string> m_names;
-    bool m_leading = true;   // only blanks so far on this line
-    std::string m_head;      // Windows-1252, from the first character that is not a blank
-    bool m_moreText = false; // a character other than a blank came after m_head was full
-    bool m_refused = false;  // something anywhere in the line refuses it
-    std::string m_tail;      // the last bytes of the line in lower case, for the phrases
-    bool m_afterCr = false;  // the last byte ended a line with CR: an LF next is its end
+    bool m_leading = true;    // only blanks so far on this line
+    std::string m_head;       // in the file's code, from the first character that is not a blank
+    bool m_moreText = false;  // a character other than a blank came after m_head was full
+    bool m_refused = false;   // something anywhere in the line refuses it
+    std::string m_tail;       // the last bytes of the line in lower case, for the phrases
+    bool m_afterCr = false;   // the last byte ended a line with CR: an LF next is its end
+    unsigned char m_prev = 0; // the line's byte before, for the UTF-8 control characters
 };
 
 // The file itself (PatternsFile.cpp). `folder` is the program folder.

@@ -16,7 +16,9 @@ namespace {
 store::Result<std::vector<std::string>> readPatternNames(const fs::path& file)
 {
     PatternReader reader;
-    auto read = readUserFile(file, [&reader](std::string_view bytes) { return reader.feed(bytes); });
+    auto read = readUserTextFile(
+        file, [&reader](TextCode code) { reader = PatternReader(code); },
+        [&reader](std::string_view bytes) { return reader.feed(bytes); });
     if (!read)
         return read.error();
     if (*read == UserFileRead::Ended)

@@ -106,6 +106,17 @@ std::string toWindows1252(std::string_view utf8)
     return out;
 }
 
+std::vector<std::size_t> characterBounds(std::string_view utf8)
+{
+    std::vector<std::size_t> bounds;
+    for (std::size_t i = 0; i < utf8.size();) {
+        bounds.push_back(i);
+        nextUtf8(utf8, i);
+    }
+    bounds.push_back(utf8.size());
+    return bounds;
+}
+
 std::string fromWindows1252(std::string_view bytes)
 {
     std::string out;
@@ -125,17 +136,72 @@ std::string encodeTextFile(const std::vector<std::string>& lines)
     return out;
 }
 
-std::vector<std::string> decodeTextFile(std::string_view bytes)
+bool TextCodeFinder::feed(std::string_view bytes)
 {
+    // The rules of nextUtf8, kept across the pieces.
+    for (const char ch : bytes) {
+        if (m_broken)
+            return false;
+        const auto b = static_cast<unsigned char>(ch);
+        if (m_more > 0) {
+            m_broken = b < m_lower || b > m_upper;
+            --m_more;
+            m_lower = 0x80;
+            m_upper = 0xBF;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        m_beyondAscii = true;
+        if (b >= 0xC2 && b <= 0xDF) {
+            m_more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            m_more = 2;
+            if (b == 0xE0)
+                m_lower = 0xA0;
+            if (b == 0xED)
+                m_upper = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            m_more = 3;
+            if (b == 0xF0)
+                m_lower = 0x90;
+            if (b == 0xF4)
+                m_upper = 0x8F;
+        } else {
+            m_broken = true;
+        }
+    }
+    return !m_broken;
+}
+
+TextCode TextCodeFinder::code() const
+{
+    return !m_broken && m_more == 0 && m_beyondAscii ? TextCode::Utf8 : TextCode::Windows1252;
+}
+
+TextCode textCodeOf(std::string_view bytes)
+{
+    TextCodeFinder finder;
+    finder.feed(bytes);
+    return finder.code();
+}
+
+std::vector<std::string> decodeTextFile(std::string_view bytes, TextCode code)
+{
+    if (code == TextCode::Utf8 && bytes.starts_with(kUtf8Bom))
+        bytes.remove_prefix(kUtf8Bom.size());
+    const auto fromFile = [code](std::string_view line) {
+        return code == TextCode::Utf8 ? std::string(line) : fromWindows1252(line);
+    };
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
-            lines.push_back(fromWindows1252(bytes.substr(start)));
+            lines.push_back(fromFile(bytes.substr(start)));
             break;
         }
-        lines.push_back(fromWindows1252(bytes.substr(start, end - start)));
+        lines.push_back(fromFile(bytes.substr(start, end - start)));
         start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;

@@ -98,26 +98,28 @@ std::string twoDigits(int n)
 }
 
 // The description as it fits 3100 twips on screen: the longest of its beginnings, trailing
-// blanks trimmed, that fits; the first character alone when none does. `text` is
-// Windows-1252. A longer beginning is never narrower than a shorter one, so the longest
-// that fits is found by halving instead of measuring every length.
+// blanks trimmed, that fits; the first character alone when none does. `text` is the text
+// as shown, measured so before it is turned into the file's code page, where a character
+// the code page lacks would be measured as "?". A longer beginning is never narrower than
+// a shorter one, so the longest that fits is found by halving instead of measuring every
+// length.
 std::string fitted(const std::string& text, const ports::TextMetrics& metrics, const ports::Font& font)
 {
-    const auto cut = [&](std::size_t n) { return trim(text.substr(0, n)); };
-    const auto fits = [&](std::size_t n) {
-        return metrics.textWidth(fromWindows1252(cut(n)), font) <= kDescriptionWidth;
-    };
-    if (text.empty() || fits(text.size()))
-        return text;
+    const std::vector<std::size_t> bounds = characterBounds(text);
+    const std::size_t chars = bounds.size() - 1;
+    const auto cut = [&](std::size_t n) { return trim(text.substr(0, bounds[n])); };
+    const auto fits = [&](std::size_t n) { return metrics.textWidth(cut(n), font) <= kDescriptionWidth; };
+    if (text.empty() || fits(chars))
+        return cp(text);
     // fits(lo) holds or lo == 1; fits(hi) does not.
-    std::size_t lo = 1, hi = text.size();
+    std::size_t lo = 1, hi = chars;
     if (!fits(lo))
-        return text.substr(0, 1);
+        return cp(text.substr(0, bounds[1]));
     while (hi - lo > 1) {
         const std::size_t mid = lo + (hi - lo) / 2;
         (fits(mid) ? lo : hi) = mid;
     }
-    return cut(lo);
+    return cp(cut(lo));
 }
 
 void headerBoxes(Page& page, const InvoiceHeader& h)
@@ -146,7 +148,7 @@ void items(Page& page, const Invoice& invoice, const ports::TextMetrics& metrics
         std::string s = n <= 9 ? " " + std::to_string(n) + "." : std::to_string(n) + ".";
         s += (row.quantity <= 9 ? "   " : "  ") + std::to_string(row.quantity);
         s += blanks(5);
-        s += fitted(cp(trim(row.description)), metrics, font);
+        s += fitted(trim(row.description), metrics, font);
         page.line(std::move(s));
         const std::string price = money(row.unitPrice);
         page.tab(67 - length(price));

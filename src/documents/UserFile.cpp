@@ -18,13 +18,19 @@ store::DbError readError(const fs::path& file)
     return store::fileError({errno ? errno : EIO, std::generic_category()}, "cannot read " + file.string());
 }
 
-store::Result<UserFileRead> readOpened(int fd, const fs::path& file, const std::function<bool(std::string_view)>& feed)
+store::Result<void> checkRegular(int fd, const fs::path& file)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return readError(file);
     if (!S_ISREG(st.st_mode))
-        return store::DbError{store::errc::kFileAccess, "not a file: " + file.string()};
+        return store::DbError{store::errc::kFileAccess,
+                              file.string() + " is not a regular file; rename or remove it and try again."};
+    return {};
+}
+
+store::Result<UserFileRead> feedFrom(int fd, const fs::path& file, const std::function<bool(std::string_view)>& feed)
+{
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -39,20 +45,40 @@ store::Result<UserFileRead> readOpened(int fd, const fs::path& file, const std::
     }
 }
 
-} // namespace
-
-store::Result<UserFileRead> readUserFile(const fs::path& file, const std::function<bool(std::string_view)>& feed)
+// Opens `file` without blocking, so that a pipe put where the file belongs cannot hold the
+// window, and hands the descriptor of a regular file to `read`.
+store::Result<UserFileRead> withUserFile(const fs::path& file,
+                                         const std::function<store::Result<UserFileRead>(int)>& read)
 {
-    // Non-blocking, so that a pipe put where the file belongs cannot hold the window.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return UserFileRead::Missing;
         return readError(file);
     }
-    auto read = readOpened(fd, file, feed);
+    auto r = [&]() -> store::Result<UserFileRead> {
+        if (auto regular = checkRegular(fd, file); !regular)
+            return regular.error();
+        return read(fd);
+    }();
     ::close(fd);
-    return read;
+    return r;
+}
+
+} // namespace
+
+store::Result<UserFileRead> readUserTextFile(const fs::path& file, const std::function<void(TextCode)>& start,
+                                             const std::function<bool(std::string_view)>& feed)
+{
+    return withUserFile(file, [&](int fd) -> store::Result<UserFileRead> {
+        TextCodeFinder finder;
+        if (auto found = feedFrom(fd, file, [&finder](std::string_view bytes) { return finder.feed(bytes); }); !found)
+            return found.error();
+        if (::lseek(fd, 0, SEEK_SET) != 0)
+            return readError(file);
+        start(finder.code());
+        return feedFrom(fd, file, feed);
+    });
 }
 
 store::Result<bool> nameIsFree(const fs::path& file)

@@ -3,6 +3,7 @@
 // No toolkit types.
 #pragma once
 
+#include "documents/TextEncoding.h"
 #include "store/DbError.h"
 
 #include <filesystem>
@@ -18,11 +19,14 @@ enum class UserFileRead {
 };
 
 // Feeds the bytes of `file` to `feed` in pieces of 64 KiB until `feed` returns false or the
-// file ends. The file is opened without blocking and must be a regular file, so that a pipe
-// or a folder put at its name is reported rather than waited on. A failure after some
-// pieces leaves them fed.
-store::Result<UserFileRead> readUserFile(const std::filesystem::path& file,
-                                         const std::function<bool(std::string_view)>& feed);
+// file ends; before that the file is read once through to find the code of its text
+// (TextCodeFinder), which is handed to `start`. Nothing is called when there is no file.
+// The file is opened without blocking and must be a regular file, so that a pipe or a
+// folder put at its name is reported rather than waited on. A failure after some pieces
+// leaves them fed.
+store::Result<UserFileRead> readUserTextFile(const std::filesystem::path& file,
+                                             const std::function<void(TextCode)>& start,
+                                             const std::function<bool(std::string_view)>& feed);
 
 // True when nothing at all stands at `file`'s name; anything there, a hidden file or a
 // link too, is the user's and is never written over.

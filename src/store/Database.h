@@ -42,6 +42,10 @@ struct FieldDef {
     // the type allows (in ten-thousandths for currency). Not part of the file's own rules:
     // start-up sets a larger value back to the default (resetOddValues).
     std::optional<double> largest;
+    // The smallest number the program can work with, where that is more than the type
+    // allows: 0 for the counts, prices, rates and labor, which the entry fields never make
+    // negative. Set back like a value above `largest`.
+    std::optional<double> lowest;
 };
 
 // The field type a declared column type stands for; Text with size 0 when unknown.

@@ -23,14 +23,14 @@ bool fitsField(const FieldDef& field, const Value& v)
 {
     if (isNull(v) || field.type == FieldType::Text)
         return true;
-    double magnitude = 0;
+    double number = 0;
     if (const auto* i = std::get_if<std::int64_t>(&v)) {
         if (field.type == FieldType::Int16 && (*i < -32768 || *i > 32767))
             return false;
         if (field.type == FieldType::Int32
             && (*i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max()))
             return false;
-        magnitude = std::fabs(static_cast<double>(*i));
+        number = static_cast<double>(*i);
     } else if (const auto* d = std::get_if<double>(&v)) {
         if (!std::isfinite(*d))
             return false;
@@ -55,11 +55,11 @@ bool fitsField(const FieldDef& field, const Value& v)
         case FieldType::Text:
             break;
         }
-        magnitude = std::fabs(*d);
+        number = *d;
     } else {
         return false; // a text in a number field
     }
-    return !field.largest || magnitude <= *field.largest;
+    return (!field.largest || std::fabs(number) <= *field.largest) && (!field.lowest || number >= *field.lowest);
 }
 
 Result<std::vector<OddRow>> resetOddValues(Database& db, std::string_view table, std::string_view keyField,

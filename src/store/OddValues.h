@@ -14,7 +14,8 @@ namespace lumenar::store {
 
 // Whether the field can hold `v`. Null always fits. A number field takes a number of its
 // type within the type's range (a whole one for the integer and currency types) and, when
-// the field sets FieldDef::largest, no larger in magnitude. A text field takes any text:
+// the field sets FieldDef::largest, no larger in magnitude, nor below FieldDef::lowest
+// where the field sets that. A text field takes any text:
 // the program shows and compares any, and the file tests a field's rule only when that
 // field is written, so a long one stands in the way of no other write.
 bool fitsField(const FieldDef& field, const Value& v);

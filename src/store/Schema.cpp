@@ -55,9 +55,19 @@ FieldDef currency(std::string name)
     return {std::move(name), FieldType::Currency, 0, 0};
 }
 
+// A price, rate or labor amount: never negative from the entry fields.
 FieldDef upTo(FieldDef field, double largest)
 {
+    field.lowest = 0;
     field.largest = largest;
+    return field;
+}
+
+// A count of panels or blocks.
+FieldDef count(std::string name, std::int64_t def)
+{
+    FieldDef field = int16(std::move(name), def);
+    field.lowest = 0;
     return field;
 }
 
@@ -108,11 +118,11 @@ std::vector<FieldDef> saveFields()
 {
     const auto price = [](std::string name) { return upTo(currency(std::move(name)), kLargestPanelPrice); };
     const auto total = [](std::string name) { return upTo(currency(std::move(name)), kLargestPanelTotal); };
-    return {int32("SaveID", 1),   text("Size", 80),    int16("Qty", 1),     int16("Position", 0), int16("PnlSelect", 0),
+    return {int32("SaveID", 1),   text("Size", 80),    count("Qty", 1),     int16("Position", 0), int16("PnlSelect", 0),
             price("PanelPrice"),  total("TotalTx"),    total("TotalNoTax"), total("TotalPrice"),  total("TotalLabor"),
             total("TotalMatLbr"), price("CalcPnlPrc"), text("Vent", 10),    int16("VentIdx", 0),  text("VLoc", 10),
-            text("Four", 10),     int16("Blk88S", 0),  int16("Blk68S", 0),  int16("Blk66S", 0),   int16("Blk48S", 0),
-            int16("Blk88V", 0),   int16("Blk68V", 0),  int16("Blk66V", 0),  int16("Blk48V", 0),   text("FSize", 100),
+            text("Four", 10),     count("Blk88S", 0),  count("Blk68S", 0),  count("Blk66S", 0),   count("Blk48S", 0),
+            count("Blk88V", 0),   count("Blk68V", 0),  count("Blk66V", 0),  count("Blk48V", 0),   text("FSize", 100),
             text("FSize2", 100),  text("FFoot", 100),  text("FFoot2", 100), text("FStyle", 20),   text("FVent", 20),
             text("FVent2", 20),   text("FPattern", 20)};
 }

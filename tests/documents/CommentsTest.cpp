@@ -12,9 +12,10 @@
 namespace lumenar::documents {
 namespace {
 
+// Read in the code the file's bytes are in, as the program reads the file.
 CommentLines read(std::string_view bytes, std::size_t maxChars = kPrintedCommentChars, FitsLine fits = {})
 {
-    CommentReader reader(maxChars, std::move(fits));
+    CommentReader reader(maxChars, std::move(fits), textCodeOf(bytes));
     reader.feed(bytes);
     reader.finish();
     return reader.lines();
@@ -28,6 +29,10 @@ TEST(CommentReader, takesCommentLinesByTheirKind)
         CommentLines lines;
     };
     const std::string eighty = std::string(40, 'a') + std::string(40, 'b');
+    std::string eightyUtf8, seventyUtf8;
+    for (int i = 0; i < 80; ++i)
+        (i < 70 ? seventyUtf8 : eightyUtf8) += i % 2 ? "\xC3\xA9" : "\xE2\x82\xAC";
+    eightyUtf8 = seventyUtf8 + eightyUtf8;
     const Case cases[] = {
         {"nothing", "", {}},
         {"two lines", "Pay on delivery\r\nPick up Friday\r\n", {"Pay on delivery", "Pick up Friday", "", ""}},
@@ -44,13 +49,18 @@ TEST(CommentReader, takesCommentLinesByTheirKind)
         {"CR LF split is one line end", "a\r\n\r\nb", {"a", "b", "", ""}},
         {"a tab is not a blank", "\tx\r\n", {"\tx", "", "", ""}},
         {"Windows-1252 read as such", "Caf\xE9 cr\xE8me \x80 5\r\n", {"Café crème € 5", "", "", ""}},
+        {"UTF-8 read as such", "Caf\xC3\xA9 \xE2\x89\xA5 5\n", {"Café ≥ 5", "", "", ""}},
+        {"UTF-8 and Windows-1252 mixed is Windows-1252", "Caf\xC3\xA9\nCaf\xE9\n", {"CafÃ©", "Café", "", ""}},
+        {"a byte-order mark goes", "\xEF\xBB\xBFPay \xE2\x82\xAC 5\n", {"Pay € 5", "", "", ""}},
+        {"a byte-order mark before information", "\xEF\xBB\xBF-note\nKept \xC3\xA9\n", {"Kept é", "", "", ""}},
+        {"80 UTF-8 characters give 70", eightyUtf8 + "\n", {seventyUtf8, "", "", ""}},
         {"NUL is a character", std::string("a\0b\r\n", 5), {std::string("a\0b", 3), "", "", ""}},
         {"the template gives nothing", encodeTextFile(commentsTemplate()), {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read(c.bytes), c.lines) << c.name;
         // The same bytes a byte at a time: where the file's pieces end changes nothing.
-        CommentReader reader(kPrintedCommentChars);
+        CommentReader reader(kPrintedCommentChars, {}, textCodeOf(c.bytes));
         for (char b : c.bytes)
             reader.feed(std::string_view(&b, 1));
         reader.finish();
@@ -66,6 +76,10 @@ TEST(CommentReader, aLineThatDoesNotFitLosesCharactersFromItsEnd)
     EXPECT_EQ(read("abcdefghi jklmno\r\nshort\r\n", 70, fits), (CommentLines{"abcdefghi ", "short", "", ""}));
     // Nothing fits: one character is left.
     EXPECT_EQ(read("abc\r\n", 70, [](std::string_view) { return false; })[0], "a");
+    // In UTF-8 whole characters go.
+    const auto threeChars = [](std::string_view s) { return characterBounds(s).size() <= 4; };
+    EXPECT_EQ(read("\xC3\xA9\xE2\x82\xAC\xC3\xA9\xE2\x82\xAC\xC3\xA9\n", 70, threeChars)[0], "é€é");
+    EXPECT_EQ(read("\xE2\x82\xAC\xC3\xA9\n", 70, [](std::string_view) { return false; })[0], "€");
 }
 
 TEST(CommentReader, stopsReadingAtTheFourthCommentLine)
@@ -109,6 +123,28 @@ TEST_F(CommentsFileTest, isCreatedOnceWithTheTemplateAndTheUsersMode)
     deleteCommentsFile(dir.path()); // gone already: nothing to report
 }
 
+TEST_F(CommentsFileTest, aFileSavedAsUtf8IsReadAsUtf8AndAnyOtherAsWindows1252)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CommentLines lines;
+    };
+    const Case cases[] = {
+        {"UTF-8 from a Linux editor", "-info\nPos\xC3\xA9 Friday\n", {"Pos\u00E9 Friday", "", "", ""}},
+        {"Windows-1252", "-info\r\nPos\xE9 Friday\r\n", {"Pos\u00E9 Friday", "", "", ""}},
+        {"mixed, read as Windows-1252", "Pos\xC3\xA9\nCaf\xE9\n", {"Pos\u00C3\u00A9", "Caf\u00E9", "", ""}},
+        {"UTF-8 after a byte-order mark", "\xEF\xBB\xBFPos\xC3\xA9\n", {"Pos\u00E9", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.bytes);
+        const auto r = readCommentLines(dir.path(), kPrintedCommentChars);
+        EXPECT_FALSE(r.failure);
+        EXPECT_EQ(r.lines, c.lines);
+    }
+}
+
 TEST_F(CommentsFileTest, whatStandsAtItsNameIsReadWithoutHangingOrFailingQuietly)
 {
     auto r = readCommentLines(dir.path(), kPrintedCommentChars);
@@ -127,14 +163,16 @@ TEST_F(CommentsFileTest, whatStandsAtItsNameIsReadWithoutHangingOrFailingQuietly
 
     std::filesystem::remove(file());
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); // a pipe nobody writes to
+    const std::string notAFile = file().string() + " is not a regular file; rename or remove it and try again.";
     r = readCommentLines(dir.path(), kPrintedCommentChars);
     ASSERT_TRUE(r.failure);
-    EXPECT_NE(r.failure->message.find(kCommentsFileName), std::string::npos) << r.failure->message;
+    EXPECT_EQ(r.failure->message, notAFile);
 
     std::filesystem::remove(file());
     std::filesystem::create_directory(file());
     r = readCommentLines(dir.path(), kPrintedCommentChars);
     ASSERT_TRUE(r.failure);
+    EXPECT_EQ(r.failure->message, notAFile);
     auto created = ensureCommentsFile(dir.path());
     ASSERT_TRUE(created.ok());
     EXPECT_FALSE(*created) << "a folder of that name is left alone";

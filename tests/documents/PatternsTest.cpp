@@ -77,9 +77,10 @@ TEST(PatternNameRule, acceptsAndCutsNamesAndRefusesTheReservedOnes)
         EXPECT_EQ(PatternNameRule(c.line), c.name) << "line \"" << c.line << "\"";
 }
 
+// Read in the code the file's bytes are in, as the program reads the file.
 Names read(std::string_view bytes)
 {
-    PatternReader reader;
+    PatternReader reader(textCodeOf(bytes));
     if (reader.feed(bytes))
         reader.finish();
     return reader.names();
@@ -128,6 +129,23 @@ TEST(PatternReader, takesTheNamesBetweenTheSeparatorLines)
          {"Cobblestone Herrin"}},
         {"LF alone, CR alone, no end at all", sep + "a\nb\rc\r\nd", {"a", "b", "c", "d"}},
         {"Windows-1252 read as such", sep + "Caf\xE9 \x80 5\r\n", {"Caf\u00E9 \u20AC 5"}},
+        {"UTF-8 read as such", sep + "Na\xC3\xAFve \xE2\x82\xAC 5 \xE2\x89\xA5\r\n", {"Na\u00EFve \u20AC 5 \u2265"}},
+        {"UTF-8 and Windows-1252 mixed is Windows-1252",
+         sep + "Na\xC3\xAFve\r\nCaf\xE9\r\n",
+         {"Na\u00C3\u00AFve", "Caf\u00E9"}},
+        {"a byte-order mark goes, and the separator after it counts",
+         "\xEF\xBB\xBF" + sep + "Caf\xC3\xA9\r\n",
+         {"Caf\u00E9"}},
+        {"UTF-8 names are cut at 18 characters",
+         sep
+             + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+               "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\r\n",
+         {"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9"
+          "\u20AC"}},
+        {"a UTF-8 control character refuses its line", sep + "Wa\xC2\x85ve\r\nN\xC3\xAFve\r\n", {"N\u00EFve"}},
+        {"the UTF-8 copyright phrase refuses its line",
+         sep + " Copyright \xC2\xA9 1998-2026 Orvane\r\nN\xC3\xAFve\r\n",
+         {"N\u00EFve"}},
         {"NUL, a control byte and an undefined byte refuse their lines",
          sep + std::string("Wa\0ve\r\nTab\tbed\r\nOdd\x81\r\nKept\r\n", 28),
          {"Kept"}},
@@ -142,7 +160,7 @@ TEST(PatternReader, takesTheNamesBetweenTheSeparatorLines)
         if (c.bytes.size() > 100000)
             continue;
         // Where the file's pieces end changes nothing.
-        PatternReader reader;
+        PatternReader reader(textCodeOf(c.bytes));
         bool more = true;
         for (std::size_t i = 0; more && i < c.bytes.size(); ++i)
             more = reader.feed(std::string_view(c.bytes).substr(i, 1));
@@ -249,6 +267,34 @@ TEST_F(PatternsFileTest, aHandEditedFileBecomesTheTableInItsOrder)
     EXPECT_EQ(r->remembered, std::nullopt);
 }
 
+TEST_F(PatternsFileTest, aFileSavedAsUtf8IsReadAsUtf8AndAnyOtherAsWindows1252)
+{
+    const std::string sep = " " + std::string(69, '_');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Names names;
+    };
+    const Case cases[] = {
+        {"UTF-8 from a Linux editor", sep + "\n Na\xC3\xAFve\n Wave\n" + sep + "\n", {"Na\u00EFve", "Wave"}},
+        {"Windows-1252", sep + "\r\n Na\xEFve\r\n Wave\r\n" + sep + "\r\n", {"Na\u00EFve", "Wave"}},
+        {"mixed, read as Windows-1252",
+         sep + "\n Na\xC3\xAFve\n Caf\xE9\n" + sep + "\n",
+         {"Na\u00C3\u00AFve", "Caf\u00E9"}},
+        {"UTF-8 after a byte-order mark", "\xEF\xBB\xBF" + sep + "\n Na\xC3\xAFve\n" + sep + "\n", {"Na\u00EFve"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setTable({"Zig", "Zag"});
+        write(c.bytes);
+        auto r = UpdatePatterns(dir.path(), db);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->names, c.names);
+        EXPECT_EQ(table(), c.names);
+        EXPECT_EQ(bytes(), c.bytes) << "the user's file is left as it is";
+    }
+}
+
 TEST_F(PatternsFileTest, sixtyNamesKeepTheFirstFifty)
 {
     Names sixty, old;
@@ -345,9 +391,10 @@ TEST_F(PatternsFileTest, somethingElseAtTheNameFailsWithoutWaitingOrChangingAnyt
 {
     setTable({"Zig", "Zag"});
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); // a pipe nobody writes to
+    const std::string notAFile = file().string() + " is not a regular file; rename or remove it and try again.";
     auto r = UpdatePatterns(dir.path(), db);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error().message.find(kPatternsFileName), std::string::npos) << r.error().message;
+    EXPECT_EQ(r.error().message, notAFile);
     EXPECT_EQ(table(), (Names{"Zig", "Zag"}));
     EXPECT_TRUE(fs::is_fifo(file()));
 
@@ -355,6 +402,7 @@ TEST_F(PatternsFileTest, somethingElseAtTheNameFailsWithoutWaitingOrChangingAnyt
     fs::create_directory(file());
     r = UpdatePatterns(dir.path(), db);
     ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, notAFile);
     EXPECT_EQ(table(), (Names{"Zig", "Zag"}));
     EXPECT_TRUE(fs::is_directory(file()));
     auto written = WritePatternsFile(dir.path(), db);

@@ -175,5 +175,43 @@ TEST(TextEncodingTest, textFiles_areWindows1252WithCrLf)
     EXPECT_EQ(decodeTextFile(encodeTextFile(lines)), lines);
 }
 
+TEST(TextEncodingTest, aFileIsUtf8OnlyWhenAllOfItIsAndItHoldsMoreThanAscii)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextCode code;
+    };
+    const Case cases[] = {
+        {"nothing", "", TextCode::Windows1252},
+        {"ASCII only", "Wave\r\nDiamond\r\n", TextCode::Windows1252},
+        {"UTF-8 letters", "Na\xC3\xAFve \xE2\x82\xAC 5\n", TextCode::Utf8},
+        {"beyond the basic plane", "ok \xF0\x9F\x98\x80", TextCode::Utf8},
+        {"a byte-order mark and ASCII", "\xEF\xBB\xBFWave\n", TextCode::Utf8},
+        {"Windows-1252 letters", "Na\xEFve caf\xE9\r\n", TextCode::Windows1252},
+        {"UTF-8 then a Windows-1252 letter", "Na\xC3\xAFve\ncaf\xE9\n", TextCode::Windows1252},
+        {"a byte-order mark then a Windows-1252 letter",
+         "\xEF\xBB\xBF"
+         "caf\xE9",
+         TextCode::Windows1252},
+        {"cut off at the end", "caf\xC3", TextCode::Windows1252},
+        {"overlong slash", "\xC0\xAF", TextCode::Windows1252},
+        {"encoded surrogate", "\xED\xA0\x80", TextCode::Windows1252},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", TextCode::Windows1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(textCodeOf(c.bytes), c.code);
+        // Where the pieces end changes nothing.
+        TextCodeFinder finder;
+        for (char b : c.bytes)
+            finder.feed(std::string_view(&b, 1));
+        EXPECT_EQ(finder.code(), c.code);
+    }
+
+    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBFNa\xC3\xAFve\r\n\xC3\xA9", TextCode::Utf8),
+              (std::vector<std::string>{"Na\u00EFve", "\u00E9"}));
+}
+
 } // namespace
 } // namespace lumenar::documents

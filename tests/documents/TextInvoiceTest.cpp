@@ -131,6 +131,80 @@ TEST_F(TextInvoiceTest, charactersOutsideTheCodePageBecomeQuestionMarksInTheirCo
     EXPECT_EQ(bytes.find("Customer: "), bytes.find("Bill To: ") + 42);
 }
 
+// Widths that tell the characters apart: W and omega 200 twips, i and the dotless i 20, "?"
+// 100, any other 60.
+class UnevenMetrics : public ports::TextMetrics {
+public:
+    int textWidth(std::string_view text, const ports::Font&) const override
+    {
+        int width = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t end = i + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            width += widthOf(text.substr(i, end - i));
+            i = end;
+        }
+        return width;
+    }
+    int lineHeight(const ports::Font&) const override { return 200; }
+
+private:
+    static int widthOf(std::string_view c)
+    {
+        if (c == "W" || c == "\u03A9")
+            return 200;
+        if (c == "i" || c == "\u0131")
+            return 20;
+        return c == "?" ? 100 : 60;
+    }
+};
+
+TEST(TextInvoiceItems, aDescriptionIsCutWhereItsTextAsShownNoLongerFits)
+{
+    struct Case {
+        const char* name;
+        std::string description;
+        std::string written; // the description as the item line holds it
+    };
+    const std::string a52(52, 'a');
+    const Case cases[] = {
+        // Omega is as wide as W, not as "?": ten take 2000 twips, and 18 "a" fill the rest.
+        {"wide characters outside the code page", std::string(10, 'W') + a52, std::string(10, 'W') + a52.substr(0, 18)},
+        {"the same characters outside it",
+         [] {
+             std::string s;
+             for (int i = 0; i < 10; ++i)
+                 s += "\u03A9";
+             return s;
+         }() + a52,
+         std::string(10, '?') + a52.substr(0, 18)},
+        // The dotless i is as narrow as i: forty take 800 twips, and 38 "a" fill the rest.
+        {"narrow characters outside the code page",
+         [] {
+             std::string s;
+             for (int i = 0; i < 40; ++i)
+                 s += "\u0131";
+             return s;
+         }() + a52,
+         std::string(40, '?') + a52.substr(0, 38)},
+    };
+    const UnevenMetrics metrics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Invoice in;
+        in.rows = {{1, c.description, Money{10000}, Money{10000}}};
+        in.savedPanels = 1;
+        const std::string bytes = textInvoice(in, metrics, ports::Font{});
+        const std::string start = " 1.   1     ";
+        const auto at = bytes.find("\r\n" + start);
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = bytes.substr(at + 2, bytes.find("\r\n", at + 2) - at - 2);
+        const std::string rest = line.substr(start.size());
+        EXPECT_EQ(rest.substr(0, rest.find(' ')), c.written) << line;
+    }
+}
+
 TEST(TextInvoiceName, followsTheCustomerThenTheBillToLine)
 {
     struct Case {

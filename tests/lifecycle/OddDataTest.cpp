@@ -121,6 +121,24 @@ TEST_F(OddDataTest, oddValueIsSetToItsDefaultWithOneMessageNamingTheRowAndTheLiv
          "Accounts \"Price List - 1\": Tax", "SELECT Tax FROM Accounts WHERE AcctName = 'Price List - 1'", "0"},
         {"tax rate of 1e30 percent", "UPDATE Accounts SET Tax = 1e30 WHERE AcctName = 'Price List - 1'",
          "Accounts \"Price List - 1\": Tax", "SELECT Tax FROM Accounts WHERE AcctName = 'Price List - 1'", "0"},
+        // Negative values no entry field can give: shown and counted, they took from the
+        // amount due.
+        {"negative quantity", "UPDATE Save SET Qty = -5 WHERE SaveID = 1", "Save \"" + kPanel + "\": Qty",
+         "SELECT Qty FROM Save WHERE SaveID = 1", "1"},
+        {"negative block count", "UPDATE Save SET Blk88S = -48 WHERE SaveID = 1", "Save \"" + kPanel + "\": Blk88S",
+         "SELECT Blk88S FROM Save WHERE SaveID = 1", "0"},
+        {"negative panel price and totals",
+         "UPDATE Save SET PanelPrice = -25000, TotalTx = -1750, TotalNoTax = -50000, TotalPrice = -51750, "
+         "TotalLabor = -800000, TotalMatLbr = -851750, CalcPnlPrc = -25000 WHERE SaveID = 1",
+         "Save \"" + kPanel + "\": PanelPrice, TotalTx, TotalNoTax, TotalPrice, TotalLabor, TotalMatLbr, CalcPnlPrc",
+         "SELECT PanelPrice || '/' || TotalPrice || '/' || TotalMatLbr || '/' || CalcPnlPrc FROM Save "
+         "WHERE SaveID = 1",
+         "0/0/0/0"},
+        {"negative block price", "UPDATE Prices SET " + price1 + " = -25000 WHERE Item = '8x8B'",
+         "Prices \"8x8B\": Price List - 1", "SELECT " + price1 + " FROM Prices WHERE Item = '8x8B'", "0"},
+        {"negative tax rate and labor", "UPDATE Accounts SET Tax = -7, Labor = -40 WHERE AcctName = 'Price List - 1'",
+         "Accounts \"Price List - 1\": Tax, Labor",
+         "SELECT printf('%g/%g', Tax, Labor) FROM Accounts WHERE AcctName = 'Price List - 1'", "0/0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,10 @@ TEST(FitsFieldTest, numberFieldsTakeNumbersOfTheirTypeAndRange)
     FieldDef single{"Tax", FieldType::Single, 0, 0};
     FieldDef currency{"Price", FieldType::Currency, 0, 0};
     FieldDef price = currency;
+    price.lowest = 0;
     price.largest = 1e7;
+    FieldDef count = int16;
+    count.lowest = 0;
     FieldDef text{"Size", FieldType::Text, 3, std::nullopt};
     struct Case {
         const char* name;
@@ -50,6 +53,13 @@ TEST(FitsFieldTest, numberFieldsTakeNumbersOfTheirTypeAndRange)
         {"price beyond its largest", price, std::int64_t{10'000'001}, false},
         {"price beyond its largest, negative", price, std::int64_t{-10'000'001}, false},
         {"price 9e18", price, std::int64_t{9'000'000'000'000'000'000}, false},
+        {"count of zero", count, std::int64_t{0}, true},
+        {"negative count", count, std::int64_t{-1}, false},
+        {"negative whole real count", count, -5.0, false},
+        {"negative zero real count", count, -0.0, true},
+        {"price of zero", price, std::int64_t{0}, true},
+        {"negative price", price, std::int64_t{-1}, false},
+        {"signed currency takes a negative amount", currency, std::int64_t{-25000}, true},
         {"text of any length", text, std::string("longer than three"), true},
     };
     for (const Case& c : cases)
