@@ -284,6 +284,27 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(control<QPushButton>(ControlId::CmdCalc_5)->text(), QString("Use Foot / &Inch"));
 
+        // Space presses the focused keypad key and tool bar buttons too, while a typed digit on
+        // a tool button still goes to the keypad.
+        auto spaceOn = [this](ControlId id) {
+            form()->setFocus(id);
+            window()->refresh();
+            QCOMPARE(QApplication::focusWidget(), control<QWidget>(id));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        };
+        spaceOn(ControlId::CmdNum_4);
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString("4"));
+        spaceOn(ControlId::CmdList_4);
+        QTRY_VERIFY(control<QWidget>(ControlId::FrmTool_3)->isVisible());
+        form()->setFocus(ControlId::CmdOpt_11);
+        window()->refresh();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCOMPARE(control<QLabel>(ControlId::LblSize_0)->text(), QString("45"));
+        spaceOn(ControlId::CmdOpt_11);
+        QTRY_VERIFY(control<QWidget>(ControlId::CmdOpt_13)->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClicks(window(), "\b\b");
+
         // Backspace on a focused command button is the keypad's Backspace.
         QTest::keyClicks(window(), "4");
         form()->setFocus(ui::ControlId::CmdCalc_3);
