@@ -71,7 +71,7 @@ void BM_CompactAlone4MiB(benchmark::State& state)
         auto f = std::make_unique<FullForm>();
         f->db.close();
         const auto& paths = f->dataUtilities.paths();
-        store::Result<void> compacted;
+        base::Result<void> compacted;
         state.SetIterationTime(secondsOf([&] { compacted = lifecycle::CompactDataFile(paths, "pw"); }));
         if (!compacted)
             stop("compaction failed: " + compacted.error().message);

@@ -3,9 +3,9 @@
 // pieces, and must be what the plain rule gives line by line on the whole decoded file,
 // read in the code the bytes are in.
 // Any failed check aborts, which libFuzzer reports as a crash.
+#include "base/Text.h"
 #include "documents/Patterns.h"
 #include "documents/TextEncoding.h"
-#include "store/Text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +48,7 @@ std::vector<std::string> readPlainly(std::string_view bytes, TextCode code)
         if (!name)
             continue;
         if (std::none_of(names.begin(), names.end(),
-                         [&](const std::string& n) { return lumenar::store::equalsNoCase(n, *name); }))
+                         [&](const std::string& n) { return lumenar::base::equalsNoCase(n, *name); }))
             names.push_back(*name);
         if (names.size() >= kMaxPatterns)
             break;

@@ -226,7 +226,7 @@ Application::Start Application::start()
     return Start::WindowShown;
 }
 
-store::Result<void> Application::enterProgramFolder()
+base::Result<void> Application::enterProgramFolder()
 {
     // The program folder is the current folder while the program runs (the help file and
     // the other files beside the program are found there).
@@ -234,11 +234,11 @@ store::Result<void> Application::enterProgramFolder()
     if (!ec)
         fs::current_path(m_paths.programFolder, ec);
     if (ec)
-        return store::fileError(ec, "Cannot use the program folder " + m_paths.programFolder.string());
+        return base::fileError(ec, "Cannot use the program folder " + m_paths.programFolder.string());
     return {};
 }
 
-store::Result<void> Application::buildWindow()
+base::Result<void> Application::buildWindow()
 {
     // The window's text font is the desktop's own: the text invoice measures descriptions
     // in it.

@@ -7,9 +7,9 @@
 #include "app/QtPorts.h"
 #include "app/QtPrinter.h"
 #include "app/StartWindows.h"
+#include "base/Result.h"
 #include "lifecycle/DataPaths.h"
 #include "lifecycle/DataUtilities.h"
-#include "store/DbError.h"
 
 #include <QObject>
 
@@ -85,8 +85,8 @@ private:
     enum class Phase { Idle, StartingUp, Running, Ended };
     class CautiousDialogs;
 
-    store::Result<void> enterProgramFolder();
-    store::Result<void> buildWindow();
+    base::Result<void> enterProgramFolder();
+    base::Result<void> buildWindow();
     void endStartUp();
     void showWindow();
     void raiseWindow();

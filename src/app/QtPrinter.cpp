@@ -1,8 +1,8 @@
 #include "app/QtPrinter.h"
 
 #include "app/QtPorts.h"
+#include "base/FileCopy.h"
 #include "documents/PagePlacement.h"
-#include "store/FileCopy.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -255,7 +255,7 @@ private:
             return failed;
         const QByteArray& bytes = m_buffer.data();
         const std::string_view pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        if (auto written = store::writeFileReplacing(m_file, pdf, store::userModeFor(m_file)); !written)
+        if (auto written = base::writeFileReplacing(m_file, pdf, base::userModeFor(m_file)); !written)
             return ports::PrintFailure{written.error().number, written.error().message};
         return std::nullopt;
     }

@@ -32,7 +32,7 @@ public:
     // Letter, portrait, 1200 dots per inch, with at least a quarter inch free all round,
     // whatever the printers are, so a file is the same on every machine. finish() writes
     // the file whole, through a temporary file renamed over it, in the user's usual mode
-    // for a document (store::userModeFor).
+    // for a document (base::userModeFor).
     std::variant<std::unique_ptr<ports::PrintJob>, ports::PrintFailure> startPdf(const std::filesystem::path& file,
                                                                                  int pageWidth) override;
 };

@@ -1,18 +1,18 @@
 #include "calc/Calculator.h"
 
+#include "base/Text.h"
 #include "calc/LayoutSolver.h"
 #include "calc/Vents.h"
-#include "store/Text.h"
 
 #include <cstdlib>
 
 namespace lumenar::calc {
 
-using store::isNumeric;
-using store::matchesDigitsThen;
-using store::numericValue;
-using store::stripLeadingZeros;
-using store::trim;
+using base::isNumeric;
+using base::matchesDigitsThen;
+using base::numericValue;
+using base::stripLeadingZeros;
+using base::trim;
 
 namespace {
 
@@ -863,7 +863,7 @@ void Calculator::openSavedPanel(const SavedPanelData& p)
     m_s.LblVent = p.vent;
     m_s.VentLoc = p.ventLocation;
     for (std::size_t i = 0; i < m_s.CmbPttnItems.size(); ++i) {
-        if (store::equalsNoCase(trim(m_s.CmbPttnItems[i]), p.pattern)) {
+        if (base::equalsNoCase(trim(m_s.CmbPttnItems[i]), p.pattern)) {
             selectCmbPttn(static_cast<int>(i));
             break;
         }

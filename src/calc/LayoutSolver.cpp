@@ -1,6 +1,6 @@
 #include "calc/LayoutSolver.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -95,14 +95,14 @@ std::string listEntry(const std::string& vent, int n)
 
 int toInt(const std::string& s)
 {
-    return static_cast<int>(store::numericValue(s));
+    return static_cast<int>(base::numericValue(s));
 }
 
 // Where typed width / 16 falls (see sixteenthsGroup). An odd width is a fraction in
 // sixteenths and falls in neither group.
 char sixteenthGroup(const std::string& typedWidth)
 {
-    const double v = store::numericValue(typedWidth);
+    const double v = base::numericValue(typedWidth);
     if (v < 0 || v != std::floor(v) || v / 16 >= 1000)
         return 0;
     return sixteenthsGroup(static_cast<int>(v));

@@ -1,6 +1,6 @@
 #include "calc/PanelState.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 namespace lumenar::calc {
 
@@ -11,7 +11,7 @@ VentLocation storedVentLocation(std::string_view vloc)
 
 bool PanelState::genericVentList() const
 {
-    return CmbVentItems.size() >= 2 && store::trim(CmbVentItems[1]) == "Vent";
+    return CmbVentItems.size() >= 2 && base::trim(CmbVentItems[1]) == "Vent";
 }
 
 } // namespace lumenar::calc

@@ -1,7 +1,7 @@
 #include "calc/Vents.h"
 
+#include "base/Text.h"
 #include "calc/LayoutSolver.h"
-#include "store/Text.h"
 
 #include <algorithm>
 
@@ -11,19 +11,19 @@ namespace {
 
 int toInt(std::string_view s)
 {
-    return static_cast<int>(store::numericValue(s));
+    return static_cast<int>(base::numericValue(s));
 }
 
 // Width and height of a vent text "WxH"; {0, 0} when it cannot be read.
 std::pair<int, int> ventDims(std::string_view vent)
 {
-    const std::string t = store::trim(vent);
+    const std::string t = base::trim(vent);
     const size_t x = t.find('x');
     if (x == std::string::npos)
         return {0, 0};
     const std::string w = t.substr(0, x);
     const std::string h = t.substr(x + 1);
-    if (!store::isDigits(w) || !store::isDigits(h))
+    if (!base::isDigits(w) || !base::isDigits(h))
         return {0, 0};
     return {std::stoi(w), std::stoi(h)};
 }
@@ -46,7 +46,7 @@ std::string minusFloored(const std::string& solid, int taken)
 // Number part of VentOption: a one-digit size followed or preceded by the "x" is read alone.
 bool readSizePart(std::string_view part, int& value)
 {
-    if (!store::isDigits(part, 2))
+    if (!base::isDigits(part, 2))
         return false;
     value = std::stoi(std::string(part));
     return true;
@@ -56,7 +56,7 @@ bool readSizePart(std::string_view part, int& value)
 
 void applyVentCounts(PanelState& p)
 {
-    const std::string vent = store::trim(p.LblVent);
+    const std::string vent = base::trim(p.LblVent);
     int n = 0;
     for (const auto& entry : p.VentList1) {
         auto [text, count] = ventListEntry(entry);
@@ -187,7 +187,7 @@ void applyVentCounts(PanelState& p)
 
 bool ventLocationChoiceExists(std::string_view layoutHeight, std::string_view vent)
 {
-    const std::string h = store::trim(layoutHeight);
+    const std::string h = base::trim(layoutHeight);
     const auto [w, vh] = ventDims(vent);
     if (w != 8 && w != 16 && w != 24 && w != 32)
         return false;
@@ -197,7 +197,7 @@ bool ventLocationChoiceExists(std::string_view layoutHeight, std::string_view ve
 
 bool ventLocationApplies(const PanelState& p)
 {
-    if (!store::isDigits(store::trim(p.LblSz[0])) || !store::isDigits(store::trim(p.LblSz[1])))
+    if (!base::isDigits(base::trim(p.LblSz[0])) || !base::isDigits(base::trim(p.LblSz[1])))
         return false;
     const int width = toInt(p.LblSz[0]);
     const int height = toInt(p.LblSz[1]);
@@ -248,7 +248,7 @@ void applyCenterCounts(PanelState& p)
 
 int VentOption(std::string_view ventText)
 {
-    const std::string t = store::trim(ventText);
+    const std::string t = base::trim(ventText);
     if (t.size() < 2)
         return 2;
     std::string_view cols = std::string_view(t).substr(0, 2);

@@ -46,15 +46,14 @@ void CommentReader::step(char c)
 {
     if (full())
         return;
-    if (m_afterCr) {
-        m_afterCr = false;
-        if (c == '\n')
-            return;
-    }
-    if (c == '\r' || c == '\n') {
-        m_afterCr = c == '\r';
+    switch (m_breaks.step(c)) {
+    case base::LineBreaks::Byte::Skip:
+        return;
+    case base::LineBreaks::Byte::LineEnd:
         endLine();
         return;
+    case base::LineBreaks::Byte::Text:
+        break;
     }
     switch (m_kind) {
     case Kind::Undecided:
@@ -93,7 +92,7 @@ void CommentReader::take(char c)
 void CommentReader::finish()
 {
     m_bom.release([this](char b) { step(b); });
-    m_afterCr = false;
+    m_breaks.reset();
     endLine();
 }
 

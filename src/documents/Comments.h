@@ -5,8 +5,9 @@
 // never hangs the program. No toolkit types.
 #pragma once
 
+#include "base/LineBreaks.h"
+#include "base/Result.h"
 #include "documents/TextEncoding.h"
-#include "store/DbError.h"
 
 #include <array>
 #include <cstddef>
@@ -68,7 +69,7 @@ private:
     std::size_t m_takenChars = 0; // the characters m_taken holds
     bool m_takingChar = false;    // the bytes of the current character go into m_taken
     bool m_moreText = false;      // a character other than a blank came after m_taken was full
-    bool m_afterCr = false;       // the last byte ended a line with CR: an LF next is its end
+    base::LineBreaks m_breaks;
 };
 
 // The file itself (CommentsFile.cpp).
@@ -76,7 +77,7 @@ struct CommentsRead {
     CommentLines lines;
     // Why the file could not be read to the fourth comment line: the lines taken until
     // then are in `lines`.
-    std::optional<store::DbError> failure;
+    std::optional<base::Error> failure;
 };
 
 // Reads `<folder>/Comments.txt`. No file, or an empty one, gives four empty lines and no
@@ -87,7 +88,7 @@ CommentsRead readCommentLines(const std::filesystem::path& folder, std::size_t m
 // Creates `<folder>/Comments.txt` with the template when nothing of that name exists; an
 // existing file is never rewritten. The file gets the user's usual mode and appears whole
 // or not at all. True when it was created.
-store::Result<bool> ensureCommentsFile(const std::filesystem::path& folder);
+base::Result<bool> ensureCommentsFile(const std::filesystem::path& folder);
 
 // Removes `<folder>/Comments.txt` if it is there; a failure is of no consequence.
 void deleteCommentsFile(const std::filesystem::path& folder);

@@ -1,8 +1,8 @@
 #include "documents/Comments.h"
 
+#include "base/FileCopy.h"
 #include "documents/TextEncoding.h"
 #include "documents/UserFile.h"
-#include "store/FileCopy.h"
 
 namespace lumenar::documents {
 
@@ -23,13 +23,13 @@ CommentsRead readCommentLines(const fs::path& folder, std::size_t maxChars, cons
     return out;
 }
 
-store::Result<bool> ensureCommentsFile(const fs::path& folder)
+base::Result<bool> ensureCommentsFile(const fs::path& folder)
 {
     const fs::path file = folder / kCommentsFileName;
     auto free = nameIsFree(file);
     if (!free || !*free)
         return free;
-    if (auto r = store::writeFileReplacing(file, encodeTextFile(commentsTemplate()), store::userModeFor(file)); !r)
+    if (auto r = base::writeFileReplacing(file, encodeTextFile(commentsTemplate()), base::userModeFor(file)); !r)
         return r.error();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "documents/DueDateCalendar.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -33,10 +33,10 @@ std::optional<Month> parseTitle(const std::string& title)
         return std::nullopt;
     const std::string_view name(title.data(), blank);
     const std::string year = title.substr(blank + 1);
-    if (year.size() != 4 || !store::isDigits(year, 4))
+    if (year.size() != 4 || !base::isDigits(year, 4))
         return std::nullopt;
     for (std::size_t i = 0; i < kMonths.size(); ++i) {
-        if (store::equalsNoCase(name, kMonths[i]))
+        if (base::equalsNoCase(name, kMonths[i]))
             return Month{std::stoi(year), static_cast<int>(i) + 1};
     }
     return std::nullopt;
@@ -100,7 +100,7 @@ void DueDateCalendar::toggle(const std::string& dueDate)
     // The month after the chosen date, so that stepping back shows the chosen one.
     if (const auto chosen = parseChosen(m_chosen)) {
         const Month after = shifted({static_cast<int>(chosen->year()), static_cast<int>(unsigned(chosen->month()))}, 1);
-        m_title = store::toUpperAscii(std::string(kMonths[after.month - 1]) + " " + std::to_string(after.year));
+        m_title = base::toUpperAscii(std::string(kMonths[after.month - 1]) + " " + std::to_string(after.year));
     } else {
         m_title.clear();
     }
@@ -128,7 +128,7 @@ void DueDateCalendar::render(int step)
     }
     ++m_revision;
     const std::string name(kMonths[month.month - 1]);
-    m_title = store::toUpperAscii(name + " " + std::to_string(month.year));
+    m_title = base::toUpperAscii(name + " " + std::to_string(month.year));
     m_monthName = name;
     char year[8];
     std::snprintf(year, sizeof year, "%04d", month.year);

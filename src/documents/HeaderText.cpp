@@ -1,6 +1,6 @@
 #include "documents/HeaderText.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 namespace lumenar::documents {
 
@@ -17,7 +17,7 @@ char autoCapital(std::string_view beforeCaret, char typed)
 {
     if (typed < 'a' || typed > 'z')
         return typed;
-    const char capital = store::toUpperAscii(typed);
+    const char capital = base::toUpperAscii(typed);
     if (beforeCaret.empty() || beforeCaret.back() == ' ')
         return capital;
     // The last character before the caret, whatever its length in bytes, then ", ".
@@ -43,7 +43,7 @@ std::optional<std::string> companyLineRefusal(int line, std::string_view text)
             + "* ? \" < > | ! ' [ ] { } `";
     if (line != 0)
         return std::nullopt;
-    if (store::equalsNoCase(text, "All Accounts"))
+    if (base::equalsNoCase(text, "All Accounts"))
         return "Cannot use the name '" + std::string(text) + "'\n\nPlease try a different name.";
     if (text.find_first_of(".:\\/") != std::string_view::npos)
         return "The company name cannot contain any of the following characters:\n" + std::string(42, ' ') + ". : \\ /";

@@ -14,8 +14,8 @@ std::string windowCount(std::string_view quantitySummary)
         quantitySummary.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
 }
 
-store::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
-                                   const ports::Clock& clock)
+base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
+                                  const ports::Clock& clock)
 {
     Invoice out;
     auto company = work.companyLines();

@@ -75,7 +75,7 @@ struct Invoice {
 // The invoice as it stands: the company lines and the checked panels read from the data
 // file, the totals as shown, with the header the pane holds, the comment lines the caller
 // read for this document and today's date. A failed read is returned; nothing is written.
-store::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
-                                   const ports::Clock& clock);
+base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
+                                  const ports::Clock& clock);
 
 } // namespace lumenar::documents

@@ -10,12 +10,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-store::DbError notOpened(const fs::path& file)
+base::Error notOpened(const fs::path& file)
 {
-    return {store::errc::kFileAccess, "the desktop could not open " + file.string()};
+    return {base::errc::kFileAccess, "the desktop could not open " + file.string()};
 }
 
-ports::PrintFailure printFailure(const store::DbError& error)
+ports::PrintFailure printFailure(const base::Error& error)
 {
     return {error.number, error.message};
 }
@@ -29,7 +29,7 @@ ports::PrintJob* jobOf(Started& started)
 
 } // namespace
 
-store::Result<fs::path> InvoiceDocuments::writeTextInvoice(const InvoiceHeader& header)
+base::Result<fs::path> InvoiceDocuments::writeTextInvoice(const InvoiceHeader& header)
 {
     const auto comments = readCommentLines(commentsFolder(), kTextFileCommentChars);
     if (comments.failure)
@@ -41,7 +41,7 @@ store::Result<fs::path> InvoiceDocuments::writeTextInvoice(const InvoiceHeader& 
                                        textInvoice(*invoice, m_services.screenText, m_services.windowFont));
 }
 
-store::Result<void> InvoiceDocuments::openTextInvoice(const InvoiceHeader& header)
+base::Result<void> InvoiceDocuments::openTextInvoice(const InvoiceHeader& header)
 {
     const fs::path file = textInvoicePath(m_services.programFolder, header);
     std::error_code ec;
@@ -52,7 +52,7 @@ store::Result<void> InvoiceDocuments::openTextInvoice(const InvoiceHeader& heade
     return {};
 }
 
-store::Result<void> InvoiceDocuments::browseTextFiles()
+base::Result<void> InvoiceDocuments::browseTextFiles()
 {
     auto folder = ensureTextFilesFolder(m_services.programFolder);
     if (!folder)
@@ -72,7 +72,7 @@ store::Result<void> InvoiceDocuments::browseTextFiles()
     return {};
 }
 
-store::Result<void> InvoiceDocuments::openComments()
+base::Result<void> InvoiceDocuments::openComments()
 {
     if (auto created = ensureCommentsFile(commentsFolder()); !created)
         return created.error();

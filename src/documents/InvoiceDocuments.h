@@ -53,17 +53,17 @@ public:
     // comments file, written as the text invoice of `header` (descriptions measured in the
     // window's font). Returns the file's path; a failure to read the invoice or the comments
     // or to write the file is returned and nothing is half written.
-    store::Result<std::filesystem::path> writeTextInvoice(const InvoiceHeader& header);
+    base::Result<std::filesystem::path> writeTextInvoice(const InvoiceHeader& header);
     // OpenTextInvoice: the text invoice of `header` opened by the desktop; nothing when it
     // does not exist.
-    store::Result<void> openTextInvoice(const InvoiceHeader& header);
+    base::Result<void> openTextInvoice(const InvoiceHeader& header);
     // "Text Files...": the file dialog on the TextFiles folder (made when missing); the
     // chosen file opened by the desktop. A cancelled dialog does nothing. A failure carries
     // the chosen path, when there is one, in its message.
-    store::Result<void> browseTextFiles();
+    base::Result<void> browseTextFiles();
     // "Comments...": the comments file, created with its template when missing, opened in
     // the user's editor.
-    store::Result<void> openComments();
+    base::Result<void> openComments();
     // PrintPages: the invoice of `header` as it stands, with the comment lines that fit the
     // printed comments area, printed on the default printer as `request` asks, every copy
     // in one job. After a good print the comments file is deleted. A failure (no printer,

@@ -1,7 +1,7 @@
 #include "documents/Patterns.h"
 
+#include "base/Text.h"
 #include "documents/TextEncoding.h"
-#include "store/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -21,14 +21,14 @@ std::string lowerAscii(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        c = store::toLowerAscii(c);
+        c = base::toLowerAscii(c);
     return out;
 }
 
 bool refusedWord(std::string_view trimmed)
 {
     for (std::string_view word : {"(Custom)", "Solid", "Vent", "Orvane"}) {
-        if (store::equalsNoCase(trimmed, word))
+        if (base::equalsNoCase(trimmed, word))
             return true;
     }
     return false;
@@ -136,15 +136,14 @@ void PatternReader::step(char c)
 {
     if (done())
         return;
-    if (m_afterCr) {
-        m_afterCr = false;
-        if (c == '\n')
-            return;
-    }
-    if (c == '\r' || c == '\n') {
-        m_afterCr = c == '\r';
+    switch (m_breaks.step(c)) {
+    case base::LineBreaks::Byte::Skip:
+        return;
+    case base::LineBreaks::Byte::LineEnd:
         endLine();
         return;
+    case base::LineBreaks::Byte::Text:
+        break;
     }
     take(static_cast<unsigned char>(c));
 }
@@ -174,7 +173,7 @@ void PatternReader::take(unsigned char c)
     static constexpr std::size_t kTailBytes = 32;
     if (m_tail.size() == kTailBytes)
         m_tail.erase(0, 1);
-    m_tail.push_back(store::toLowerAscii(static_cast<char>(c)));
+    m_tail.push_back(base::toLowerAscii(static_cast<char>(c)));
     for (const auto& phrase : utf8 ? phrasesUtf8 : phrases1252) {
         if (m_tail.ends_with(phrase)) {
             m_refused = true;
@@ -186,7 +185,7 @@ void PatternReader::take(unsigned char c)
 void PatternReader::finish()
 {
     m_bom.release([this](char b) { step(b); });
-    m_afterCr = false;
+    m_breaks.reset();
     if (!done())
         endLine();
 }
@@ -231,7 +230,7 @@ void PatternReader::endLine()
     if (m_code == TextCode::Windows1252)
         name = fromWindows1252(name);
     const bool repeated =
-        std::any_of(m_names.begin(), m_names.end(), [&](const std::string& n) { return store::equalsNoCase(n, name); });
+        std::any_of(m_names.begin(), m_names.end(), [&](const std::string& n) { return base::equalsNoCase(n, name); });
     if (!repeated)
         m_names.push_back(std::move(name));
     if (m_names.size() >= kMaxPatterns)

@@ -5,8 +5,9 @@
 // costs little memory and never hangs the program. No toolkit types.
 #pragma once
 
+#include "base/LineBreaks.h"
+#include "base/Result.h"
 #include "documents/TextEncoding.h"
-#include "store/DbError.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -77,12 +78,12 @@ private:
     ByteOrderMarkFilter m_bom;
     Section m_section = Section::Before;
     std::vector<std::string> m_names;
-    bool m_leading = true;    // only blanks so far on this line
-    std::string m_head;       // in the file's code, from the first character that is not a blank
-    bool m_moreText = false;  // a character other than a blank came after m_head was full
-    bool m_refused = false;   // something anywhere in the line refuses it
-    std::string m_tail;       // the last bytes of the line in lower case, for the phrases
-    bool m_afterCr = false;   // the last byte ended a line with CR: an LF next is its end
+    bool m_leading = true;   // only blanks so far on this line
+    std::string m_head;      // in the file's code, from the first character that is not a blank
+    bool m_moreText = false; // a character other than a blank came after m_head was full
+    bool m_refused = false;  // something anywhere in the line refuses it
+    std::string m_tail;      // the last bytes of the line in lower case, for the phrases
+    base::LineBreaks m_breaks;
     unsigned char m_prev = 0; // the line's byte before, for the UTF-8 control characters
 };
 
@@ -92,7 +93,7 @@ private:
 // list order) when nothing of that name exists; an existing file (a hidden file, a link,
 // anything) is never rewritten. The file gets the user's usual mode and appears whole or
 // not at all. True when it was written. Opening it in an editor is the caller's part.
-store::Result<bool> WritePatternsFile(const std::filesystem::path& folder, store::Database& db);
+base::Result<bool> WritePatternsFile(const std::filesystem::path& folder, store::Database& db);
 
 struct PatternUpdate {
     // The chooser's new entries (without the leading blank), in order; also the table's
@@ -111,13 +112,13 @@ struct PatternUpdate {
 // `selectedName` is the chooser's entry selected now. Fails, leaving the table and the file
 // as they were, when something there is not a regular file (a folder, a pipe: never waited
 // on) or cannot be read; the table changes in one transaction or not at all.
-store::Result<PatternUpdate> UpdatePatterns(const std::filesystem::path& folder, store::Database& db,
-                                            std::string_view selectedName = {});
+base::Result<PatternUpdate> UpdatePatterns(const std::filesystem::path& folder, store::Database& db,
+                                           std::string_view selectedName = {});
 
 // The pattern chooser's names at start: the table's names that are not empty, in list order,
 // each as PatternNameRule gives it, at most 50; the rows listed are numbered 0, 1, ... in
 // that order and the rest are left as they are. A table with no name the rule accepts is
 // filled from the file as UpdatePatterns does.
-store::Result<std::vector<std::string>> FillPatternList(const std::filesystem::path& folder, store::Database& db);
+base::Result<std::vector<std::string>> FillPatternList(const std::filesystem::path& folder, store::Database& db);
 
 } // namespace lumenar::documents

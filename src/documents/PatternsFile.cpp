@@ -1,10 +1,10 @@
 #include "documents/Patterns.h"
 
-#include "calc/PatternTable.h"
+#include "base/FileCopy.h"
+#include "base/Text.h"
 #include "documents/TextEncoding.h"
 #include "documents/UserFile.h"
-#include "store/FileCopy.h"
-#include "store/Text.h"
+#include "invoice/PatternTable.h"
 
 namespace lumenar::documents {
 
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The names of the file; none when there is no file.
-store::Result<std::vector<std::string>> readPatternNames(const fs::path& file)
+base::Result<std::vector<std::string>> readPatternNames(const fs::path& file)
 {
     PatternReader reader;
     auto read = readUserTextFile(
@@ -26,17 +26,17 @@ store::Result<std::vector<std::string>> readPatternNames(const fs::path& file)
     return reader.names();
 }
 
-store::Result<void> writeFromTable(const fs::path& file, store::Database& db)
+base::Result<void> writeFromTable(const fs::path& file, store::Database& db)
 {
-    auto names = calc::PatternTable(db).listedNames();
+    auto names = invoice::PatternTable(db).listedNames();
     if (!names)
         return names.error();
-    return store::writeFileReplacing(file, encodeTextFile(patternsFileLines(*names)), store::userModeFor(file));
+    return base::writeFileReplacing(file, encodeTextFile(patternsFileLines(*names)), base::userModeFor(file));
 }
 
 } // namespace
 
-store::Result<bool> WritePatternsFile(const fs::path& folder, store::Database& db)
+base::Result<bool> WritePatternsFile(const fs::path& folder, store::Database& db)
 {
     const fs::path file = folder / kPatternsFileName;
     auto free = nameIsFree(file);
@@ -47,7 +47,7 @@ store::Result<bool> WritePatternsFile(const fs::path& folder, store::Database& d
     return true;
 }
 
-store::Result<PatternUpdate> UpdatePatterns(const fs::path& folder, store::Database& db, std::string_view selectedName)
+base::Result<PatternUpdate> UpdatePatterns(const fs::path& folder, store::Database& db, std::string_view selectedName)
 {
     const fs::path file = folder / kPatternsFileName;
     PatternUpdate out;
@@ -67,12 +67,12 @@ store::Result<PatternUpdate> UpdatePatterns(const fs::path& folder, store::Datab
         if (names->empty())
             return out;
     }
-    if (auto r = calc::PatternTable(db).replaceAll(*names); !r)
+    if (auto r = invoice::PatternTable(db).replaceAll(*names); !r)
         return r.error();
     out.names = std::move(*names);
-    const std::string remembered = store::trim(selectedName);
+    const std::string remembered = base::trim(selectedName);
     for (std::size_t i = 0; i < out.names.size(); ++i) {
-        if (!remembered.empty() && store::equalsNoCase(out.names[i], remembered)) {
+        if (!remembered.empty() && base::equalsNoCase(out.names[i], remembered)) {
             out.remembered = i;
             break;
         }
@@ -80,9 +80,9 @@ store::Result<PatternUpdate> UpdatePatterns(const fs::path& folder, store::Datab
     return out;
 }
 
-store::Result<std::vector<std::string>> FillPatternList(const fs::path& folder, store::Database& db)
+base::Result<std::vector<std::string>> FillPatternList(const fs::path& folder, store::Database& db)
 {
-    calc::PatternTable table(db);
+    invoice::PatternTable table(db);
     auto rows = table.listedRows();
     if (!rows)
         return rows.error();

@@ -1,8 +1,8 @@
 #include "documents/PrintedInvoice.h"
 
+#include "base/Text.h"
 #include "pricing/Money.h"
 #include "store/Schema.h"
-#include "store/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -22,9 +22,9 @@ int roundHalfEven(double v)
 // A copy count between 0 (excluded) and 9 as a whole number of at least 1; 1 otherwise.
 int wholeCopies(std::string_view text)
 {
-    if (!store::isNumeric(text))
+    if (!base::isNumeric(text))
         return 1;
-    const double v = store::numericValue(text);
+    const double v = base::numericValue(text);
     if (v <= 0 || v > kMaxCopies)
         return 1;
     return std::max(roundHalfEven(v), 1);
@@ -204,7 +204,7 @@ int tableRows(const Invoice& invoice, PrintMode mode, int blankRows)
 bool nothingToCharge(const Invoice& invoice)
 {
     const auto& t = invoice.totals;
-    const auto zero = [](const std::string& text) { return store::trim(text) == "$0.00"; };
+    const auto zero = [](const std::string& text) { return base::trim(text) == "$0.00"; };
     return invoice.rows.empty() && zero(t.material) && zero(t.tax) && zero(t.total) && zero(t.labor) && zero(t.deposit)
         && zero(t.amountDue);
 }
@@ -235,7 +235,7 @@ ports::Font companyFont(std::string_view name, const std::string& fontName, cons
 // when none is shown.
 std::string windowCountText(const InvoiceTotals& totals)
 {
-    const std::string summary = store::trim(totals.quantitySummary);
+    const std::string summary = base::trim(totals.quantitySummary);
     if (summary == "None Selected" || summary == "Invoice List Empty")
         return {};
     const std::string count = windowCount(summary);
@@ -243,7 +243,7 @@ std::string windowCountText(const InvoiceTotals& totals)
         return {};
     std::string digits = count;
     std::erase(digits, ',');
-    return (store::numericValue(digits) < 100 ? "  " : "") + count + " Wds";
+    return (base::numericValue(digits) < 100 ? "  " : "") + count + " Wds";
 }
 
 // The text without its last UTF-8 character.
@@ -342,7 +342,7 @@ ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blank
     PageWriter w(metrics);
 
     // Company heading and date.
-    const std::string name = store::equalsNoCase(invoice.company[0], kVendor) ? std::string() : invoice.company[0];
+    const std::string name = base::equalsNoCase(invoice.company[0], kVendor) ? std::string() : invoice.company[0];
     w.moveTo(kHeadingTop);
     w.setFont(companyFont(name, companyFontName, metrics, sw));
     w.printCentred(sw / 2, name); // an empty name still takes its line
@@ -416,10 +416,10 @@ ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blank
     w.down(kLabelGap);
     w.printRight(kTotalsLabelRight, "TOTAL");
     w.down(kLabelGap);
-    w.printRight(kTotalsLabelRight, store::toUpperAscii(store::trim(t.laborCaption)));
+    w.printRight(kTotalsLabelRight, base::toUpperAscii(base::trim(t.laborCaption)));
     w.down(kLabelGap);
     w.setColour(kDarkRed);
-    w.printRight(kTotalsLabelRight, store::toUpperAscii(store::trim(t.depositCaption)));
+    w.printRight(kTotalsLabelRight, base::toUpperAscii(base::trim(t.depositCaption)));
     w.setColour(ports::kBlack);
     w.down(kLabelGap);
     const int amountDueY = w.y();
@@ -468,17 +468,17 @@ ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blank
         return y;
     };
     w.down(-30); // up a little, so the amounts stand level with their labels
-    amount(totalsShown, store::trim(t.material));
-    const int taxY = amount(totalsShown, t.taxesIncluded ? store::trim(t.tax) : std::string("$0.00"));
+    amount(totalsShown, base::trim(t.material));
+    const int taxY = amount(totalsShown, t.taxesIncluded ? base::trim(t.tax) : std::string("$0.00"));
     if (mode != PrintMode::NoPrices) {
-        amount(totalsShown, store::trim(t.total));
-        amount(totalsShown, store::trim(t.labor));
-        const std::string deposit = store::trim(t.deposit);
+        amount(totalsShown, base::trim(t.total));
+        amount(totalsShown, base::trim(t.labor));
+        const std::string deposit = base::trim(t.deposit);
         if (!deposit.empty())
             w.setColour(kDarkRed);
         amount(totalsShown, deposit);
         // A due amount that is not a number keeps the deposit's colour.
-        const std::string due = store::trim(t.amountDue);
+        const std::string due = base::trim(t.amountDue);
         if (const auto value = pricing::ParseMoney(due))
             w.setColour(*value < pricing::Money{} ? kDarkRed : ports::kBlack);
         w.setFont(kAmountDueFont);
@@ -495,7 +495,7 @@ ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blank
 
 std::optional<std::string> copyCountFromAnswer(std::string_view answer)
 {
-    const std::string t = store::trim(answer);
+    const std::string t = base::trim(answer);
     if (t.empty())
         return std::nullopt;
     return std::to_string(wholeCopies(t));
@@ -508,12 +508,12 @@ int copiesToPrint(std::string_view copyCount)
 
 std::optional<int> blankRowsFromAnswer(std::string_view answer)
 {
-    const std::string t = store::trim(answer);
+    const std::string t = base::trim(answer);
     if (t.empty())
         return std::nullopt;
-    if (!store::isNumeric(t))
+    if (!base::isNumeric(t))
         return kMinBlankRows;
-    const double v = store::numericValue(t);
+    const double v = base::numericValue(t);
     if (v <= 9)
         return kMinBlankRows;
     if (v >= 21)

@@ -16,7 +16,7 @@ namespace lumenar::documents {
 //
 // An answer is read after its leading and trailing blanks are removed; an empty answer
 // (as a cancelled box) abandons the print, which the readings say with nullopt. "Numeric"
-// is store::isNumeric: an optional sign, digits with at most one decimal point, blanks
+// is base::isNumeric: an optional sign, digits with at most one decimal point, blanks
 // around allowed ("3", "+3", " 2.5 ", ".5", "6."); an exponent, a thousands separator or
 // a "$" makes an answer not numeric ("1e1", "1,000", "$2" are not numbers of copies).
 

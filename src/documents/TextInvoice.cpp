@@ -1,8 +1,8 @@
 #include "documents/TextInvoice.h"
 
+#include "base/FileCopy.h"
+#include "base/Text.h"
 #include "documents/TextEncoding.h"
-#include "store/FileCopy.h"
-#include "store/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,8 @@ constexpr std::size_t kWidth = 83;
 constexpr std::string_view kProduct = "Lumenar";
 constexpr std::string_view kCopyright = "Copyright \u00A9 Orvane Software. All rights reserved.";
 
-using store::equalsNoCase;
-using store::trim;
+using base::equalsNoCase;
+using base::trim;
 
 std::string blanks(std::ptrdiff_t n)
 {
@@ -178,10 +178,10 @@ void totalsBlock(Page& page, const Invoice& invoice)
     else if (equalsNoCase(laborCaption, "Misc."))
         labor.label = "    MISC: ";
     else
-        labor.label = cp(store::toUpperAscii(laborCaption)) + ": ";
+        labor.label = cp(base::toUpperAscii(laborCaption)) + ": ";
     const std::string depositCaption = trim(t.depositCaption);
     const Right deposit{
-        (equalsNoCase(depositCaption, "Deposit") ? " " : "") + cp(store::toUpperAscii(depositCaption)) + ": ", p};
+        (equalsNoCase(depositCaption, "Deposit") ? " " : "") + cp(base::toUpperAscii(depositCaption)) + ": ", p};
     const std::ptrdiff_t w = std::max({material.size(), totalLine.size(), labor.size(), deposit.size()});
     const auto widened = [&](const Right& r) { return r.label + blanks(w - r.size()) + r.amount; };
 
@@ -249,7 +249,7 @@ std::filesystem::path textInvoicePath(const std::filesystem::path& programFolder
     return programFolder / kTextFilesFolder / (textInvoiceName(header) + ".wri");
 }
 
-store::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem::path& programFolder)
+base::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem::path& programFolder)
 {
     namespace fs = std::filesystem;
     const fs::path folder = programFolder / kTextFilesFolder;
@@ -258,22 +258,22 @@ store::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem
         // A new folder is the user's alone; one that exists keeps the mode the user gave it.
         fs::permissions(folder, fs::perms::owner_all, ec);
         if (ec)
-            return store::fileError(ec, "cannot set the mode of " + folder.string());
+            return base::fileError(ec, "cannot set the mode of " + folder.string());
     } else if (ec) {
-        return store::fileError(ec, "cannot create " + folder.string());
+        return base::fileError(ec, "cannot create " + folder.string());
     } else if (!fs::is_directory(folder, ec)) {
-        return store::DbError{store::errc::kFileAccess, "not a folder: " + folder.string()};
+        return base::Error{base::errc::kFileAccess, "not a folder: " + folder.string()};
     }
     return folder;
 }
 
-store::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
-                                                      const InvoiceHeader& header, std::string_view bytes)
+base::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
+                                                     const InvoiceHeader& header, std::string_view bytes)
 {
     if (auto folder = ensureTextFilesFolder(programFolder); !folder)
         return folder.error();
     const auto file = textInvoicePath(programFolder, header);
-    if (auto r = store::writeFileReplacing(file, bytes, store::userModeFor(file)); !r)
+    if (auto r = base::writeFileReplacing(file, bytes, base::userModeFor(file)); !r)
         return r.error();
     return file;
 }

@@ -35,7 +35,7 @@ std::string textInvoice(const Invoice& invoice, const ports::TextMetrics& metric
 
 // The TextFiles folder of `programFolder`, made (for this user only) when missing; a
 // folder that exists keeps its mode.
-store::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem::path& programFolder);
+base::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem::path& programFolder);
 
 // Writes `bytes` as the text invoice of `header` in the TextFiles folder of
 // `programFolder`, which is made (for this user only) when missing. The file replaces any
@@ -43,7 +43,7 @@ store::Result<std::filesystem::path> ensureTextFilesFolder(const std::filesystem
 // at its name is replaced, never followed. It gets the user's usual file mode, or that of
 // the file it replaces: the user shares it. Returns the file's path; a failure names the
 // path and the system's reason.
-store::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
-                                                      const InvoiceHeader& header, std::string_view bytes);
+base::Result<std::filesystem::path> writeTextInvoice(const std::filesystem::path& programFolder,
+                                                     const InvoiceHeader& header, std::string_view bytes);
 
 } // namespace lumenar::documents

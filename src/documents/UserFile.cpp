@@ -13,23 +13,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-store::DbError readError(const fs::path& file)
+base::Error readError(const fs::path& file)
 {
-    return store::fileError({errno ? errno : EIO, std::generic_category()}, "cannot read " + file.string());
+    return base::fileError({errno ? errno : EIO, std::generic_category()}, "cannot read " + file.string());
 }
 
-store::Result<void> checkRegular(int fd, const fs::path& file)
+base::Result<void> checkRegular(int fd, const fs::path& file)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return readError(file);
     if (!S_ISREG(st.st_mode))
-        return store::DbError{store::errc::kFileAccess,
-                              file.string() + " is not a regular file; rename or remove it and try again."};
+        return base::Error{base::errc::kFileAccess,
+                           file.string() + " is not a regular file; rename or remove it and try again."};
     return {};
 }
 
-store::Result<UserFileRead> feedFrom(int fd, const fs::path& file, const std::function<bool(std::string_view)>& feed)
+base::Result<UserFileRead> feedFrom(int fd, const fs::path& file, const std::function<bool(std::string_view)>& feed)
 {
     std::array<char, 64 * 1024> buffer;
     for (;;) {
@@ -47,8 +47,8 @@ store::Result<UserFileRead> feedFrom(int fd, const fs::path& file, const std::fu
 
 // Opens `file` without blocking, so that a pipe put where the file belongs cannot hold the
 // window, and hands the descriptor of a regular file to `read`.
-store::Result<UserFileRead> withUserFile(const fs::path& file,
-                                         const std::function<store::Result<UserFileRead>(int)>& read)
+base::Result<UserFileRead> withUserFile(const fs::path& file,
+                                        const std::function<base::Result<UserFileRead>(int)>& read)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -56,7 +56,7 @@ store::Result<UserFileRead> withUserFile(const fs::path& file,
             return UserFileRead::Missing;
         return readError(file);
     }
-    auto r = [&]() -> store::Result<UserFileRead> {
+    auto r = [&]() -> base::Result<UserFileRead> {
         if (auto regular = checkRegular(fd, file); !regular)
             return regular.error();
         return read(fd);
@@ -67,10 +67,10 @@ store::Result<UserFileRead> withUserFile(const fs::path& file,
 
 } // namespace
 
-store::Result<UserFileRead> readUserTextFile(const fs::path& file, const std::function<void(TextCode)>& start,
-                                             const std::function<bool(std::string_view)>& feed)
+base::Result<UserFileRead> readUserTextFile(const fs::path& file, const std::function<void(TextCode)>& start,
+                                            const std::function<bool(std::string_view)>& feed)
 {
-    return withUserFile(file, [&](int fd) -> store::Result<UserFileRead> {
+    return withUserFile(file, [&](int fd) -> base::Result<UserFileRead> {
         TextCodeFinder finder;
         if (auto found = feedFrom(fd, file, [&finder](std::string_view bytes) { return finder.feed(bytes); }); !found)
             return found.error();
@@ -81,12 +81,12 @@ store::Result<UserFileRead> readUserTextFile(const fs::path& file, const std::fu
     });
 }
 
-store::Result<bool> nameIsFree(const fs::path& file)
+base::Result<bool> nameIsFree(const fs::path& file)
 {
     std::error_code ec;
     const auto type = fs::symlink_status(file, ec).type();
     if (type == fs::file_type::none)
-        return store::fileError(ec, "cannot read " + file.string());
+        return base::fileError(ec, "cannot read " + file.string());
     return type == fs::file_type::not_found;
 }
 

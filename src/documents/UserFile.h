@@ -3,8 +3,8 @@
 // No toolkit types.
 #pragma once
 
+#include "base/Result.h"
 #include "documents/TextEncoding.h"
-#include "store/DbError.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,12 +24,12 @@ enum class UserFileRead {
 // The file is opened without blocking and must be a regular file, so that a pipe or a
 // folder put at its name is reported rather than waited on. A failure after some pieces
 // leaves them fed.
-store::Result<UserFileRead> readUserTextFile(const std::filesystem::path& file,
-                                             const std::function<void(TextCode)>& start,
-                                             const std::function<bool(std::string_view)>& feed);
+base::Result<UserFileRead> readUserTextFile(const std::filesystem::path& file,
+                                            const std::function<void(TextCode)>& start,
+                                            const std::function<bool(std::string_view)>& feed);
 
 // True when nothing at all stands at `file`'s name; anything there, a hidden file or a
 // link too, is the user's and is never written over.
-store::Result<bool> nameIsFree(const std::filesystem::path& file);
+base::Result<bool> nameIsFree(const std::filesystem::path& file);
 
 } // namespace lumenar::documents

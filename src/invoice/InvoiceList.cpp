@@ -1,6 +1,6 @@
 #include "invoice/InvoiceList.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ ports::Message question(std::string text, std::string title = kTitle)
 
 // ---- reading the table ----------------------------------------------------------------
 
-store::Result<void> InvoiceList::reload()
+base::Result<void> InvoiceList::reload()
 {
     auto rows = m_table.lines();
     if (!rows)
@@ -41,7 +41,7 @@ store::Result<void> InvoiceList::reload()
     return {};
 }
 
-bool InvoiceList::wrote(store::Result<void> r)
+bool InvoiceList::wrote(base::Result<void> r)
 {
     if (r)
         return true;
@@ -55,7 +55,7 @@ bool InvoiceList::wrote(store::Result<void> r)
 std::optional<int> InvoiceList::lineOf(const std::string& key) const
 {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (store::equalsNoCase(lineKey(m_lines[i].text), key))
+        if (base::equalsNoCase(lineKey(m_lines[i].text), key))
             return static_cast<int>(i);
     }
     return std::nullopt;
@@ -83,7 +83,7 @@ void InvoiceList::find(const std::string& key)
 
 // ---- start-up -------------------------------------------------------------------------
 
-store::Result<void> InvoiceList::startUp()
+base::Result<void> InvoiceList::startUp()
 {
     if (auto r = m_table.setAllChecked(true); !r)
         return r;
@@ -98,7 +98,7 @@ store::Result<void> InvoiceList::startUp()
     return {};
 }
 
-store::Result<void> InvoiceList::Reopen()
+base::Result<void> InvoiceList::Reopen()
 {
     if (auto r = m_saved.open(); !r)
         return r;
@@ -444,7 +444,7 @@ void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
             m_window.reportFailure(r.error());
         if (line && wasHighlighted)
             setHighlight(std::min(*line, static_cast<int>(m_lines.size()) - 1));
-        if (kind == DeleteKind::One && store::equalsNoCase(key, m_window.panelKey()))
+        if (kind == DeleteKind::One && base::equalsNoCase(key, m_window.panelKey()))
             m_window.showSaved(false);
         break;
     }

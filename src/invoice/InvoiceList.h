@@ -44,7 +44,7 @@ public:
     // offers to update its totals.
     virtual void savingWhilePriceDiffers() = 0;
     // A write or read of the saved panels the file refused.
-    virtual void reportFailure(const store::DbError& error) = 0;
+    virtual void reportFailure(const base::Error& error) = 0;
 };
 
 class InvoiceList {
@@ -74,11 +74,11 @@ public:
     Prompt deletePrompt() const { return m_prompt; }
 
     // Start-up: every panel checked, the view opened again and the list filled.
-    store::Result<void> startUp();
+    base::Result<void> startUp();
     // After the data file was closed and opened again: the stored query made sure of and
     // the current panel's saved record current again. The lines, their check marks and the
     // highlight stay as they are.
-    store::Result<void> Reopen();
+    base::Result<void> Reopen();
 
     // Saves the current panel (`record` built from it) or refreshes its saved record. The
     // file is written first; a refusal is reported and the lines show what the file holds.
@@ -120,9 +120,9 @@ private:
     // Makes the saved record of `key` current; a failed read is reported.
     void find(const std::string& key);
     // The lines read again from the table.
-    store::Result<void> reload();
+    base::Result<void> reload();
     // True when the write went through; otherwise reports it and reloads the lines.
-    bool wrote(store::Result<void> r);
+    bool wrote(base::Result<void> r);
     void refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record, TotalsStep afterUpdate);
     bool move(int by);
     void setAllChecked(bool checked);

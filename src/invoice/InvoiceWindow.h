@@ -2,9 +2,9 @@
 // the few window facts the calculator needs. Implemented by the window model.
 #pragma once
 
+#include "base/Result.h"
 #include "calc/Collaborators.h"
 #include "ports/Dialogs.h"
-#include "store/DbError.h"
 
 namespace lumenar::invoice {
 
@@ -13,7 +13,7 @@ public:
     // A question box; the button the user pressed.
     virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
     // A read or write the data file refused: shown once, as "number message".
-    virtual void reportFailure(const store::DbError& error) = 0;
+    virtual void reportFailure(const base::Error& error) = 0;
     // Opens the block patterns file for the user to edit, as the Block Patterns tool does.
     virtual void openPatternsFile() = 0;
 };

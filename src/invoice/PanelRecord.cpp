@@ -1,6 +1,6 @@
 #include "invoice/PanelRecord.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <charconv>
 
@@ -15,7 +15,7 @@ std::int64_t money(const std::string& text)
 
 std::int64_t count(const std::string& text)
 {
-    const std::string t = store::trim(text);
+    const std::string t = base::trim(text);
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     return ec == std::errc() && end == t.data() + t.size() ? v : 0;
@@ -25,7 +25,7 @@ std::int64_t count(const std::string& text)
 
 int savedQuantity(const std::string& quantityText)
 {
-    const std::string t = store::trim(quantityText);
+    const std::string t = base::trim(quantityText);
     if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos)
         return 1;
     const int n = std::stoi(t);
@@ -52,15 +52,15 @@ std::string lineText(long long qty, const std::string& key)
 
 std::string lineKey(const std::string& line)
 {
-    return line.size() <= 4 ? std::string() : store::trim(line.substr(4));
+    return line.size() <= 4 ? std::string() : base::trim(line.substr(4));
 }
 
 RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& t)
 {
     const bool vent = s.Style == calc::PanelStyle::Vent;
     const std::string pattern = s.CmbPttnIndex >= 0 && s.CmbPttnIndex < static_cast<int>(s.CmbPttnItems.size())
-        ? store::trim(s.CmbPttnItems[s.CmbPttnIndex])
-        : store::trim(s.TxtPttn);
+        ? base::trim(s.CmbPttnItems[s.CmbPttnIndex])
+        : base::trim(s.TxtPttn);
     const auto computed = pricing::ParseMoney(s.Label1_18);
     using store::Value;
     return {

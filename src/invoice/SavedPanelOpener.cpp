@@ -1,7 +1,7 @@
 #include "invoice/SavedPanelOpener.h"
 
-#include "calc/PatternTable.h"
-#include "store/Text.h"
+#include "base/Text.h"
+#include "invoice/PatternTable.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ bool invalidPatternName(const std::string& v)
 {
     return v.find('/') != std::string::npos || v.find('\\') != std::string::npos
         || v.find("(Custom)") != std::string::npos || v.find(" Vent (") != std::string::npos
-        || store::equalsNoCase(v, "Vent") || store::equalsNoCase(v, "Solid");
+        || base::equalsNoCase(v, "Vent") || base::equalsNoCase(v, "Solid");
 }
 
 } // namespace
@@ -57,12 +57,12 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
         m_calc.LookUpPanel();
         return false;
     }
-    calc::PatternTable table(m_db);
+    invoice::PatternTable table(m_db);
     auto names = table.names();
     if (!names)
         return false;
     const bool listed =
-        std::any_of(names->begin(), names->end(), [&](const std::string& n) { return store::equalsNoCase(n, v); });
+        std::any_of(names->begin(), names->end(), [&](const std::string& n) { return base::equalsNoCase(n, v); });
     if (listed)
         return true;
     const std::string missing =

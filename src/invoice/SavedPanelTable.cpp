@@ -6,7 +6,7 @@ namespace lumenar::invoice {
 
 namespace {
 
-using store::Result;
+using base::Result;
 
 constexpr const char* kOrder = " ORDER BY Position ASC, rowid ASC";
 

@@ -84,49 +84,49 @@ public:
 
     // ---- reads ----
     // Every panel in list order (Position, then the order of saving).
-    store::Result<std::vector<SavedLine>> lines() const;
-    store::Result<std::int64_t> count() const;
-    store::Result<std::int64_t> countChecked(bool checked) const;
+    base::Result<std::vector<SavedLine>> lines() const;
+    base::Result<std::int64_t> count() const;
+    base::Result<std::int64_t> countChecked(bool checked) const;
     // The Position of the panel `key`; nullopt when it is not saved.
-    store::Result<std::optional<int>> positionOf(const std::string& key) const;
+    base::Result<std::optional<int>> positionOf(const std::string& key) const;
     // The panel on the last line a full list has; nullopt while there is room.
-    store::Result<std::optional<SavedLine>> lastOfAFullList() const;
-    store::Result<std::optional<SavedAmounts>> amounts(const std::string& key) const;
+    base::Result<std::optional<SavedLine>> lastOfAFullList() const;
+    base::Result<std::optional<SavedAmounts>> amounts(const std::string& key) const;
     // The sum over the checked panels; null when none is checked.
-    store::Result<store::Value> checkedSum(CheckedSum what) const;
+    base::Result<store::Value> checkedSum(CheckedSum what) const;
     // The checked panels in list order, as the invoice documents list them.
-    store::Result<std::vector<InvoiceItem>> invoiceItems() const;
+    base::Result<std::vector<InvoiceItem>> invoiceItems() const;
     // Every panel in list order, for re-pricing.
-    store::Result<std::vector<PricingRow>> pricingRows() const;
+    base::Result<std::vector<PricingRow>> pricingRows() const;
     // The record of the panel `key` (the first in list order); nullopt when it is not saved.
-    store::Result<std::optional<SavedRecord>> find(const std::string& key) const;
+    base::Result<std::optional<SavedRecord>> find(const std::string& key) const;
 
     // The stored query "QryPnl", the saved panels in list order, which the data file keeps
     // while the program runs: created when the file lacks it (the clean end drops it).
-    store::Result<void> ensureStoredQuery();
+    base::Result<void> ensureStoredQuery();
 
     // ---- writes ----
     // The new panel goes on the top line, checked, the others one line down. With
     // `replacing`, that panel leaves the list in the same transaction.
-    store::Result<void> addOnTop(const RecordFields& record, const std::optional<std::string>& replacing = {});
+    base::Result<void> addOnTop(const RecordFields& record, const std::optional<std::string>& replacing = {});
     // Sets these fields of the panel `key`.
-    store::Result<void> update(const std::string& key, const RecordFields& fields);
-    store::Result<void> setChecked(const std::string& key, bool checked);
-    store::Result<void> setAllChecked(bool checked);
+    base::Result<void> update(const std::string& key, const RecordFields& fields);
+    base::Result<void> setChecked(const std::string& key, bool checked);
+    base::Result<void> setAllChecked(bool checked);
     // Positions follow `keys`: the panel keys[i] gets Position i. Rows already in place are
     // not written, so a list in order costs no disk flush.
-    store::Result<void> reorder(const std::vector<std::string>& keys);
+    base::Result<void> reorder(const std::vector<std::string>& keys);
     // Positions 0, 1, 2 ... in the present order, closing any gap.
-    store::Result<void> renumber();
-    store::Result<void> remove(const std::string& key);
-    store::Result<void> removeChecked();
-    store::Result<void> removeAll();
+    base::Result<void> renumber();
+    base::Result<void> remove(const std::string& key);
+    base::Result<void> removeChecked();
+    base::Result<void> removeAll();
     // A re-priced panel's amounts, all six; a re-taxed one's tax, total and total with labor.
-    store::Result<void> setAmounts(std::int64_t rowid, const PanelAmounts& a);
-    store::Result<void> setTaxAmounts(std::int64_t rowid, const PanelAmounts& a);
+    base::Result<void> setAmounts(std::int64_t rowid, const PanelAmounts& a);
+    base::Result<void> setTaxAmounts(std::int64_t rowid, const PanelAmounts& a);
 
 private:
-    store::Result<void> renumberInside();
+    base::Result<void> renumberInside();
 
     store::Database& m_db;
 };

@@ -2,7 +2,7 @@
 
 namespace lumenar::invoice {
 
-store::Result<std::optional<int>> SavedPanels::find(const std::string& key)
+base::Result<std::optional<int>> SavedPanels::find(const std::string& key)
 {
     m_current.reset();
     if (key.empty())

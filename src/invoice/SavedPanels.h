@@ -19,12 +19,12 @@ public:
 
     // Makes sure the data file holds the stored query of the saved panels (the clean end
     // drops it). Fails with the store's error.
-    store::Result<void> open() { return m_table.ensureStoredQuery(); }
+    base::Result<void> open() { return m_table.ensureStoredQuery(); }
 
     // Reads the record whose Size equals key (without regard to case) and makes it current.
     // The record's VentIdx when found; nullopt when not, and always for an empty key, so
     // that no saved panel is current. A failed read leaves none current and is returned.
-    store::Result<std::optional<int>> find(const std::string& key);
+    base::Result<std::optional<int>> find(const std::string& key);
 
     // True when the current panel's saved record is current.
     bool hasCurrent() const { return m_current.has_value(); }

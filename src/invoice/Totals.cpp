@@ -1,6 +1,6 @@
 #include "invoice/Totals.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <cctype>
 #include <cmath>
@@ -10,13 +10,13 @@
 
 namespace lumenar::invoice {
 
+using base::Error;
 using pricing::FormatMoney;
 using pricing::Money;
 using pricing::MoneyPattern;
 using pricing::ParseMoney;
 using pricing::RoundCents;
 using pricing::ScaleMoney;
-using store::DbError;
 using store::Value;
 
 namespace {
@@ -97,24 +97,24 @@ std::int64_t quantityOf(const Value& v)
 
 double taxFactor(const std::string& taxText)
 {
-    return pricing::PercentRate(store::trim(taxText).empty() ? std::string("0%") : taxText);
+    return pricing::PercentRate(base::trim(taxText).empty() ? std::string("0%") : taxText);
 }
 
-DbError overflow()
+Error overflow()
 {
-    return {store::errc::kOverflow, "an invoice amount is out of range"};
+    return {base::errc::kOverflow, "an invoice amount is out of range"};
 }
 
 } // namespace
 
 bool Totals::laborLineIsLabor() const
 {
-    return sameText(store::trim(m_laborCaption), "Labor");
+    return sameText(base::trim(m_laborCaption), "Labor");
 }
 
 std::string Totals::laborLineName() const
 {
-    return sameText(store::trim(m_laborCaption), "Misc.") ? std::string("Miscellaneous") : store::trim(m_laborCaption);
+    return sameText(base::trim(m_laborCaption), "Misc.") ? std::string("Miscellaneous") : base::trim(m_laborCaption);
 }
 
 std::string Totals::taxRateHint() const
@@ -141,26 +141,26 @@ void Totals::resetAmounts()
     m_amount[3] = kZero;
 }
 
-store::Result<std::int64_t> Totals::savedCount()
+base::Result<std::int64_t> Totals::savedCount()
 {
     return m_table.count();
 }
 
-store::Result<void> Totals::report(store::Result<void> r)
+base::Result<void> Totals::report(base::Result<void> r)
 {
     if (!r)
         m_context.reportFailure(r.error());
     return r;
 }
 
-store::Result<void> Totals::TotalList(ListMode mode, KeepLabor keep)
+base::Result<void> Totals::TotalList(ListMode mode, KeepLabor keep)
 {
     if (mode == ListMode::Idle)
         return {};
     return mode == ListMode::Sum || mode == ListMode::SumTyped ? sumTotals(mode, keep) : rewriteSaved(mode);
 }
 
-store::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
+base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
 {
     auto count = savedCount();
     if (!count)
@@ -245,7 +245,7 @@ store::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
     return {};
 }
 
-store::Result<void> Totals::rewriteSaved(ListMode mode)
+base::Result<void> Totals::rewriteSaved(ListMode mode)
 {
     auto count = savedCount();
     if (!count)
@@ -278,7 +278,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
                 Money p{};
                 if (reprice) {
                     const Money vp = m_context.ventPrice(store::toText(row.vent) + "V").value_or(Money{});
-                    const bool solid = ventIncluded || sameText(store::trim(store::toText(row.style)), "Solid");
+                    const bool solid = ventIncluded || sameText(base::trim(store::toText(row.style)), "Solid");
                     const std::size_t first = solid ? 0 : 4;
                     for (std::size_t i = 0; i < 4; ++i)
                         p += blockPrice[i] * wholeNumberOf(row.blocks[first + i]).value_or(0);
@@ -333,7 +333,7 @@ store::Result<void> Totals::rewriteSaved(ListMode mode)
     // The totals are summed once, below: the current panel's refresh runs no step of its own.
     if (reprice && m_context.panelPriceDiffers() && m_context.currentPanelSaved())
         m_context.repriceCurrentPanel(calc::TotalsStep::Idle);
-    if (!sameText(store::trim(m_summary), "None Selected")) {
+    if (!sameText(base::trim(m_summary), "None Selected")) {
         auto r = sumTotals(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped,
                            reprice ? KeepLabor::No : KeepLabor::Yes);
         if (reprice && visible)
@@ -356,7 +356,7 @@ void Totals::finalDisplayStep()
     m_rightAligned[static_cast<std::size_t>(AmountLabel::Due)] = m_due.size() < 16;
 }
 
-store::Result<void> Totals::switchTaxes()
+base::Result<void> Totals::switchTaxes()
 {
     m_taxesIncluded = !m_taxesIncluded;
     auto count = savedCount();
@@ -367,7 +367,7 @@ store::Result<void> Totals::switchTaxes()
     return TotalList(ListMode::SumTyped, laborLineIsLabor() ? KeepLabor::Yes : KeepLabor::No);
 }
 
-store::Result<void> Totals::laborAmountLeft(const std::string& accepted, const std::string& preEditText)
+base::Result<void> Totals::laborAmountLeft(const std::string& accepted, const std::string& preEditText)
 {
     m_laborAmount = accepted;
     if (!laborLineIsLabor())
@@ -387,7 +387,7 @@ store::Result<void> Totals::laborAmountLeft(const std::string& accepted, const s
     return {};
 }
 
-store::Result<void> Totals::depositLeft(const std::string& accepted, const std::string& preEditText)
+base::Result<void> Totals::depositLeft(const std::string& accepted, const std::string& preEditText)
 {
     m_deposit = accepted;
     if (sameText(accepted, preEditText))
@@ -427,7 +427,7 @@ void Totals::taxChanged()
 
 // ---- the invoice header's share ------------------------------------------------------
 
-store::Result<void> Totals::applyInvoiceType(const std::string& type)
+base::Result<void> Totals::applyInvoiceType(const std::string& type)
 {
     if (sameText(type, "Install")) {
         m_laborCaption = "Labor";
@@ -439,7 +439,7 @@ store::Result<void> Totals::applyInvoiceType(const std::string& type)
         else if (sameText(m_laborCaption, "Delivery") || !sameText(type, "Estimate"))
             m_laborCaption = "Misc.";
     }
-    if (store::trim(m_summary) == "None Selected" && m_deposit == kZero)
+    if (base::trim(m_summary) == "None Selected" && m_deposit == kZero)
         return {};
     return TotalList(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
 }

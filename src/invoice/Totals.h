@@ -62,7 +62,7 @@ public:
     // Re-reads SavedPanels; the current record is the current panel's again.
     virtual void reopenSavedPanels() = 0;
     // A failure of a totals step started by an event without a caller to return it to.
-    virtual void reportFailure(const store::DbError& error) = 0;
+    virtual void reportFailure(const base::Error& error) = 0;
 };
 
 class Totals : public pricing::InvoiceRepricing {
@@ -129,16 +129,16 @@ public:
     // (Reprice, Retax; all records in one transaction, none written on failure). A failure
     // leaves the shown totals as they were and is returned. `keep` is read by Sum and
     // SumTyped only.
-    store::Result<void> TotalList(ListMode mode, KeepLabor keep = KeepLabor::No);
+    base::Result<void> TotalList(ListMode mode, KeepLabor keep = KeepLabor::No);
     // " Update Totals " and the invoice menu's "Update Totals" (after the common guard).
-    store::Result<void> updateTotals() { return TotalList(ListMode::Reprice); }
+    base::Result<void> updateTotals() { return TotalList(ListMode::Reprice); }
     // The tax switch CmdInv(13) (after the common guard): toggles, then recomputes when
     // panels are saved, keeping a typed labor amount.
-    store::Result<void> switchTaxes();
+    base::Result<void> switchTaxes();
     // Leaving TxtLbr or TxtDeposit after the caller's entry check accepted `accepted`
     // (already formatted); `preEditText` is what the field held on entry.
-    store::Result<void> laborAmountLeft(const std::string& accepted, const std::string& preEditText);
-    store::Result<void> depositLeft(const std::string& accepted, const std::string& preEditText);
+    base::Result<void> laborAmountLeft(const std::string& accepted, const std::string& preEditText);
+    base::Result<void> depositLeft(const std::string& accepted, const std::string& preEditText);
 
     // ---- the invoice header ----
     // ApplyInvoiceType once the window shows, `type` without its leading blank: "Install"
@@ -146,7 +146,7 @@ public:
     // field and names the line "Delivery" for "Delivery", "Misc." otherwise ("Estimate"
     // keeps "Labor" or "Misc." and only leaves "Delivery"). Then the totals are computed
     // again, unless nothing is selected and there is no deposit.
-    store::Result<void> applyInvoiceType(const std::string& type);
+    base::Result<void> applyInvoiceType(const std::string& type);
     // The clickable captions: LblInv(9) "Labor" <-> "Misc." (from "Delivery": "Labor"),
     // LblInv(10) "Deposit" <-> "Discount". The totals are not recomputed.
     void toggleLaborCaption();
@@ -166,10 +166,10 @@ public:
     void taxChanged() override;
 
 private:
-    store::Result<void> sumTotals(ListMode mode, KeepLabor keep);
-    store::Result<void> rewriteSaved(ListMode mode);
-    store::Result<std::int64_t> savedCount();
-    store::Result<void> report(store::Result<void> r);
+    base::Result<void> sumTotals(ListMode mode, KeepLabor keep);
+    base::Result<void> rewriteSaved(ListMode mode);
+    base::Result<std::int64_t> savedCount();
+    base::Result<void> report(base::Result<void> r);
     void finalDisplayStep();
 
     store::Database& m_db;

@@ -5,7 +5,7 @@
 
 namespace lumenar::invoice {
 
-store::Result<void> Workbench::loadSavedWork()
+base::Result<void> Workbench::loadSavedWork()
 {
     if (auto r = m_list.startUp(); !r)
         return r;
@@ -13,7 +13,7 @@ store::Result<void> Workbench::loadSavedWork()
         // Amounts too large to add up are the saved panels' problem, not the file's: the
         // user hears of it and the program starts with the totals at zero.
         if (auto r = m_totals.TotalList(ListMode::Reprice); !r) {
-            if (r.error().number != store::errc::kOverflow)
+            if (r.error().number != base::errc::kOverflow)
                 return r;
             m_window.reportFailure(r.error());
         }
@@ -30,15 +30,15 @@ constexpr store::MiscField kCompanyFields[] = {store::MiscField::TitleA, store::
 
 } // namespace
 
-store::Result<void> Workbench::storeCompanyLine(int line, const std::string& text)
+base::Result<void> Workbench::storeCompanyLine(int line, const std::string& text)
 {
     if (line < 0 || line >= static_cast<int>(std::size(kCompanyFields)))
-        return store::DbError{store::errc::kNotInCollection, "no company line " + std::to_string(line)};
+        return base::Error{base::errc::kNotInCollection, "no company line " + std::to_string(line)};
     store::MiscRecord misc(m_db, LUMENAR_VERSION, std::string{});
     return misc.set(kCompanyFields[static_cast<std::size_t>(line)], store::Value(text));
 }
 
-store::Result<std::array<std::string, 4>> Workbench::companyLines()
+base::Result<std::array<std::string, 4>> Workbench::companyLines()
 {
     store::MiscRecord misc(m_db, LUMENAR_VERSION, std::string{});
     std::array<std::string, 4> out;
@@ -96,7 +96,7 @@ bool Workbench::currentPanelChecked() const
 
 void Workbench::runTotals(TotalsStep step)
 {
-    store::Result<void> r;
+    base::Result<void> r;
     switch (step) {
     case TotalsStep::Idle:
         return;

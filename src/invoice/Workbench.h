@@ -41,16 +41,16 @@ public:
     // (every one checked, none of them the current panel) and their totals, priced from the
     // chosen list; the stored prices stay and " Update Totals " tells when the list would
     // price them otherwise.
-    store::Result<void> loadSavedWork();
+    base::Result<void> loadSavedWork();
 
     // What an invoice document reads of the data file, as it stands now: the checked panels
     // in line order, the number of saved panels (checked or not) and the company lines
     // TitleA..TitleD of the settings record (Null read as "").
-    store::Result<std::vector<InvoiceItem>> invoiceItems() const { return m_table.invoiceItems(); }
-    store::Result<std::int64_t> savedCount() const { return m_table.count(); }
-    store::Result<std::array<std::string, 4>> companyLines();
+    base::Result<std::vector<InvoiceItem>> invoiceItems() const { return m_table.invoiceItems(); }
+    base::Result<std::int64_t> savedCount() const { return m_table.count(); }
+    base::Result<std::array<std::string, 4>> companyLines();
     // Company line `line` (0 to 3) stored as TitleA..TitleD.
-    store::Result<void> storeCompanyLine(int line, const std::string& text);
+    base::Result<void> storeCompanyLine(int line, const std::string& text);
 
     // PricePnl as the calculator and the panes ask for it: the panel priced and shown, then
     // the saving step in its update-only mode refreshes its saved record and runs the totals
@@ -91,7 +91,7 @@ private:
     bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
     void repriceCurrentPanel(calc::TotalsStep after) override { PricePnl(calc::PriceMode::Recompute, after); }
     void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
-    void reportFailure(const store::DbError& error) override { m_window.reportFailure(error); }
+    void reportFailure(const base::Error& error) override { m_window.reportFailure(error); }
     ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }
     std::string panelKey() const override { return m_calc.state().PanelKey; }
     void showSaved(bool saved) override { m_calc.setInInvoiceList(saved); }

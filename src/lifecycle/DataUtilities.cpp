@@ -1,24 +1,24 @@
 #include "lifecycle/DataUtilities.h"
 
+#include "base/FileCopy.h"
+#include "base/Result.h"
 #include "lifecycle/Startup.h"
-#include "store/DbError.h"
-#include "store/FileCopy.h"
 
 namespace lumenar::lifecycle {
 
-store::Result<void> DataUtilities::closeFile()
+base::Result<void> DataUtilities::closeFile()
 {
     if (std::error_code ec = makePrivateFolders(m_paths.dataFolder))
-        return store::fileError(ec, "Cannot make the data folder " + m_paths.dataFolder.string());
+        return base::fileError(ec, "Cannot make the data folder " + m_paths.dataFolder.string());
     // Closing rolls back a transaction still open: what the event wrote before goes in first.
     if (auto r = m_db.commitAction(); !r)
         return r;
     m_db.close();
-    store::faultPoint("closed", m_paths.live());
+    base::faultPoint("closed", m_paths.live());
     return {};
 }
 
-store::Result<void> DataUtilities::reopen()
+base::Result<void> DataUtilities::reopen()
 {
     if (m_db.isOpen())
         return {};
@@ -27,7 +27,7 @@ store::Result<void> DataUtilities::reopen()
         return opened.error();
     opened->limitStatementTime(kStatementTimeLimit);
     m_db.reopenAs(std::move(*opened));
-    store::faultPoint("reopened", m_paths.live());
+    base::faultPoint("reopened", m_paths.live());
     return {};
 }
 

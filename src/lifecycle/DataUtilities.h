@@ -14,8 +14,8 @@ namespace lumenar::lifecycle {
 // What a maintenance command did: the work itself, and the reopening that follows it in
 // any case. A failed reopening leaves the database closed.
 struct Maintenance {
-    store::Result<void> work;
-    store::Result<void> reopen;
+    base::Result<void> work;
+    base::Result<void> reopen;
 };
 
 class DataUtilities {
@@ -42,9 +42,9 @@ public:
 private:
     // The data folder made if missing, the writes of the user's action so far committed,
     // and the file closed. A commit that fails leaves the file open.
-    store::Result<void> closeFile();
+    base::Result<void> closeFile();
     // Opens the live file again into the same object, unless it is still open.
-    store::Result<void> reopen();
+    base::Result<void> reopen();
 
     store::Database& m_db;
     DataPaths m_paths;

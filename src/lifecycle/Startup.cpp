@@ -1,10 +1,10 @@
 #include "lifecycle/Startup.h"
 
-#include "store/FileCopy.h"
+#include "base/FileCopy.h"
+#include "base/Text.h"
 #include "store/MiscRecord.h"
 #include "store/OddValues.h"
 #include "store/Schema.h"
-#include "store/Text.h"
 
 #include <cctype>
 #include <fstream>
@@ -33,7 +33,7 @@ Result<void> removeIfPresent(const fs::path& p)
     std::error_code ec;
     fs::remove(p, ec);
     if (ec)
-        return fileError(ec, "Cannot delete " + p.string());
+        return base::fileError(ec, "Cannot delete " + p.string());
     return {};
 }
 
@@ -58,9 +58,9 @@ bool isRegularFile(const fs::path& p)
     return fs::is_regular_file(p, ec);
 }
 
-DbError damaged(const std::string& what)
+Error damaged(const std::string& what)
 {
-    return {errc::kCorrupt, "the data file is damaged: " + what};
+    return {base::errc::kCorrupt, "the data file is damaged: " + what};
 }
 
 // An encrypted data file has no plain header: its first page reads as random bytes. A file
@@ -137,7 +137,7 @@ Result<void> checkLayout(Database& db)
             const std::string field = std::string(table.name) + "." + want.name;
             const Values* found = nullptr;
             for (const Values& col : *columns)
-                if (equalsNoCase(toText(col.at(1)), want.name))
+                if (base::equalsNoCase(toText(col.at(1)), want.name))
                     found = &col;
             if (!found)
                 return damaged("the field " + field + " is missing");
@@ -277,12 +277,12 @@ Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
         for (std::string_view suffix : kLogSuffixes)
             fs::remove(sideFile(incoming, suffix), ignored);
     };
-    if (auto r = copyFileReplacing(source, incoming); !r)
+    if (auto r = base::copyFileReplacing(source, incoming); !r)
         return r;
     for (std::string_view suffix : kLogSuffixes) {
         Result<void> r;
         if (present(sideFile(source, suffix)))
-            r = copyFileReplacing(sideFile(source, suffix), sideFile(incoming, suffix));
+            r = base::copyFileReplacing(sideFile(source, suffix), sideFile(incoming, suffix));
         else
             r = removeIfPresent(sideFile(incoming, suffix));
         if (!r) {
@@ -301,12 +301,12 @@ Result<void> keepDamagedIn(const fs::path& folder, const fs::path& source)
         renameWithLogs(from, damagedCopyIn(folder, g + 1), ec);
         if (ec) {
             dropIncoming();
-            return fileError(ec, "cannot keep " + from.string());
+            return base::fileError(ec, "cannot keep " + from.string());
         }
     }
     renameWithLogs(incoming, damagedCopyIn(folder, 0), ec);
     if (ec)
-        return fileError(ec, "cannot keep " + source.string());
+        return base::fileError(ec, "cannot keep " + source.string());
     return {};
 }
 
@@ -329,19 +329,19 @@ void removeLeftoversOfKilledWrites(const DataPaths& paths)
             || target == paths.compactTarget().filename().string();
     };
     // Only the data files are written by the engine, which keeps its files beside them.
-    removeLeftoverTempFiles(paths.dataFolder, isDataFile, true);
-    removeLeftoverTempFiles(paths.dataFolder, isDamagedCopy, false);
-    removeLeftoverTempFiles(
+    base::removeLeftoverTempFiles(paths.dataFolder, isDataFile, true);
+    base::removeLeftoverTempFiles(paths.dataFolder, isDamagedCopy, false);
+    base::removeLeftoverTempFiles(
         paths.programFolder,
         [&](std::string_view target) {
             return isDamagedCopy(target) || target == paths.patterns().filename().string()
                 || target == paths.comments().filename().string();
         },
         false);
-    removeLeftoverTempFiles(
+    base::removeLeftoverTempFiles(
         paths.textFiles(),
         [](std::string_view target) {
-            const std::string name = toUpperAscii(target);
+            const std::string name = base::toUpperAscii(target);
             return name.size() > 4 && (name.ends_with(".WRI") || name.ends_with(".PDF"));
         },
         false);
@@ -488,7 +488,7 @@ StartOutcome Startup::run()
     // Private to the user: the folder holds the data file and every copy of it. A folder
     // the program made earlier with wider modes is tightened too.
     // No file is in use here, so the "in use" words of the error table would mislead.
-    if (auto r = makePrivateFolder(m_paths.dataFolder); !r)
+    if (auto r = base::makePrivateFolder(m_paths.dataFolder); !r)
         return unexpectedError(r.error());
 
     // Every opening clears the names beside the data file (Database::open); checked here
@@ -698,17 +698,17 @@ bool Startup::passwordLooksWrong()
         auto backup = Database::open(m_paths.backup(), m_password);
         if (backup)
             return false;
-        return backup.error().number == errc::kNotADatabase && looksEncrypted(m_paths.backup());
+        return backup.error().number == base::errc::kNotADatabase && looksEncrypted(m_paths.backup());
     }
     return looksEncrypted(m_paths.live());
 }
 
-StartOutcome Startup::dispatchError(const DbError& e)
+StartOutcome Startup::dispatchError(const Error& e)
 {
     m_openErrorNumber = e.number;
-    if (e.number == errc::kLocked)
+    if (e.number == base::errc::kLocked)
         return RestoreFromBackup(true);
-    if (e.number == errc::kNotADatabase && passwordLooksWrong()) {
+    if (e.number == base::errc::kNotADatabase && passwordLooksWrong()) {
         // Treating this as damage would put the older backup in the live file's place.
         m_screen.hideStart();
         m_screen.setBusy(false);
@@ -727,14 +727,14 @@ StartOutcome Startup::dispatchError(const DbError& e)
     }
     m_screen.hideStart();
     m_screen.setBusy(false);
-    if (e.number == errc::kPermissionDenied || e.number == errc::kFileAccess)
+    if (e.number == base::errc::kPermissionDenied || e.number == base::errc::kFileAccess)
         return endWith(std::to_string(e.number) + " " + e.message + "\n\n" + kInUse + "\nClose the opened file "
                            + m_paths.live().string(),
                        MsgIcon::Warning);
     return unexpectedError(e);
 }
 
-StartOutcome Startup::unexpectedError(const DbError& e)
+StartOutcome Startup::unexpectedError(const Error& e)
 {
     m_screen.hideStart();
     m_screen.setBusy(false);
@@ -762,7 +762,7 @@ std::string keptBesideText(const fs::path& kept, const fs::path& programFolder)
 
 } // namespace
 
-StartOutcome Startup::windowFailed(const DbError& e)
+StartOutcome Startup::windowFailed(const Error& e)
 {
     if (!m_restored)
         return dispatchError(e);
@@ -773,7 +773,7 @@ StartOutcome Startup::windowFailed(const DbError& e)
 
 StartOutcome Startup::RestoreFromBackup(bool liveInUse)
 {
-    std::optional<DbError> failure;
+    std::optional<Error> failure;
     auto attempt = [&](Result<void> r) {
         if (!r)
             failure = r.error();
@@ -784,7 +784,7 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
         bool ok = true;
         if (liveInUse && present(m_paths.live())) {
             // Another program holds the file; replacing it here would take its data away.
-            failure = DbError{errc::kPermissionDenied, "Permission denied"};
+            failure = Error{base::errc::kPermissionDenied, "Permission denied"};
             ok = false;
         }
         // A backup copy that fails the check itself never takes the live file's place.
@@ -824,14 +824,14 @@ StartOutcome Startup::RestoreFromBackup(bool liveInUse)
     }
     if (failure)
         m_openErrorNumber = failure->number;
-    return ReportOpenError(failure.value_or(DbError{}));
+    return ReportOpenError(failure.value_or(Error{}));
 }
 
-StartOutcome Startup::ReportOpenError(const DbError& e)
+StartOutcome Startup::ReportOpenError(const Error& e)
 {
     m_screen.setBusy(false);
     const int number = m_openErrorNumber >= 1 ? m_openErrorNumber : e.number;
-    if (e.number == errc::kPermissionDenied || e.number == errc::kFileAccess)
+    if (e.number == base::errc::kPermissionDenied || e.number == base::errc::kFileAccess)
         return endWith("Error " + std::to_string(number) + "\n\n" + kInUse + "\nClose the opened file "
                            + m_paths.live().string(),
                        MsgIcon::Warning);

@@ -18,9 +18,9 @@
 
 namespace lumenar::lifecycle {
 
+using base::Error;
+using base::Result;
 using store::Database;
-using store::DbError;
-using store::Result;
 
 // How long one statement of the data file may run (Db::limitStatementTime) while start-up
 // checks a file and while the program then works with the file it opened. Every statement
@@ -93,7 +93,7 @@ public:
     // through the same error table as the errors of run(); one after a restore from the
     // backup copy ends in ReportOpenError, as a failed restore does. With ShowMainWindow,
     // database() holds the restored file and the window is to be built again.
-    StartOutcome windowFailed(const DbError& e);
+    StartOutcome windowFailed(const Error& e);
 
     // The text of the notice shown once, at the first start.
     static const char* disclaimerText();
@@ -102,12 +102,12 @@ private:
     Result<void> prepareDataFiles(bool& created, bool& cancelled);
     Result<void> openDataFile();
     StartOutcome uncleanEndDialog();
-    StartOutcome dispatchError(const DbError& e);
+    StartOutcome dispatchError(const Error& e);
     StartOutcome RestoreFromBackup(bool liveInUse);
-    StartOutcome ReportOpenError(const DbError& e);
+    StartOutcome ReportOpenError(const Error& e);
     StartOutcome DiscardDataFile();
     StartOutcome endWith(const std::string& text, ports::MsgIcon icon);
-    StartOutcome unexpectedError(const DbError& e);
+    StartOutcome unexpectedError(const Error& e);
     bool passwordLooksWrong();
     Result<void> keepDamaged(const std::filesystem::path& source);
     Result<void> repairMiscRow();

@@ -1,6 +1,6 @@
 #include "pricing/PanelPricing.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <charconv>
 
@@ -18,7 +18,7 @@ Money amountOf(const std::string& text)
 // A block count as the solver wrote it; anything else counts as none.
 long long countOf(const std::string& text)
 {
-    const std::string t = store::trim(text);
+    const std::string t = base::trim(text);
     long long v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || end != t.data() + t.size())
@@ -35,7 +35,7 @@ std::string line(const char* caption, Money amount)
 
 long long pricedQuantity(const std::string& text)
 {
-    const std::string t = store::trim(text);
+    const std::string t = base::trim(text);
     if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
         return 1;
     const long long n = std::stoll(t);
@@ -54,7 +54,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
         const long long blocks = countOf(vent ? in.vented[i] : in.solid[i]) * n;
         d.blocks[i] = blocks > 0 ? FormatMoney(Money{blocks * Money::kPerDollar}, MoneyPattern::Count) : "0";
     }
-    if (store::trim(in.sizes[0]).empty() || store::trim(in.sizes[1]).empty()) {
+    if (base::trim(in.sizes[0]).empty() || base::trim(in.sizes[1]).empty()) {
         d.total = kZero;
         return r;
     }
@@ -89,7 +89,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     const Money labor = RoundCents(amountOf(in.labor) * n);
     r.totals.labor = labor;
     if (p != Money{}) {
-        const Money tax = RoundCents(ScaleMoney(p, PercentRate(store::trim(in.tax).empty() ? "0%" : in.tax)));
+        const Money tax = RoundCents(ScaleMoney(p, PercentRate(base::trim(in.tax).empty() ? "0%" : in.tax)));
         const Money taxed = RoundCents(p + tax);
         r.totals.price = taxed;
         r.totals.matLbr = RoundCents(taxed + labor);

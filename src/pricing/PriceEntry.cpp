@@ -1,6 +1,6 @@
 #include "pricing/PriceEntry.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 namespace lumenar::pricing {
 
@@ -54,9 +54,9 @@ EntryCheck checkEntry(PriceEntryField field, std::string_view typed, std::string
     const FieldRule rule = ruleOf(field);
     const bool tax = field == PriceEntryField::TaxPercent;
     // Trimmed first, so a pasted "7% " loses its blank before its percent sign.
-    std::string text = store::trim(typed);
+    std::string text = base::trim(typed);
     if (tax && !text.empty() && text.back() == '%')
-        text = store::trim(text.substr(0, text.size() - 1));
+        text = base::trim(text.substr(0, text.size() - 1));
     if (text.empty())
         text = tax ? "0" : "$0.00";
 

@@ -1,6 +1,6 @@
 #include "pricing/PriceLists.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <stdexcept>
 
@@ -58,13 +58,13 @@ std::optional<double> realOrNone(const store::Value& v)
 
 } // namespace
 
-store::Result<PriceLists::Terms> PriceLists::terms() const
+base::Result<PriceLists::Terms> PriceLists::terms() const
 {
     auto rows = m_db.query("SELECT Tax, Labor, Include FROM Accounts WHERE AcctName = ?1", {name(m_current)});
     if (!rows)
         return rows.error();
     if (rows->empty())
-        return store::DbError{store::errc::kNoCurrentRecord, "No current record."};
+        return base::Error{base::errc::kNoCurrentRecord, "No current record."};
     const auto& row = rows->front();
     Terms t;
     t.tax = realOrNone(row.at(0));
@@ -73,7 +73,7 @@ store::Result<PriceLists::Terms> PriceLists::terms() const
     return t;
 }
 
-store::Result<PriceLists::Cell> PriceLists::cell(const std::string& item) const
+base::Result<PriceLists::Cell> PriceLists::cell(const std::string& item) const
 {
     // The column is one of the twenty names, quoted as an identifier; the item is bound.
     auto rows =
@@ -89,12 +89,12 @@ store::Result<PriceLists::Cell> PriceLists::cell(const std::string& item) const
     return c;
 }
 
-store::Result<void> PriceLists::addItem(const std::string& item)
+base::Result<void> PriceLists::addItem(const std::string& item)
 {
     return m_db.execute("INSERT INTO Prices (Item) VALUES (?1)", {item});
 }
 
-store::Result<void> PriceLists::storeTerm(Term term, Money value)
+base::Result<void> PriceLists::storeTerm(Term term, Money value)
 {
     // Both columns are single precision: the value is stored as the column will hold it.
     const double stored = store::toSingle(MoneyToReal(value));
@@ -103,13 +103,13 @@ store::Result<void> PriceLists::storeTerm(Term term, Money value)
                         {stored, name(m_current)});
 }
 
-store::Result<void> PriceLists::storeInclude(int include)
+base::Result<void> PriceLists::storeInclude(int include)
 {
     return m_db.execute("UPDATE Accounts SET Include = ?1 WHERE AcctName = ?2",
                         {static_cast<std::int64_t>(include), name(m_current)});
 }
 
-store::Result<void> PriceLists::storePrices(const std::vector<std::string>& items, Money amount)
+base::Result<void> PriceLists::storePrices(const std::vector<std::string>& items, Money amount)
 {
     auto txn = m_db.transaction();
     const std::string column = store::quoteIdentifier(name(m_current));
@@ -125,13 +125,13 @@ store::Result<void> PriceLists::storePrices(const std::vector<std::string>& item
     return txn.commit();
 }
 
-store::Result<int> PriceLists::lastUsed(store::MiscRecord& misc)
+base::Result<int> PriceLists::lastUsed(store::MiscRecord& misc)
 {
     auto last = misc.text(store::MiscField::Last);
     if (!last)
         return last.error();
     const std::string& text = *last;
-    if (store::isDigits(text, 9) && std::stoll(text) < kCount)
+    if (base::isDigits(text, 9) && std::stoll(text) < kCount)
         return static_cast<int>(std::stoll(text));
     return 0;
 }

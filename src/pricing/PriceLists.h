@@ -47,7 +47,7 @@ public:
         std::optional<double> labor; // dollars per panel
         int include = 0;             // 1: a vented panel is charged for the solid panel's blocks
     };
-    store::Result<Terms> terms() const;
+    base::Result<Terms> terms() const;
 
     // An item's Prices row in the chosen list: whether the row exists and its cell (nullopt
     // when empty).
@@ -55,21 +55,21 @@ public:
         bool found = false;
         std::optional<Money> price;
     };
-    store::Result<Cell> cell(const std::string& item) const;
+    base::Result<Cell> cell(const std::string& item) const;
     // A new Prices row for `item`; every list prices it 0.
-    store::Result<void> addItem(const std::string& item);
+    base::Result<void> addItem(const std::string& item);
     // Stores the tax percentage (7.5 = 7.5 %) or the labor price per panel of the chosen list.
     enum class Term { Tax, Labor };
-    store::Result<void> storeTerm(Term term, Money value);
+    base::Result<void> storeTerm(Term term, Money value);
     // Stores the pricing option of the chosen list.
-    store::Result<void> storeInclude(int include);
+    base::Result<void> storeInclude(int include);
     // Writes `amount` as the price of every item in the chosen list in one transaction: all
     // of them or, on failure, none. An item without a row gets one first.
-    store::Result<void> storePrices(const std::vector<std::string>& items, Money amount);
+    base::Result<void> storePrices(const std::vector<std::string>& items, Money amount);
 
     // The chosen list stored at the last clean end (Misc.Last), as an index; 0 when it is
     // missing, not a number or out of range.
-    static store::Result<int> lastUsed(store::MiscRecord& misc);
+    static base::Result<int> lastUsed(store::MiscRecord& misc);
 
 private:
     store::Database& m_db;

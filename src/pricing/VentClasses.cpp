@@ -1,6 +1,6 @@
 #include "pricing/VentClasses.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 namespace lumenar::pricing {
 
@@ -39,7 +39,7 @@ std::string ventListEntry(const std::string& size)
 
 std::string ventItemOfEntry(const std::string& entry)
 {
-    return store::trim(entry) + "V";
+    return base::trim(entry) + "V";
 }
 
 } // namespace lumenar::pricing

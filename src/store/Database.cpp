@@ -1,6 +1,6 @@
 #include "store/Database.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <cerrno>
 #include <charconv>
@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-DbError closedError()
+base::Error closedError()
 {
-    return {errc::kObjectClosed, "the database is closed"};
+    return {base::errc::kObjectClosed, "the database is closed"};
 }
 
 // The column definition that makes the file enforce the field's limits. The CHECKs are
@@ -84,38 +84,38 @@ std::string columnSql(const FieldDef& f)
 
 // Creates `path` empty, exclusively and private, for the engine to fill: the engine itself
 // would follow a link planted there and give the file the umask's mode.
-Result<void> createPrivateEmpty(const fs::path& path)
+base::Result<void> createPrivateEmpty(const fs::path& path)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, base::kPrivateFileMode);
     if (fd < 0) {
         if (errno == EEXIST)
-            return DbError{errc::kAlreadyExists, "the file already exists: " + path.string()};
-        return fileError({errno, std::generic_category()}, "cannot create " + path.string());
+            return base::Error{base::errc::kAlreadyExists, "the file already exists: " + path.string()};
+        return base::fileError({errno, std::generic_category()}, "cannot create " + path.string());
     }
-    const bool ok = ::fchmod(fd, kPrivateFileMode) == 0;
+    const bool ok = ::fchmod(fd, base::kPrivateFileMode) == 0;
     const int saved = errno;
     ::close(fd);
     if (!ok) {
         ::unlink(path.c_str());
-        return fileError({saved, std::generic_category()}, "cannot set the mode of " + path.string());
+        return base::fileError({saved, std::generic_category()}, "cannot set the mode of " + path.string());
     }
     return {};
 }
 
 } // namespace
 
-Result<void> removeSideFiles(const fs::path& dataFile)
+base::Result<void> removeSideFiles(const fs::path& dataFile)
 {
     for (std::string_view suffix : kSideFileSuffixes) {
         std::error_code ec;
         fs::remove(sideFile(dataFile, suffix), ec);
         if (ec)
-            return fileError(ec, "cannot delete " + sideFile(dataFile, suffix).string());
+            return base::fileError(ec, "cannot delete " + sideFile(dataFile, suffix).string());
     }
     return {};
 }
 
-Result<void> removeForeignSideFiles(const fs::path& dataFile)
+base::Result<void> removeForeignSideFiles(const fs::path& dataFile)
 {
     for (std::string_view suffix : kSideFileSuffixes) {
         const fs::path side = sideFile(dataFile, suffix);
@@ -123,35 +123,35 @@ Result<void> removeForeignSideFiles(const fs::path& dataFile)
         if (::lstat(side.c_str(), &st) != 0) {
             if (errno == ENOENT)
                 continue;
-            return fileError({errno, std::generic_category()}, "cannot read " + side.string());
+            return base::fileError({errno, std::generic_category()}, "cannot read " + side.string());
         }
         if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             continue;
         // An empty folder goes too; one with files in it is the user's to clear.
         const int removed = S_ISDIR(st.st_mode) ? ::rmdir(side.c_str()) : ::unlink(side.c_str());
         if (removed != 0 && errno != ENOENT)
-            return DbError{errc::kFileAccess,
-                           side.string() + " is not a file of Lumenar and cannot be removed ("
-                               + std::generic_category().message(errno) + ")"};
+            return base::Error{base::errc::kFileAccess,
+                               side.string() + " is not a file of Lumenar and cannot be removed ("
+                                   + std::generic_category().message(errno) + ")"};
     }
     return {};
 }
 
-Result<void> copyDataFile(const fs::path& from, const fs::path& to)
+base::Result<void> copyDataFile(const fs::path& from, const fs::path& to)
 {
     std::error_code ec;
     const fs::path log = sideFile(from, "-wal");
     if (fs::file_size(log, ec) > 0 && !ec)
-        return DbError{errc::kFileAccess,
-                       "the latest changes of " + from.string() + " are not yet written into it: " + log.string()};
+        return base::Error{base::errc::kFileAccess,
+                           "the latest changes of " + from.string() + " are not yet written into it: " + log.string()};
     if (auto r = removeSideFiles(to); !r)
         return r;
-    return copyFileReplacing(from, to);
+    return base::copyFileReplacing(from, to);
 }
 
 FieldDef fieldTypeFromDecl(std::string_view declType)
 {
-    const std::string d = toUpperAscii(declType);
+    const std::string d = base::toUpperAscii(declType);
     FieldDef f;
     if (d.rfind("VARCHAR(", 0) == 0) {
         f.type = FieldType::Text;
@@ -168,11 +168,11 @@ FieldDef fieldTypeFromDecl(std::string_view declType)
     return f;
 }
 
-Result<Database> Database::connect(const fs::path& path, std::string_view password, Connect how)
+base::Result<Database> Database::connect(const fs::path& path, std::string_view password, Connect how)
 {
     // An empty key leaves SQLCipher writing and reading a plain, unencrypted file.
     if (password.empty())
-        return DbError{errc::kBadPassword, "the password is empty"};
+        return base::Error{base::errc::kBadPassword, "the password is empty"};
     const bool creating = how != Connect::Open;
     if (how == Connect::CreateNew) {
         if (auto r = createPrivateEmpty(path); !r)
@@ -180,14 +180,14 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
     } else if (how == Connect::Open) {
         std::error_code ec;
         if (!fs::exists(path, ec) && !ec)
-            return DbError{errc::kFileNotFound, "could not find the file " + path.string()};
+            return base::Error{base::errc::kFileNotFound, "could not find the file " + path.string()};
         if (auto r = removeForeignSideFiles(path); !r)
             return r.error();
     }
 
     // The file exists by now in every case, so the engine is never asked to create one.
     auto opened = Db::open(path.string(), OpenMode::ReadWrite);
-    auto fail = [&](DbError e) -> Result<Database> {
+    auto fail = [&](base::Error e) -> base::Result<Database> {
         // Only the file made here is removed; a caller's temp file is the caller's to remove.
         if (how == Connect::CreateNew) {
             std::error_code ignored;
@@ -201,7 +201,7 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
         return fail(opened.error());
     auto db = std::make_shared<Db>(std::move(opened).value());
     Database database(db);
-    auto failOpen = [&](DbError e) -> Result<Database> {
+    auto failOpen = [&](base::Error e) -> base::Result<Database> {
         db.reset();
         database.close();
         return fail(std::move(e));
@@ -220,7 +220,7 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
         return failOpen(r.error());
     // A file the process may not write is opened read-only without complaint.
     if (db->isReadOnly())
-        return failOpen(DbError{errc::kPermissionDenied, "the file cannot be written: " + path.string()});
+        return failOpen(base::Error{base::errc::kPermissionDenied, "the file cannot be written: " + path.string()});
     // A commit then costs one flush of the log (a rollback journal costs the journal's, the
     // file's and the folder's). Set under the exclusive lock, the log's index stays in this
     // process's memory: no "-shm" file is made. A file the engine cannot switch keeps its
@@ -239,19 +239,19 @@ Result<Database> Database::connect(const fs::path& path, std::string_view passwo
     return database;
 }
 
-Result<Database> Database::create(const fs::path& path, std::string_view password)
+base::Result<Database> Database::create(const fs::path& path, std::string_view password)
 {
     return connect(path, password, Connect::CreateNew);
 }
 
-Result<Database> Database::create(TempFile& file, std::string_view password)
+base::Result<Database> Database::create(base::TempFile& file, std::string_view password)
 {
     if (auto r = file.closeDescriptor(); !r)
         return r.error();
     return connect(file.path(), password, Connect::CreateInEmpty);
 }
 
-Result<Database> Database::open(const fs::path& path, std::string_view password)
+base::Result<Database> Database::open(const fs::path& path, std::string_view password)
 {
     return connect(path, password, Connect::Open);
 }
@@ -268,7 +268,7 @@ void Database::limitStatementTime(std::optional<std::chrono::milliseconds> limit
         m_db->limitStatementTime(limit);
 }
 
-Result<Stmt> Database::prepareBound(std::string_view sql, const Values& params)
+base::Result<Stmt> Database::prepareBound(std::string_view sql, const Values& params)
 {
     if (!m_db)
         return closedError();
@@ -286,7 +286,7 @@ void Database::joinAction()
         m_action = std::make_unique<Txn>(m_db, "SAVEPOINT " + std::string(Txn::kSavepoint));
 }
 
-Result<void> Database::endAction()
+base::Result<void> Database::endAction()
 {
     if (m_actionDepth > 0)
         --m_actionDepth;
@@ -296,7 +296,7 @@ Result<void> Database::endAction()
     return action->commit();
 }
 
-Result<void> Database::commitAction()
+base::Result<void> Database::commitAction()
 {
     if (!m_action)
         return {};
@@ -311,7 +311,7 @@ void Database::reopenAs(Database&& opened)
     m_actionDepth = depth;
 }
 
-Result<void> Database::execute(std::string_view sql, const Values& params)
+base::Result<void> Database::execute(std::string_view sql, const Values& params)
 {
     joinAction();
     auto stmt = prepareBound(sql, params);
@@ -320,7 +320,7 @@ Result<void> Database::execute(std::string_view sql, const Values& params)
     return stmt->run();
 }
 
-Result<std::vector<Values>> Database::query(std::string_view sql, const Values& params)
+base::Result<std::vector<Values>> Database::query(std::string_view sql, const Values& params)
 {
     auto stmt = prepareBound(sql, params);
     if (!stmt)
@@ -342,7 +342,7 @@ Result<std::vector<Values>> Database::query(std::string_view sql, const Values& 
     return rows;
 }
 
-Result<Value> Database::scalar(std::string_view sql, const Values& params)
+base::Result<Value> Database::scalar(std::string_view sql, const Values& params)
 {
     auto stmt = prepareBound(sql, params);
     if (!stmt)
@@ -355,7 +355,7 @@ Result<Value> Database::scalar(std::string_view sql, const Values& params)
     return stmt->column(0);
 }
 
-Result<void> Database::createTable(std::string_view table, const std::vector<FieldDef>& fields)
+base::Result<void> Database::createTable(std::string_view table, const std::vector<FieldDef>& fields)
 {
     std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -367,12 +367,12 @@ Result<void> Database::createTable(std::string_view table, const std::vector<Fie
     return execute(sql);
 }
 
-Result<void> Database::addField(std::string_view table, const FieldDef& field)
+base::Result<void> Database::addField(std::string_view table, const FieldDef& field)
 {
     return execute("ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + columnSql(field));
 }
 
-Result<std::vector<std::string>> Database::fieldNames(std::string_view table)
+base::Result<std::vector<std::string>> Database::fieldNames(std::string_view table)
 {
     if (!m_db)
         return closedError();
@@ -385,17 +385,17 @@ Result<std::vector<std::string>> Database::fieldNames(std::string_view table)
     return names;
 }
 
-Result<void> Database::createView(std::string_view name, std::string_view selectSql)
+base::Result<void> Database::createView(std::string_view name, std::string_view selectSql)
 {
     return execute("CREATE VIEW " + quoteIdentifier(name) + " AS " + std::string(selectSql));
 }
 
-Result<void> Database::dropView(std::string_view name)
+base::Result<void> Database::dropView(std::string_view name)
 {
     return execute("DROP VIEW IF EXISTS " + quoteIdentifier(name));
 }
 
-Result<bool> Database::viewExists(std::string_view name)
+base::Result<bool> Database::viewExists(std::string_view name)
 {
     auto n = scalar("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE",
                     {std::string(name)});
@@ -410,7 +410,7 @@ Txn Database::transaction()
     return Txn(m_db, "SAVEPOINT " + std::string(Txn::kSavepoint));
 }
 
-Result<void> Database::checkpoint()
+base::Result<void> Database::checkpoint()
 {
     // One row: whether the log could not be written back whole (1), the frames in the log
     // and the frames written back; -1 for both when the file has no log.
@@ -418,11 +418,11 @@ Result<void> Database::checkpoint()
     if (!row)
         return row.error();
     if (row->empty() || row->front().empty() || toInt(row->front()[0]) != 0)
-        return DbError{errc::kLocked, "the log of the data file could not be written back into it"};
+        return base::Error{base::errc::kLocked, "the log of the data file could not be written back into it"};
     return {};
 }
 
-Result<std::vector<std::string>> Database::integrityCheck()
+base::Result<std::vector<std::string>> Database::integrityCheck()
 {
     auto rows = query("PRAGMA integrity_check");
     if (!rows)
@@ -442,7 +442,7 @@ namespace {
 // The export copies rows with INSERT ... SELECT *, which the engine turns into a copy of
 // the source's index pages when the index definitions match; a damaged index would come
 // through unmended without the REINDEX.
-Result<void> reindexedExport(Database& source)
+base::Result<void> reindexedExport(Database& source)
 {
     if (auto r = source.scalar("SELECT sqlcipher_export('compacted')"); !r)
         return r.error();
@@ -458,19 +458,20 @@ Result<void> reindexedExport(Database& source)
 
 } // namespace
 
-Result<TempFile> Database::exportTo(Database& source, const fs::path& target, unsigned mode, std::string_view password)
+base::Result<base::TempFile> Database::exportTo(Database& source, const fs::path& target, unsigned mode,
+                                                std::string_view password)
 {
     // Written back first, the log leaves nothing behind to be replayed onto the export when
     // it replaces its source; a log that cannot be written back stops the export instead.
     if (auto r = source.checkpoint(); !r)
         return r.error();
-    auto tmp = TempFile::create(target, mode);
+    auto tmp = base::TempFile::create(target, mode);
     if (!tmp)
         return tmp.error();
     // The engine writes the file by name from here on; see closeDescriptor.
     if (auto r = tmp->closeDescriptor(); !r)
         return r.error();
-    auto fail = [&](DbError e) -> Result<TempFile> {
+    auto fail = [&](base::Error e) -> base::Result<base::TempFile> {
         (void)removeSideFiles(tmp->path());
         return e;
     };
@@ -481,7 +482,7 @@ Result<TempFile> Database::exportTo(Database& source, const fs::path& target, un
             source.execute("ATTACH DATABASE ?1 AS compacted KEY ?2", {tmp->path().string(), std::string(password)});
         !r)
         return fail(r.error());
-    Result<void> done = reindexedExport(source);
+    base::Result<void> done = reindexedExport(source);
     auto detached = source.execute("DETACH DATABASE compacted");
     if (!done)
         return fail(done.error());
@@ -489,13 +490,13 @@ Result<TempFile> Database::exportTo(Database& source, const fs::path& target, un
         return fail(detached.error());
     // The attached target keeps a rollback journal, left in place under the exclusive lock.
     (void)removeSideFiles(tmp->path());
-    faultPoint("data-written", target);
+    base::faultPoint("data-written", target);
     return std::move(tmp).value();
 }
 
-Result<void> Database::compact(const fs::path& source, const fs::path& target, std::string_view password)
+base::Result<void> Database::compact(const fs::path& source, const fs::path& target, std::string_view password)
 {
-    const unsigned mode = privateModeFor(target);
+    const unsigned mode = base::privateModeFor(target);
     auto db = open(source, password);
     if (!db)
         return db.error();
@@ -509,9 +510,9 @@ Result<void> Database::compact(const fs::path& source, const fs::path& target, s
     return tmp->commit();
 }
 
-Result<bool> Database::repair(const fs::path& path, std::string_view password)
+base::Result<bool> Database::repair(const fs::path& path, std::string_view password)
 {
-    const unsigned mode = privateModeFor(path);
+    const unsigned mode = base::privateModeFor(path);
     auto db = open(path, password);
     if (!db)
         return db.error();

@@ -2,9 +2,9 @@
 // views, and the whole-file operations (integrity check, repair, compaction). No Qt.
 #pragma once
 
+#include "base/FileCopy.h"
+#include "base/Result.h"
 #include "store/Db.h"
-#include "store/DbError.h"
-#include "store/FileCopy.h"
 #include "store/Value.h"
 
 #include <chrono>
@@ -71,7 +71,7 @@ inline std::filesystem::path sideFile(const std::filesystem::path& dataFile, std
 
 // Removes the side files of the closed file `dataFile`; fails when one that is there cannot
 // be removed.
-Result<void> removeSideFiles(const std::filesystem::path& dataFile);
+base::Result<void> removeSideFiles(const std::filesystem::path& dataFile);
 
 // Clears the side-file names of `dataFile` of anything that is not a regular file of this
 // user. The engine opens those files by name, through a symbolic link and creating what is
@@ -80,13 +80,13 @@ Result<void> removeSideFiles(const std::filesystem::path& dataFile);
 // log of this user's is kept, as it may hold the last commits of a killed run. Fails with
 // kFileAccess, the message naming the path and why, when one cannot be removed (a folder
 // with files in it).
-Result<void> removeForeignSideFiles(const std::filesystem::path& dataFile);
+base::Result<void> removeForeignSideFiles(const std::filesystem::path& dataFile);
 
-// Copies the closed data file `from` over `to` (copyFileReplacing), after removing the
+// Copies the closed data file `from` over `to` (base::copyFileReplacing), after removing the
 // side files of `to`, so that no log of the file replaced is replayed onto the copy. Fails
 // with kFileAccess, copying nothing, while `from` has a write-ahead log that is not empty:
 // its latest commits would be missing from the copy (see Database::checkpoint).
-Result<void> copyDataFile(const std::filesystem::path& from, const std::filesystem::path& to);
+base::Result<void> copyDataFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 class Database {
 public:
@@ -94,10 +94,10 @@ public:
     // like open(). The file is created exclusively with mode 0600. Fails with
     // kAlreadyExists when the file exists (a symbolic link included), kBadPassword for an
     // empty password (the engine would then write the file unencrypted).
-    static Result<Database> create(const std::filesystem::path& path, std::string_view password);
+    static base::Result<Database> create(const std::filesystem::path& path, std::string_view password);
     // The same in a temp file just created and still empty, which keeps its mode; the
     // caller commits it over its target once the database is closed.
-    static Result<Database> create(TempFile& file, std::string_view password);
+    static base::Result<Database> create(base::TempFile& file, std::string_view password);
 
     // Opens an existing file read-write and exclusively (removeForeignSideFiles first):
     // while it stays open, another
@@ -109,7 +109,7 @@ public:
     // a commit appends to the log and flushes it once, and is as durable as with a rollback
     // journal. A log that an earlier process left (it was killed) is replayed here, so its
     // commits are kept. Closing writes the log back into the file and removes it.
-    static Result<Database> open(const std::filesystem::path& path, std::string_view password);
+    static base::Result<Database> open(const std::filesystem::path& path, std::string_view password);
 
     Database() = default;
     Database(Database&&) noexcept = default;
@@ -126,24 +126,24 @@ public:
     void close();
 
     // Runs one statement; params bind to ?1, ?2, ...
-    Result<void> execute(std::string_view sql, const Values& params = {});
+    base::Result<void> execute(std::string_view sql, const Values& params = {});
     // All rows of one statement.
-    Result<std::vector<Values>> query(std::string_view sql, const Values& params = {});
+    base::Result<std::vector<Values>> query(std::string_view sql, const Values& params = {});
     // The first column of the first row; Null when there is no row.
-    Result<Value> scalar(std::string_view sql, const Values& params = {});
+    base::Result<Value> scalar(std::string_view sql, const Values& params = {});
 
-    Result<void> createTable(std::string_view table, const std::vector<FieldDef>& fields);
+    base::Result<void> createTable(std::string_view table, const std::vector<FieldDef>& fields);
     // Appends a field to an existing table; existing rows read its default.
-    Result<void> addField(std::string_view table, const FieldDef& field);
+    base::Result<void> addField(std::string_view table, const FieldDef& field);
     // Field names of a table (or view) in their order.
-    Result<std::vector<std::string>> fieldNames(std::string_view table);
+    base::Result<std::vector<std::string>> fieldNames(std::string_view table);
 
     // A stored query kept in the file until dropped. selectSql is SQL text written by the
     // program; a view takes no parameters.
-    Result<void> createView(std::string_view name, std::string_view selectSql);
+    base::Result<void> createView(std::string_view name, std::string_view selectSql);
     // Dropping a view that does not exist succeeds.
-    Result<void> dropView(std::string_view name);
-    Result<bool> viewExists(std::string_view name);
+    base::Result<void> dropView(std::string_view name);
+    base::Result<bool> viewExists(std::string_view name);
 
     // Begins now (inside a transaction already open: a part of it); rolls back at the end of
     // the returned object's life unless committed.
@@ -155,11 +155,11 @@ public:
     void beginAction() { ++m_actionDepth; }
     // Commits the action's writes when the outermost action ends; its failure rolls them
     // back and is returned.
-    Result<void> endAction();
+    base::Result<void> endAction();
     // Commits the writes of the action under way so far and lets the action go on: its
     // later writes begin a new transaction. Lets an action close the file (close() would
     // roll them back) without losing what it wrote before.
-    Result<void> commitAction();
+    base::Result<void> commitAction();
 
     // Takes `opened` in place of this database, which is closed: whoever holds this object
     // goes on with the file opened again, and an action under way goes on in it.
@@ -168,23 +168,23 @@ public:
     // Writes every commit the log holds back into the file and empties the log, so that a
     // copy of the file alone holds all of it. Fails when the engine cannot do it whole: a
     // transaction or a statement still open on this database, a write error.
-    Result<void> checkpoint();
+    base::Result<void> checkpoint();
 
     // The problems PRAGMA integrity_check finds; empty when the file is sound.
-    Result<std::vector<std::string>> integrityCheck();
+    base::Result<std::vector<std::string>> integrityCheck();
 
     // Checks the closed file at `path` and, when the check finds problems, rebuilds it by
-    // exporting every table, index and view into a fresh file (a TempFile with the mode of
+    // exporting every table, index and view into a fresh file (a base::TempFile with the mode of
     // `path`, at most 0600) that then replaces it. Returns whether it rebuilt the file.
-    static Result<bool> repair(const std::filesystem::path& path, std::string_view password);
+    static base::Result<bool> repair(const std::filesystem::path& path, std::string_view password);
 
     // Exports the closed file `source` into a new file `target` with the same password and
-    // encryption, written to a TempFile (mode privateModeFor(target)) and renamed
+    // encryption, written to a base::TempFile (mode base::privateModeFor(target)) and renamed
     // over `target` only when complete and flushed. `target` may be `source`. On failure
     // `target` is left as it was. The source's log is written back first; when it cannot
     // be, nothing is exported.
-    static Result<void> compact(const std::filesystem::path& source, const std::filesystem::path& target,
-                                std::string_view password);
+    static base::Result<void> compact(const std::filesystem::path& source, const std::filesystem::path& target,
+                                      std::string_view password);
 
 private:
     friend class RecordSet;
@@ -193,11 +193,11 @@ private:
     {
     }
     enum class Connect { Open, CreateNew, CreateInEmpty };
-    static Result<Database> connect(const std::filesystem::path& path, std::string_view password, Connect how);
+    static base::Result<Database> connect(const std::filesystem::path& path, std::string_view password, Connect how);
     // A statement of this database with its parameters bound; kObjectClosed after close().
-    Result<Stmt> prepareBound(std::string_view sql, const Values& params);
-    static Result<TempFile> exportTo(Database& source, const std::filesystem::path& target, unsigned mode,
-                                     std::string_view password);
+    base::Result<Stmt> prepareBound(std::string_view sql, const Values& params);
+    static base::Result<base::TempFile> exportTo(Database& source, const std::filesystem::path& target, unsigned mode,
+                                                 std::string_view password);
 
     // Shared so that a record set can tell when the database it came from has been closed.
     std::shared_ptr<Db> m_db;

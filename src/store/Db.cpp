@@ -1,5 +1,6 @@
 #include "store/Db.h"
 
+#include "store/EngineError.h"
 #include "store/Sqlite.h"
 
 #include <utility>
@@ -40,7 +41,7 @@ void afterStep(sqlite3* db)
 }
 #endif
 
-DbError errorFrom(sqlite3* db, int rc)
+base::Error errorFrom(sqlite3* db, int rc)
 {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return {errorNumberForResultCode(rc), std::move(msg)};
@@ -54,7 +55,7 @@ constexpr int kInstructionsPerLook = 1000;
 
 // ---- Db ----
 
-Result<Db> Db::open(const std::string& path, OpenMode mode)
+base::Result<Db> Db::open(const std::string& path, OpenMode mode)
 {
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::ReadWriteCreate)
@@ -94,7 +95,7 @@ Db::~Db()
         sqlite3_close_v2(m_db);
 }
 
-Result<void> Db::key(std::string_view password)
+base::Result<void> Db::key(std::string_view password)
 {
     int rc = sqlite3_key(m_db, password.data(), static_cast<int>(password.size()));
     if (rc != SQLITE_OK)
@@ -102,7 +103,7 @@ Result<void> Db::key(std::string_view password)
     return {};
 }
 
-Result<void> Db::exec(std::string_view sql)
+base::Result<void> Db::exec(std::string_view sql)
 {
     auto stmt = Stmt::prepare(*this, sql);
     if (!stmt)
@@ -148,18 +149,18 @@ void Db::limitStatementTime(std::optional<std::chrono::milliseconds> limit)
         m_watch.get());
 }
 
-DbError Db::error(int resultCode) const
+base::Error Db::error(int resultCode) const
 {
     return errorFrom(m_db, resultCode);
 }
 
 // ---- Stmt ----
 
-Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
+base::Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
 {
     sqlite3* h = db.m_db;
     if (!h)
-        return DbError{errc::kObjectClosed, "the database is closed"};
+        return base::Error{base::errc::kObjectClosed, "the database is closed"};
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
@@ -167,7 +168,7 @@ Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
     if (rc != SQLITE_OK)
         return errorFrom(h, rc);
     if (!raw)
-        return DbError{errc::kEngine, "no statement in the SQL text"};
+        return base::Error{base::errc::kEngine, "no statement in the SQL text"};
 
     // Whatever follows the first statement may only be blanks, semicolons or comments:
     // preparing it must yield no statement.
@@ -178,10 +179,10 @@ Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
         rc = sqlite3_prepare_v2(h, tail, static_cast<int>(end - tail), &next, &nextTail);
         if (next) {
             sqlite3_finalize(next);
-            return DbError{errc::kEngine, "more than one statement in the SQL text"};
+            return base::Error{base::errc::kEngine, "more than one statement in the SQL text"};
         }
         if (rc != SQLITE_OK)
-            return DbError{errc::kEngine, "more than one statement in the SQL text"};
+            return base::Error{base::errc::kEngine, "more than one statement in the SQL text"};
         if (nextTail == tail)
             break;
         tail = nextTail;
@@ -216,12 +217,12 @@ Stmt::~Stmt()
         sqlite3_finalize(m_stmt);
 }
 
-DbError Stmt::error(int resultCode) const
+base::Error Stmt::error(int resultCode) const
 {
     return errorFrom(m_db, resultCode);
 }
 
-Result<void> Stmt::bindText(int index, std::string_view text)
+base::Result<void> Stmt::bindText(int index, std::string_view text)
 {
     int rc = sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
@@ -229,7 +230,7 @@ Result<void> Stmt::bindText(int index, std::string_view text)
     return {};
 }
 
-Result<void> Stmt::bindInt(int index, std::int64_t value)
+base::Result<void> Stmt::bindInt(int index, std::int64_t value)
 {
     int rc = sqlite3_bind_int64(m_stmt, index, value);
     if (rc != SQLITE_OK)
@@ -237,7 +238,7 @@ Result<void> Stmt::bindInt(int index, std::int64_t value)
     return {};
 }
 
-Result<void> Stmt::bindDouble(int index, double value)
+base::Result<void> Stmt::bindDouble(int index, double value)
 {
     int rc = sqlite3_bind_double(m_stmt, index, value);
     if (rc != SQLITE_OK)
@@ -245,7 +246,7 @@ Result<void> Stmt::bindDouble(int index, double value)
     return {};
 }
 
-Result<void> Stmt::bindNull(int index)
+base::Result<void> Stmt::bindNull(int index)
 {
     int rc = sqlite3_bind_null(m_stmt, index);
     if (rc != SQLITE_OK)
@@ -253,7 +254,7 @@ Result<void> Stmt::bindNull(int index)
     return {};
 }
 
-Result<void> Stmt::bind(int index, const Value& value)
+base::Result<void> Stmt::bind(int index, const Value& value)
 {
     if (auto* s = std::get_if<std::string>(&value))
         return bindText(index, *s);
@@ -264,7 +265,7 @@ Result<void> Stmt::bind(int index, const Value& value)
     return bindNull(index);
 }
 
-Result<void> Stmt::bindAll(const Values& params)
+base::Result<void> Stmt::bindAll(const Values& params)
 {
     for (size_t i = 0; i < params.size(); ++i) {
         if (auto r = bind(static_cast<int>(i) + 1, params[i]); !r)
@@ -273,7 +274,7 @@ Result<void> Stmt::bindAll(const Values& params)
     return {};
 }
 
-Result<bool> Stmt::step()
+base::Result<bool> Stmt::step()
 {
     // The time counts from the statement's first step, so that a query handing out rows
     // for ever is stopped as surely as one that never hands out the first.
@@ -297,9 +298,9 @@ Result<bool> Stmt::step()
     m_deadline.reset();
     if (rc == SQLITE_DONE)
         return false;
-    DbError e = error(rc);
+    base::Error e = error(rc);
     if (stopped && (rc & 0xff) == SQLITE_INTERRUPT)
-        e = {errc::kCorrupt,
+        e = {base::errc::kCorrupt,
              "a statement ran longer than " + std::to_string(m_watch->limit->count())
                  + " ms and was stopped: " + e.message};
     // A failed step leaves the statement needing a reset before its next use.
@@ -307,7 +308,7 @@ Result<bool> Stmt::step()
     return e;
 }
 
-Result<void> Stmt::run()
+base::Result<void> Stmt::run()
 {
     for (;;) {
         auto r = step();
@@ -393,9 +394,9 @@ std::string Stmt::columnOrigin(int col) const
 
 namespace {
 
-DbError closedError()
+base::Error closedError()
 {
-    return {errc::kObjectClosed, "the database is closed"};
+    return {base::errc::kObjectClosed, "the database is closed"};
 }
 
 } // namespace
@@ -441,12 +442,12 @@ Txn::~Txn()
     }
 }
 
-Result<void> Txn::commit()
+base::Result<void> Txn::commit()
 {
     if (m_beginError)
         return *m_beginError;
     if (!m_active)
-        return DbError{errc::kEngine, "the transaction has already ended"};
+        return base::Error{base::errc::kEngine, "the transaction has already ended"};
     auto conn = m_db.lock();
     if (!conn) {
         m_active = false;

@@ -1,8 +1,8 @@
 // Owning wrappers over the engine's connection, statement and transaction. Callers see
-// no engine header; a failure comes back as a DbError carrying the engine's message.
+// no engine header; a failure comes back as a base::Error carrying the engine's message.
 #pragma once
 
-#include "store/DbError.h"
+#include "base/Result.h"
 #include "store/Value.h"
 
 #include <chrono>
@@ -26,7 +26,7 @@ enum class OpenMode {
 class Db {
 public:
     // Opens the connection with extended result codes on. Does not key it.
-    static Result<Db> open(const std::string& path, OpenMode mode);
+    static base::Result<Db> open(const std::string& path, OpenMode mode);
 
     Db(Db&& other) noexcept;
     Db& operator=(Db&& other) noexcept;
@@ -35,10 +35,10 @@ public:
     ~Db();
 
     // Sets the encryption key: the password's bytes as they are, never SQL text.
-    Result<void> key(std::string_view password);
+    base::Result<void> key(std::string_view password);
 
     // Runs one statement without parameters, discarding any rows.
-    Result<void> exec(std::string_view sql);
+    base::Result<void> exec(std::string_view sql);
 
     // The rowid of the last row this connection inserted; 0 when it inserted none.
     std::int64_t lastInsertRowid() const;
@@ -55,7 +55,7 @@ public:
     void limitStatementTime(std::optional<std::chrono::milliseconds> limit);
 
     // The error for a result code just returned on this connection, with its message.
-    DbError error(int resultCode) const;
+    base::Error error(int resultCode) const;
 
 private:
     friend class Stmt;
@@ -80,7 +80,7 @@ private:
 // refused at prepare, so a value pasted by mistake cannot smuggle one in.
 class Stmt {
 public:
-    static Result<Stmt> prepare(const Db& db, std::string_view sql);
+    static base::Result<Stmt> prepare(const Db& db, std::string_view sql);
 
     Stmt(Stmt&& other) noexcept;
     Stmt& operator=(Stmt&& other) noexcept;
@@ -89,18 +89,18 @@ public:
     ~Stmt();
 
     // Binds are 1-based, as the engine counts ?1, ?2, ...
-    Result<void> bindText(int index, std::string_view text);
-    Result<void> bindInt(int index, std::int64_t value);
-    Result<void> bindDouble(int index, double value);
-    Result<void> bindNull(int index);
-    Result<void> bind(int index, const Value& value);
+    base::Result<void> bindText(int index, std::string_view text);
+    base::Result<void> bindInt(int index, std::int64_t value);
+    base::Result<void> bindDouble(int index, double value);
+    base::Result<void> bindNull(int index);
+    base::Result<void> bind(int index, const Value& value);
     // Binds params[0] to ?1, params[1] to ?2, ...
-    Result<void> bindAll(const Values& params);
+    base::Result<void> bindAll(const Values& params);
 
     // true when a row is ready, false when the statement has finished.
-    Result<bool> step();
+    base::Result<bool> step();
     // Steps to the end, ignoring rows.
-    Result<void> run();
+    base::Result<void> run();
     // Ready to step again; bindings are kept.
     void reset();
 
@@ -125,7 +125,7 @@ private:
         , m_watch(watch)
     {
     }
-    DbError error(int resultCode) const;
+    base::Error error(int resultCode) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
@@ -157,13 +157,13 @@ public:
     ~Txn();
 
     // Reports a failed BEGIN here, so a caller checks one place.
-    Result<void> commit();
+    base::Result<void> commit();
 
 private:
     std::weak_ptr<Db> m_db;
     bool m_active = false;
     bool m_savepoint = false;
-    std::optional<DbError> m_beginError;
+    std::optional<base::Error> m_beginError;
 };
 
 // Wraps a name in double quotes for use as an identifier, doubling any quote inside it.

@@ -44,7 +44,7 @@ MiscRecord::MiscRecord(Database& db, std::string version, std::string driveRoot)
 {
 }
 
-Result<bool> MiscRecord::insertRowIfMissing()
+base::Result<bool> MiscRecord::insertRowIfMissing()
 {
     auto n = m_db.scalar("SELECT count(*) FROM Misc");
     if (!n)
@@ -56,7 +56,7 @@ Result<bool> MiscRecord::insertRowIfMissing()
     return true;
 }
 
-Result<bool> MiscRecord::ensureRow()
+base::Result<bool> MiscRecord::ensureRow()
 {
     Txn txn = m_db.transaction();
     auto inserted = insertRowIfMissing();
@@ -68,7 +68,7 @@ Result<bool> MiscRecord::ensureRow()
     return inserted;
 }
 
-Result<Value> MiscRecord::value(MiscField field)
+base::Result<Value> MiscRecord::value(MiscField field)
 {
     // The row inserted first is the one; a file holds no other.
     const std::string sql = "SELECT " + quoteIdentifier(miscFieldName(field)) + " FROM Misc ORDER BY rowid LIMIT 1";
@@ -82,12 +82,12 @@ Result<Value> MiscRecord::value(MiscField field)
         if (!rows)
             return rows.error();
         if (rows->empty())
-            return DbError{errc::kNoCurrentRecord, "the Misc record is missing"};
+            return base::Error{base::errc::kNoCurrentRecord, "the Misc record is missing"};
     }
     return rows->front().front();
 }
 
-Result<std::string> MiscRecord::text(MiscField field)
+base::Result<std::string> MiscRecord::text(MiscField field)
 {
     auto v = value(field);
     if (!v)
@@ -95,7 +95,7 @@ Result<std::string> MiscRecord::text(MiscField field)
     return toText(*v);
 }
 
-Result<std::int64_t> MiscRecord::integer(MiscField field)
+base::Result<std::int64_t> MiscRecord::integer(MiscField field)
 {
     auto v = value(field);
     if (!v)
@@ -103,12 +103,12 @@ Result<std::int64_t> MiscRecord::integer(MiscField field)
     return toInt(*v);
 }
 
-Result<void> MiscRecord::set(MiscField field, const Value& value)
+base::Result<void> MiscRecord::set(MiscField field, const Value& value)
 {
     return set({{field, value}});
 }
 
-Result<void> MiscRecord::set(std::initializer_list<std::pair<MiscField, Value>> changes)
+base::Result<void> MiscRecord::set(std::initializer_list<std::pair<MiscField, Value>> changes)
 {
     std::string assignments;
     Values params;
@@ -117,8 +117,8 @@ Result<void> MiscRecord::set(std::initializer_list<std::pair<MiscField, Value>> 
             || (isTextField(field) ? std::holds_alternative<std::string>(value)
                                    : std::holds_alternative<std::int64_t>(value));
         if (!kindOk)
-            return DbError{errc::kTypeConversion,
-                           "wrong kind of value for the field " + std::string(miscFieldName(field))};
+            return base::Error{base::errc::kTypeConversion,
+                               "wrong kind of value for the field " + std::string(miscFieldName(field))};
         params.push_back(value);
         assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(miscFieldName(field)) + " = ?"
             + std::to_string(params.size());

@@ -3,8 +3,8 @@
 // read and write of Misc goes through here. No Qt.
 #pragma once
 
+#include "base/Result.h"
 #include "store/Database.h"
-#include "store/DbError.h"
 #include "store/Value.h"
 
 #include <cstdint>
@@ -47,26 +47,26 @@ public:
     // Makes sure the table holds its row: when it holds none (a damaged or hand-edited
     // file), inserts the row a new file has and returns true. Every read and write below
     // does the same on its own, so a lost row is mended rather than a write going nowhere.
-    Result<bool> ensureRow();
+    base::Result<bool> ensureRow();
     // Whether this object ever had to insert the row, for the caller to tell the user or not.
     bool rowRepaired() const { return m_repaired; }
 
     // The stored value, Null for a field never written.
-    Result<Value> value(MiscField field);
+    base::Result<Value> value(MiscField field);
     // Shorthands: Null reads as "" or 0.
-    Result<std::string> text(MiscField field);
-    Result<std::int64_t> integer(MiscField field);
+    base::Result<std::string> text(MiscField field);
+    base::Result<std::int64_t> integer(MiscField field);
 
     // Stores the values in one transaction: all of them or, on a failure, none. A text
     // field takes a text, the others an integer; either may take Null. A value the field
     // cannot hold is refused with kFieldTooSmall, a value of the wrong kind with
     // kTypeConversion. Must not run inside another transaction of the same database.
-    Result<void> set(MiscField field, const Value& value);
-    Result<void> set(std::initializer_list<std::pair<MiscField, Value>> changes);
+    base::Result<void> set(MiscField field, const Value& value);
+    base::Result<void> set(std::initializer_list<std::pair<MiscField, Value>> changes);
 
 private:
     // Inserts the initial row when the table has none; the caller holds a transaction.
-    Result<bool> insertRowIfMissing();
+    base::Result<bool> insertRowIfMissing();
 
     Database& m_db;
     std::string m_version;

@@ -62,8 +62,8 @@ bool fitsField(const FieldDef& field, const Value& v)
     return (!field.largest || std::fabs(number) <= *field.largest) && (!field.lowest || number >= *field.lowest);
 }
 
-Result<std::vector<OddRow>> resetOddValues(Database& db, std::string_view table, std::string_view keyField,
-                                           const std::vector<FieldDef>& fields)
+base::Result<std::vector<OddRow>> resetOddValues(Database& db, std::string_view table, std::string_view keyField,
+                                                 const std::vector<FieldDef>& fields)
 {
     // Text fields always fit: only the number fields are read.
     std::vector<const FieldDef*> numbers;

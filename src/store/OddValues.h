@@ -32,7 +32,7 @@ struct OddRow {
 // default (Null for a field without one) and returns the rows it changed, in rowid order;
 // `keyField` ("" for none) names them. Writes nothing when every value fits. The caller
 // holds the transaction, so that the file is mended whole or not at all.
-Result<std::vector<OddRow>> resetOddValues(Database& db, std::string_view table, std::string_view keyField,
-                                           const std::vector<FieldDef>& fields);
+base::Result<std::vector<OddRow>> resetOddValues(Database& db, std::string_view table, std::string_view keyField,
+                                                 const std::vector<FieldDef>& fields);
 
 } // namespace lumenar::store

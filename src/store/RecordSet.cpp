@@ -1,6 +1,6 @@
 #include "store/RecordSet.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,9 +10,9 @@ namespace lumenar::store {
 
 namespace {
 
-DbError closedError()
+base::Error closedError()
 {
-    return {errc::kObjectClosed, "the database is closed"};
+    return {base::errc::kObjectClosed, "the database is closed"};
 }
 
 bool isWordChar(char c)
@@ -34,7 +34,7 @@ struct Scanner {
     bool keyword(std::string_view word)
     {
         skipBlanks();
-        if (s.size() - i < word.size() || !equalsNoCase(s.substr(i, word.size()), word))
+        if (s.size() - i < word.size() || !base::equalsNoCase(s.substr(i, word.size()), word))
             return false;
         if (i + word.size() < s.size() && isWordChar(s[i + word.size()]))
             return false;
@@ -94,7 +94,7 @@ std::string viewSelect(std::string_view createSql)
 // Query shapes whose rows are not rows of one table, however their columns look.
 bool hasSetOrGroupWords(std::string_view sql)
 {
-    const std::string u = toUpperAscii(sql);
+    const std::string u = base::toUpperAscii(sql);
     for (std::string_view w : {"DISTINCT", "GROUP", "UNION", "INTERSECT", "EXCEPT", "JOIN"}) {
         for (size_t at = u.find(w); at != std::string::npos; at = u.find(w, at + 1)) {
             bool startOk = at == 0 || !isWordChar(u[at - 1]);
@@ -108,7 +108,7 @@ bool hasSetOrGroupWords(std::string_view sql)
 
 } // namespace
 
-Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values params)
+base::Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values params)
 {
     if (!db.m_db)
         return closedError();
@@ -128,7 +128,7 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
         if (!found)
             return found.error();
         if (found->empty())
-            return DbError{errc::kNoSuchTable, "no table or query named " + std::string(source)};
+            return base::Error{base::errc::kNoSuchTable, "no table or query named " + std::string(source)};
         const Values& row = found->front();
         const std::string name = toText(row[1]);
         if (toText(row[0]) == "table") {
@@ -151,10 +151,10 @@ Result<RecordSet> RecordSet::open(Database& db, std::string_view source, Values 
         std::string table = n > 0 ? probe->columnTable(0) : std::string();
         bool oneTable = !table.empty() && !hasSetOrGroupWords(select);
         for (int c = 0; oneTable && c < n; ++c) {
-            if (!equalsNoCase(probe->columnTable(c), table))
+            if (!base::equalsNoCase(probe->columnTable(c), table))
                 oneTable = false;
             for (int d = 0; oneTable && d < c; ++d) {
-                if (equalsNoCase(probe->columnOrigin(c), probe->columnOrigin(d)))
+                if (base::equalsNoCase(probe->columnOrigin(c), probe->columnOrigin(d)))
                     oneTable = false;
             }
         }
@@ -186,7 +186,7 @@ RecordSet RecordSet::clone() const
     return c;
 }
 
-Result<void> RecordSet::load()
+base::Result<void> RecordSet::load()
 {
     Set& set = *m_set;
     auto db = set.db.lock();
@@ -239,7 +239,7 @@ Result<void> RecordSet::load()
     return {};
 }
 
-Result<Values> RecordSet::readRow(Db& db, std::int64_t rowid) const
+base::Result<Values> RecordSet::readRow(Db& db, std::int64_t rowid) const
 {
     std::string sql = "SELECT ";
     for (size_t i = 0; i < m_set->origins.size(); ++i)
@@ -254,7 +254,7 @@ Result<Values> RecordSet::readRow(Db& db, std::int64_t rowid) const
     if (!row)
         return row.error();
     if (!*row)
-        return DbError{errc::kNoCurrentRecord, "the record is no longer in the table"};
+        return base::Error{base::errc::kNoCurrentRecord, "the record is no longer in the table"};
     Values values;
     for (int c = 0; c < stmt->columnCount(); ++c)
         values.push_back(stmt->column(c));
@@ -332,7 +332,7 @@ int RecordSet::fieldIndex(std::string_view field) const
 {
     const auto& fields = m_set->fields;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (equalsNoCase(fields[i], field))
+        if (base::equalsNoCase(fields[i], field))
             return static_cast<int>(i);
     }
     return -1;
@@ -344,11 +344,11 @@ const FieldDef* RecordSet::fieldDef(std::string_view field) const
     return i < 0 ? nullptr : &m_set->defs[static_cast<size_t>(i)];
 }
 
-Result<bool> RecordSet::findFirst(std::string_view field, const Value& value)
+base::Result<bool> RecordSet::findFirst(std::string_view field, const Value& value)
 {
     int f = fieldIndex(field);
     if (f < 0)
-        return DbError{errc::kNotInCollection, "no field named " + std::string(field)};
+        return base::Error{base::errc::kNotInCollection, "no field named " + std::string(field)};
     const auto& rows = m_set->rows;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i].deleted && valuesMatch(rows[i].values[static_cast<size_t>(f)], value)) {
@@ -369,7 +369,7 @@ std::optional<std::int64_t> RecordSet::bookmark() const
     return current().key;
 }
 
-Result<void> RecordSet::setBookmark(std::int64_t bookmark)
+base::Result<void> RecordSet::setBookmark(std::int64_t bookmark)
 {
     const auto& rows = m_set->rows;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -378,16 +378,16 @@ Result<void> RecordSet::setBookmark(std::int64_t bookmark)
             return {};
         }
     }
-    return DbError{errc::kBadBookmark, "not a valid bookmark"};
+    return base::Error{base::errc::kBadBookmark, "not a valid bookmark"};
 }
 
-Result<Value> RecordSet::value(std::string_view field) const
+base::Result<Value> RecordSet::value(std::string_view field) const
 {
     int f = fieldIndex(field);
     if (f < 0)
-        return DbError{errc::kNotInCollection, "no field named " + std::string(field)};
+        return base::Error{base::errc::kNotInCollection, "no field named " + std::string(field)};
     if (!hasCurrent())
-        return DbError{errc::kNoCurrentRecord, "no current record"};
+        return base::Error{base::errc::kNoCurrentRecord, "no current record"};
     return current().values[static_cast<size_t>(f)];
 }
 
@@ -415,35 +415,35 @@ bool RecordSet::isNull(std::string_view field) const
     return !v || store::isNull(*v);
 }
 
-Result<void> RecordSet::addNew()
+base::Result<void> RecordSet::addNew()
 {
     if (!updatable())
-        return DbError{errc::kReadOnlyObject, "the record set cannot be updated"};
+        return base::Error{base::errc::kReadOnlyObject, "the record set cannot be updated"};
     m_mode = Mode::AddNew;
     m_buffer.assign(m_set->fields.size(), Value{});
     m_dirty.assign(m_set->fields.size(), false);
     return {};
 }
 
-Result<void> RecordSet::edit()
+base::Result<void> RecordSet::edit()
 {
     if (!updatable())
-        return DbError{errc::kReadOnlyObject, "the record set cannot be updated"};
+        return base::Error{base::errc::kReadOnlyObject, "the record set cannot be updated"};
     if (!hasCurrent())
-        return DbError{errc::kNoCurrentRecord, "no current record"};
+        return base::Error{base::errc::kNoCurrentRecord, "no current record"};
     m_mode = Mode::Edit;
     m_buffer = current().values;
     m_dirty.assign(m_set->fields.size(), false);
     return {};
 }
 
-Result<void> RecordSet::set(std::string_view field, const Value& value)
+base::Result<void> RecordSet::set(std::string_view field, const Value& value)
 {
     if (m_mode == Mode::None)
-        return DbError{errc::kUpdateWithoutEdit, "set without addNew or edit"};
+        return base::Error{base::errc::kUpdateWithoutEdit, "set without addNew or edit"};
     int f = fieldIndex(field);
     if (f < 0)
-        return DbError{errc::kNotInCollection, "no field named " + std::string(field)};
+        return base::Error{base::errc::kNotInCollection, "no field named " + std::string(field)};
     const auto i = static_cast<size_t>(f);
     Value v = value;
     if (m_set->defs[i].type == FieldType::Single && !store::isNull(v) && !std::holds_alternative<std::string>(v))
@@ -453,13 +453,13 @@ Result<void> RecordSet::set(std::string_view field, const Value& value)
     return {};
 }
 
-Result<void> RecordSet::update()
+base::Result<void> RecordSet::update()
 {
     if (m_mode == Mode::None)
-        return DbError{errc::kUpdateWithoutEdit, "update without addNew or edit"};
+        return base::Error{base::errc::kUpdateWithoutEdit, "update without addNew or edit"};
     // A clone may have deleted the record meanwhile, or requeried.
     if (m_mode == Mode::Edit && !hasCurrent())
-        return DbError{errc::kNoCurrentRecord, "no current record"};
+        return base::Error{base::errc::kNoCurrentRecord, "no current record"};
     auto db = m_set->db.lock();
     if (!db)
         return closedError();
@@ -531,12 +531,12 @@ void RecordSet::cancelUpdate()
     m_dirty.clear();
 }
 
-Result<void> RecordSet::remove()
+base::Result<void> RecordSet::remove()
 {
     if (!updatable())
-        return DbError{errc::kReadOnlyObject, "the record set cannot be updated"};
+        return base::Error{base::errc::kReadOnlyObject, "the record set cannot be updated"};
     if (!hasCurrent())
-        return DbError{errc::kNoCurrentRecord, "no current record"};
+        return base::Error{base::errc::kNoCurrentRecord, "no current record"};
     auto db = m_set->db.lock();
     if (!db)
         return closedError();
@@ -554,7 +554,7 @@ Result<void> RecordSet::remove()
     return {};
 }
 
-Result<void> RecordSet::requery()
+base::Result<void> RecordSet::requery()
 {
     return load();
 }

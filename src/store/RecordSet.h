@@ -24,7 +24,7 @@ public:
     // join, DISTINCT, GROUP BY) it is read-only and writes report kReadOnlyObject.
     // The current record is the first one. The set must not outlive `db` as an object;
     // after db.close() its reads still work, its writes report kObjectClosed.
-    static Result<RecordSet> open(Database& db, std::string_view source, Values params = {});
+    static base::Result<RecordSet> open(Database& db, std::string_view source, Values params = {});
 
     RecordSet(RecordSet&&) noexcept = default;
     RecordSet& operator=(RecordSet&&) noexcept = default;
@@ -58,19 +58,19 @@ public:
     // Makes the first record whose field equals `value` current. Texts compare without
     // regard to case. With no match, noMatch() is true and there is no current record.
     // Fails only for an unknown field.
-    Result<bool> findFirst(std::string_view field, const Value& value);
+    base::Result<bool> findFirst(std::string_view field, const Value& value);
     bool noMatch() const { return m_noMatch; }
 
     // A bookmark names a record for as long as the set lives, even across deletions of
     // other records; a requery makes old bookmarks invalid.
     std::optional<std::int64_t> bookmark() const;
-    Result<void> setBookmark(std::int64_t bookmark);
+    base::Result<void> setBookmark(std::int64_t bookmark);
     // The record that the last successful update() through this object wrote, added
     // records included.
     std::optional<std::int64_t> lastModified() const { return m_lastModified; }
 
     // The current record's field: kNoCurrentRecord or kNotInCollection on failure.
-    Result<Value> value(std::string_view field) const;
+    base::Result<Value> value(std::string_view field) const;
     // Shorthands reading Null, a missing current record or an unknown field as "" or 0;
     // use value() where the difference matters.
     std::string text(std::string_view field) const;
@@ -82,21 +82,21 @@ public:
     // change of the current one; set() writes to that buffer; update() stores it in the
     // table and reads the stored row back. An added record goes to the end of the set and
     // the current record stays where it was (move to lastModified() to reach it).
-    Result<void> addNew();
-    Result<void> edit();
+    base::Result<void> addNew();
+    base::Result<void> edit();
     // Single fields keep only what a float holds.
-    Result<void> set(std::string_view field, const Value& value);
-    Result<void> update();
+    base::Result<void> set(std::string_view field, const Value& value);
+    base::Result<void> update();
     void cancelUpdate();
     bool editing() const { return m_mode != Mode::None; }
 
     // Deletes the current record from the table; the next record becomes current (or eof).
     // A clone standing on it is left without a current record until it moves.
-    Result<void> remove();
+    base::Result<void> remove();
 
     // Reads the rows again, showing changes made elsewhere; the first record is current.
     // The clones see the new rows too and are left without a current record.
-    Result<void> requery();
+    base::Result<void> requery();
 
 private:
     enum class Mode { None, Edit, AddNew };
@@ -126,8 +126,8 @@ private:
     {
     }
     int fieldIndex(std::string_view field) const;
-    Result<void> load();
-    Result<Values> readRow(Db& db, std::int64_t rowid) const;
+    base::Result<void> load();
+    base::Result<Values> readRow(Db& db, std::int64_t rowid) const;
     bool stale() const { return m_generation != m_set->generation; }
     long size() const { return static_cast<long>(m_set->rows.size()); }
     // Past the end. Not size(): a record added later must not become current by itself.

@@ -1,6 +1,6 @@
 #include "store/Schema.h"
 
-#include "store/FileCopy.h"
+#include "base/FileCopy.h"
 
 #include <cstdint>
 
@@ -135,7 +135,7 @@ std::string miscPnlPath(std::string_view driveRoot)
     return out + "Vellumor";
 }
 
-Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::string_view driveRoot)
+base::Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::string_view driveRoot)
 {
     const std::string sec(1, '\x14');
     return db.execute("INSERT INTO Misc (Last, TitleA, TitleB, TitleC, TitleD, VellumorVer, PnlPath, TblNum, "
@@ -147,12 +147,12 @@ Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::s
 
 namespace {
 
-Result<void> buildContents(Database& db, std::string_view version, std::string_view driveRoot)
+base::Result<void> buildContents(Database& db, std::string_view version, std::string_view driveRoot)
 {
     // One transaction: the whole build is one write to the file instead of some two hundred.
     Txn txn = db.transaction();
 
-    Result<void> r;
+    base::Result<void> r;
     // Index names are unique per file in this engine, not per table, so each table's
     // "NewIndex" carries its table's name.
     if (!(r = db.createTable("Accounts", accountsFields())))
@@ -200,17 +200,17 @@ Result<void> buildContents(Database& db, std::string_view version, std::string_v
 
 } // namespace
 
-Result<void> CreateDataFile(const fs::path& dataFolder, std::string_view password, std::string_view version,
-                            std::string_view driveRoot)
+base::Result<void> CreateDataFile(const fs::path& dataFolder, std::string_view password, std::string_view version,
+                                  std::string_view driveRoot)
 {
     const fs::path live = dataFolder / kLiveFileName;
     const fs::path backup = dataFolder / kBackupFileName;
 
     std::error_code ec;
     if (fs::exists(fs::symlink_status(live, ec)))
-        return DbError{errc::kAlreadyExists, "the file already exists: " + live.string()};
+        return base::Error{base::errc::kAlreadyExists, "the file already exists: " + live.string()};
 
-    auto tmp = TempFile::create(live, kPrivateFileMode);
+    auto tmp = base::TempFile::create(live, base::kPrivateFileMode);
     if (!tmp)
         return tmp.error();
     {
@@ -225,7 +225,7 @@ Result<void> CreateDataFile(const fs::path& dataFolder, std::string_view passwor
             return r;
         db->close();
     }
-    faultPoint("data-written", live);
+    base::faultPoint("data-written", live);
     // A log left by a live file that is gone belongs to none of this file's pages.
     if (auto r = removeSideFiles(live); !r)
         return r;

@@ -1,9 +1,9 @@
 // Layout of the data file (its five tables, indexes and first rows) and the building of a
-// new one. The store never shows anything: failures come back as DbError. No Qt.
+// new one. The store never shows anything: failures come back as base::Error. No Qt.
 #pragma once
 
+#include "base/Result.h"
 #include "store/Database.h"
-#include "store/DbError.h"
 
 #include <array>
 #include <filesystem>
@@ -60,7 +60,7 @@ std::string miscPnlPath(std::string_view driveRoot);
 // Adds the one Misc row as a new file has it: Last "General", empty titles, VellumorVer =
 // version, PnlPath = miscPnlPath(driveRoot), TblNum 100, zero totals, StrErr 0, Sec the one
 // character of code 20. For CreateDataFile and for mending a file that lost the row.
-Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::string_view driveRoot);
+base::Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::string_view driveRoot);
 
 // Builds a new live data file "quarvex.010" in dataFolder with every table, index and
 // initial row, closes it, and copies it to the backup copy "quarvex.000" (a failed copy
@@ -71,10 +71,10 @@ Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::s
 // separator ("C:\" on Windows, the home folder such as "/home/ann/" elsewhere), from which
 // Misc.PnlPath becomes driveRoot + "Vellumor".
 //
-// The file is built in a private temp file (0600, a fresh name, see TempFile) and renamed
+// The file is built in a private temp file (0600, a fresh name, see base::TempFile) and renamed
 // when complete and flushed, so a failure leaves no half-built live file; it returns the
 // error for the caller to report. The backup copy is made by copyDataFile.
-Result<void> CreateDataFile(const std::filesystem::path& dataFolder, std::string_view password,
-                            std::string_view version, std::string_view driveRoot);
+base::Result<void> CreateDataFile(const std::filesystem::path& dataFolder, std::string_view password,
+                                  std::string_view version, std::string_view driveRoot);
 
 } // namespace lumenar::store

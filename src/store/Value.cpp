@@ -1,6 +1,6 @@
 #include "store/Value.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -61,7 +61,7 @@ bool valuesMatch(const Value& a, const Value& b)
     auto* sa = std::get_if<std::string>(&a);
     auto* sb = std::get_if<std::string>(&b);
     if (sa && sb)
-        return equalsNoCase(*sa, *sb);
+        return base::equalsNoCase(*sa, *sb);
     if (sa || sb)
         return false;
     auto* ia = std::get_if<std::int64_t>(&a);

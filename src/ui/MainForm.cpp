@@ -28,7 +28,7 @@ MainForm::MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& 
     m_layout.centre();
 }
 
-store::Result<void> MainForm::loadDataFile()
+base::Result<void> MainForm::loadDataFile()
 {
     // The price list in use when the program last ended. Start-up has made sure the record
     // holds its row, so the repair values are not needed.
@@ -185,7 +185,7 @@ int MainForm::textWidth(ControlId control, std::string_view text) const
     return m_screen.textWidth(text, c.fontName, c.fontPoints, c.bold);
 }
 
-void MainForm::reportFailure(const store::DbError& error)
+void MainForm::reportFailure(const base::Error& error)
 {
     ports::Message msg;
     msg.icon = ports::MsgIcon::Warning;

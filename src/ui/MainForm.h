@@ -42,7 +42,7 @@ public:
     // The initialisation steps that read the data file: the price list last used, the
     // company lines, the pattern list and the saved panels. Call once, before show(). A
     // failure comes back for start-up to report.
-    store::Result<void> loadDataFile();
+    base::Result<void> loadDataFile();
 
     // Shows the window (start-up calls it once the data file is open).
     void show() { m_visible = true; }
@@ -164,7 +164,7 @@ private:
     void endProgram() override { m_endRequested = true; }
     void openWebSite() override { m_tools.openWebSite(); }
 
-    void reportFailure(const store::DbError& error) override;
+    void reportFailure(const base::Error& error) override;
     void openPatternsFile() override { m_tools.run(ToolCommand::BlockPatterns); }
 
     Pane* owner(ControlId id) const { return m_owner[slot(id)]; }

@@ -7,8 +7,8 @@
 //
 // The copy that is killed is this test program itself (see support/KilledCopy.h); the store's
 // commit hook (store::killAtCommit) kills it and counts the action's commits for the test.
+#include "base/Text.h"
 #include "store/Database.h"
-#include "store/Text.h"
 #include "store/Value.h"
 #include "support/ChildWindow.h"
 #include "support/KilledCopy.h"
@@ -94,7 +94,7 @@ bool act(test::ChildWindow& w, app::Application& application, const QString& act
         return w.choose(ControlId::CmbPrice, "Price List - 2") && application.form()->priceListIndex() == 1;
     if (action == "open a saved panel")
         return w.doubleClickLine(1)
-            && store::equalsNoCase(application.form()->state().PanelKey, invoice::lineKey(lines[1]));
+            && base::equalsNoCase(application.form()->state().PanelKey, invoice::lineKey(lines[1]));
     return false;
 }
 

@@ -4,7 +4,7 @@
 // pdftoppm) and checked for its pages, texts, fonts, and where the band, lines and coloured
 // text landed.
 #include "app/QtPrinter.h"
-#include "store/DbError.h"
+#include "base/Result.h"
 #include "support/PrivateCups.h"
 
 #include <QDir>
@@ -609,7 +609,7 @@ private slots:
         VERIFY_DONE(job->print(samplePage(job->metrics()), 1));
         const auto failed = job->finish();
         QVERIFY(failed);
-        QCOMPARE(failed->number, store::errc::kFileAccess);
+        QCOMPARE(failed->number, base::errc::kFileAccess);
         QVERIFY2(failed->description.find("invoice.pdf") != std::string::npos, failed->description.c_str());
         QVERIFY(!fs::exists(file.parent_path()));
     }

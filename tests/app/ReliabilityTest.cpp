@@ -3,8 +3,8 @@
 // window cannot read, and a crash at each step of the copies made at the clean end and
 // by the start-up compaction. Each starts the `lumenar` executable in its own temporary
 // home.
+#include "base/FileCopy.h"
 #include "lifecycle/Startup.h"
-#include "store/FileCopy.h"
 #include "store/Schema.h"
 
 #include <QProcess>
@@ -182,7 +182,7 @@ private:
     void useDataFolder(const QString& name)
     {
         namespace fs = std::filesystem;
-        QVERIFY(store::makePrivateFolder(path("data").toStdString()).ok());
+        QVERIFY(base::makePrivateFolder(path("data").toStdString()).ok());
         for (const char* file : {"quarvex.010", "quarvex.000"})
             QVERIFY(fs::copy_file(m_templates.filePath(name + "/" + file).toStdString(),
                                   path("data/" + QString(file)).toStdString()));
@@ -209,7 +209,7 @@ private:
         for (const QString& name : QDir(path("data")).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             struct stat st {};
             QVERIFY(::lstat(QFile::encodeName(path("data/" + name)).constData(), &st) == 0);
-            QVERIFY2((st.st_mode & 07777) == store::kPrivateFileMode, qPrintable(name));
+            QVERIFY2((st.st_mode & 07777) == base::kPrivateFileMode, qPrintable(name));
         }
     }
 
@@ -259,7 +259,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_templates.isValid());
-        if (!store::faultHooksBuiltIn())
+        if (!base::faultHooksBuiltIn())
             return;
         init();
         usedDataFile();
@@ -396,7 +396,7 @@ private slots:
     void cleanEndKilledAtEachStep()
     {
         QFETCH(QByteArray, fault);
-        if (!store::faultHooksBuiltIn())
+        if (!base::faultHooksBuiltIn())
             QSKIP("built without LUMENAR_TEST_HOOKS");
         useDataFolder("small");
         const QByteArray oldBackup = readAll(backup());
@@ -450,7 +450,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QByteArray, fault);
         QFETCH(bool, targetWritten);
-        if (!store::faultHooksBuiltIn())
+        if (!base::faultHooksBuiltIn())
             QSKIP("built without LUMENAR_TEST_HOOKS");
         useDataFolder(folder);
         const QByteArray oldBackup = readAll(backup());

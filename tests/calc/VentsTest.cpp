@@ -1,7 +1,7 @@
 #include "calc/Vents.h"
 
+#include "base/Text.h"
 #include "calc/LayoutSolver.h"
-#include "store/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(ApplyVentCounts, PositionsTakenMatchTheVentArea)
                 p.LblVent = vent;
                 applyVentCounts(p);
                 SCOPED_TRACE(testing::Message() << width << "x" << height << " with " << vent);
-                const double a = store::numericValue(p.LblVentSize[0]);
+                const double a = base::numericValue(p.LblVentSize[0]);
                 const int b = std::stoi(p.LblVentSize[1]);
                 const int c = std::stoi(p.LblVentSize[2]);
                 EXPECT_EQ(p.LblVent4x8, std::to_string(n));

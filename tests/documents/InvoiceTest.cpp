@@ -29,8 +29,8 @@ protected:
         click(ControlId::CmdList_1);
     }
 
-    store::Result<documents::Invoice> read(const documents::InvoiceHeader& header = {},
-                                           const documents::CommentLines& comments = {})
+    base::Result<documents::Invoice> read(const documents::InvoiceHeader& header = {},
+                                          const documents::CommentLines& comments = {})
     {
         return documents::readInvoice(form.workbench(), header, comments, clock);
     }

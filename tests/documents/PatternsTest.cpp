@@ -1,8 +1,8 @@
 // The block patterns file: the name rule, the names picked out of a hand-edited file, and
 // the Patterns table kept in step with the file whatever stands at its name.
 #include "documents/Patterns.h"
-#include "calc/PatternTable.h"
 #include "documents/TextEncoding.h"
+#include "invoice/PatternTable.h"
 #include "support/DataFile.h"
 #include "support/TempDir.h"
 
@@ -212,7 +212,7 @@ protected:
         }
         return out;
     }
-    void setTable(const Names& names) { ASSERT_TRUE(calc::PatternTable(db).replaceAll(names).ok()); }
+    void setTable(const Names& names) { ASSERT_TRUE(invoice::PatternTable(db).replaceAll(names).ok()); }
 };
 
 TEST_F(PatternsFileTest, isWrittenOnceFromTheTableWithTheUsersMode)
@@ -414,7 +414,7 @@ TEST_F(PatternsFileTest, aFailedTableWriteLeavesTheTableAsItWas)
 {
     setTable({"Zig", "Zag"});
     // PName holds at most 20 characters: the third row is refused by the file itself.
-    auto r = calc::PatternTable(db).replaceAll({"One", "Two", std::string(21, 'x')});
+    auto r = invoice::PatternTable(db).replaceAll({"One", "Two", std::string(21, 'x')});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(table(), (Names{"Zig", "Zag"}));
 }

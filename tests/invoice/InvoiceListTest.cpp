@@ -38,8 +38,8 @@ public:
     void runTotals(TotalsStep step) override { totals.push_back(step); }
     void resetAmounts() override { ++resets; }
     void savingWhilePriceDiffers() override {}
-    std::vector<store::DbError> failures;
-    void reportFailure(const store::DbError& e) override { failures.push_back(e); }
+    std::vector<base::Error> failures;
+    void reportFailure(const base::Error& e) override { failures.push_back(e); }
 };
 
 class InvoiceListTest : public ::testing::Test {

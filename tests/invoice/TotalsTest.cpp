@@ -37,7 +37,7 @@ struct Context : invoice::TotalsContext {
     int repriced = 0;
     int reopened = 0;
     TotalsStep stepWhenRepriced = TotalsStep::Sum;
-    std::vector<store::DbError> failures;
+    std::vector<base::Error> failures;
 
     std::string taxText() const override { return tax; }
     std::string laborText() const override { return labor; }
@@ -59,7 +59,7 @@ struct Context : invoice::TotalsContext {
         stepWhenRepriced = after;
     }
     void reopenSavedPanels() override { ++reopened; }
-    void reportFailure(const store::DbError& error) override { failures.push_back(error); }
+    void reportFailure(const base::Error& error) override { failures.push_back(error); }
 };
 
 struct Panel {
@@ -312,7 +312,7 @@ TEST_F(TotalsTest, amountsTooLargeToAddUpAreNotMistakenForDamage)
 
     auto r = totals.TotalList(ListMode::Retax);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, store::errc::kOverflow);
+    EXPECT_EQ(r.error().number, base::errc::kOverflow);
     EXPECT_FALSE(r.error().number >= 2440 && r.error().number <= 3660);
     EXPECT_EQ(amounts(), before) << "the shown totals stay";
 }

@@ -57,13 +57,13 @@ std::string damagedCopy(const fs::path& folder, int generation)
 }
 
 // Every way the backup copy is refreshed from the closed live file.
-using Refresh = std::function<store::Result<void>(const lifecycle::DataPaths&)>;
+using Refresh = std::function<base::Result<void>(const lifecycle::DataPaths&)>;
 const std::pair<const char*, Refresh> kRefreshes[] = {
     {"clean end",
      [](const lifecycle::DataPaths& p) {
          auto db = store::Database::open(p.live(), kPassword);
          if (!db)
-             return store::Result<void>(db.error());
+             return base::Result<void>(db.error());
          return lifecycle::ShutDown(*db, p, 3);
      }},
     {"compaction", [](const lifecycle::DataPaths& p) { return lifecycle::CompactDataFile(p, kPassword); }},

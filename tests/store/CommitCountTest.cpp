@@ -2,8 +2,8 @@
 // the file counts once, whoever begins it, and nothing else counts.
 #include "StoreFixture.h"
 
+#include "base/FileCopy.h"
 #include "store/Db.h"
-#include "store/FileCopy.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ using test::StoreTest;
 
 TEST_F(StoreTest, commitCount_countsEveryCommitThatReachesTheFileOnce)
 {
-    if (!faultHooksBuiltIn())
+    if (!base::faultHooksBuiltIn())
         GTEST_SKIP() << "needs the test hooks: configure with -DLUMENAR_TEST_HOOKS=ON";
     auto db = createDb();
     createPanels(db);

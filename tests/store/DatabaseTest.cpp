@@ -51,7 +51,7 @@ TEST_F(StoreTest, newFile_isEncryptedNotPlainSqlite)
     ASSERT_OK(raw);
     auto read = raw->exec("SELECT count(*) FROM sqlite_master");
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().number, errc::kNotADatabase);
+    EXPECT_EQ(read.error().number, base::errc::kNotADatabase);
 }
 
 TEST_F(StoreTest, openWrongPassword_reportsNotADatabase)
@@ -59,7 +59,7 @@ TEST_F(StoreTest, openWrongPassword_reportsNotADatabase)
     createDb().close();
     auto db = Database::open(file, "QWPLM-417-ZRE");
     ASSERT_FALSE(db.ok());
-    EXPECT_EQ(db.error().number, errc::kNotADatabase);
+    EXPECT_EQ(db.error().number, base::errc::kNotADatabase);
     EXPECT_EQ(db.error().message.find("QWPLM"), std::string::npos) << "the password must not be in the message";
 
     // The failed attempt released the file.
@@ -83,7 +83,7 @@ TEST_F(StoreTest, openFileThatIsNoDatabase_reportsEngineError)
         auto db = Database::open(file, kPassword);
         ASSERT_FALSE(db.ok());
         EXPECT_TRUE(isEngineRange(db.error().number)) << db.error().number << " " << db.error().message;
-        EXPECT_NE(db.error().number, errc::kLocked);
+        EXPECT_NE(db.error().number, base::errc::kLocked);
         EXPECT_EQ(readFile(file), c.bytes) << "a failed open must not change the file";
     }
 }
@@ -92,7 +92,7 @@ TEST_F(StoreTest, openMissingFile_reportsEngineErrorAndCreatesNothing)
 {
     auto db = Database::open(file, kPassword);
     ASSERT_FALSE(db.ok());
-    EXPECT_EQ(db.error().number, errc::kFileNotFound);
+    EXPECT_EQ(db.error().number, base::errc::kFileNotFound);
     EXPECT_TRUE(isEngineRange(db.error().number));
     EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -102,7 +102,7 @@ TEST_F(StoreTest, createOverExistingFile_failsAndKeepsIt)
     writeFile(file, "precious");
     auto db = Database::create(file, kPassword);
     ASSERT_FALSE(db.ok());
-    EXPECT_EQ(db.error().number, errc::kAlreadyExists);
+    EXPECT_EQ(db.error().number, base::errc::kAlreadyExists);
     EXPECT_EQ(readFile(file), "precious");
 }
 
@@ -164,7 +164,7 @@ TEST_F(StoreTest, openReadOnlyFile_reportsPermissionDenied)
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     auto db = Database::open(file, kPassword);
     ASSERT_FALSE(db.ok());
-    EXPECT_EQ(db.error().number, errc::kPermissionDenied);
+    EXPECT_EQ(db.error().number, base::errc::kPermissionDenied);
 }
 
 // ---- the write-ahead log ----
@@ -233,7 +233,7 @@ TEST_F(StoreTest, checkpoint_leavesTheFileWholeByItselfOrFails)
     ASSERT_OK(db.execute("INSERT INTO Panels (Size) VALUES ('two')"));
     auto r = db.checkpoint();
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kLocked);
+    EXPECT_EQ(r.error().number, base::errc::kLocked);
     ASSERT_OK(txn.commit());
     EXPECT_EQ(rowCountOfTheFileAlone(file, "Panels"), 1);
     ASSERT_OK(db.checkpoint());
@@ -306,7 +306,7 @@ TEST_F(StoreTest, fieldLimits_holdInTheFileItself)
         auto r = db.execute(insert, {c.value});
         EXPECT_EQ(r.ok(), c.accepted);
         if (!r.ok()) {
-            EXPECT_EQ(r.error().number, errc::kFieldTooSmall) << r.error().message;
+            EXPECT_EQ(r.error().number, base::errc::kFieldTooSmall) << r.error().message;
         }
         auto update = db.execute(std::string("UPDATE Panels SET ") + c.field + " = ?1", {c.value});
         EXPECT_EQ(update.ok(), c.accepted);
@@ -481,7 +481,7 @@ TEST_F(StoreTest, closeUnderOpenTransaction_rollsBackAndSpendsTheTransaction)
         db.close();
         auto r = txn.commit();
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().number, errc::kObjectClosed);
+        EXPECT_EQ(r.error().number, base::errc::kObjectClosed);
     }
 
     // A stale transaction ending late must not roll back the reopened connection's work.
@@ -508,7 +508,7 @@ TEST_F(StoreTest, closedDatabase_reportsAProgramFaultNotDamage)
     db.close();
     auto r = db.execute("SELECT 1");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kObjectClosed);
+    EXPECT_EQ(r.error().number, base::errc::kObjectClosed);
     EXPECT_FALSE(isEngineRange(r.error().number));
 }
 
@@ -586,7 +586,7 @@ TEST_F(CompactTest, compact_keepsEveryRowViewAndPassword)
 
     auto wrong = Database::open(target, "wrong");
     ASSERT_FALSE(wrong.ok());
-    EXPECT_EQ(wrong.error().number, errc::kNotADatabase);
+    EXPECT_EQ(wrong.error().number, base::errc::kNotADatabase);
     EXPECT_NE(readFile(target).substr(0, 15), "SQLite format 3");
 
     auto db = Database::open(target, kPassword);
@@ -615,7 +615,7 @@ TEST_F(CompactTest, compactFailure_leavesTargetAsItWas)
 
     auto wrongKey = Database::compact(file, target, "wrong");
     ASSERT_FALSE(wrongKey.ok());
-    EXPECT_EQ(wrongKey.error().number, errc::kNotADatabase);
+    EXPECT_EQ(wrongKey.error().number, base::errc::kNotADatabase);
 
     auto held = openDb(); // the source in use elsewhere
     auto locked = Database::compact(file, target, kPassword);
@@ -632,14 +632,14 @@ TEST_F(CompactTest, replacingAFile_dropsTheLogOfTheFileReplaced)
 {
     fillAndThin();
     const auto target = dir / "target.db";
-    const std::pair<const char*, std::function<Result<void>()>> replacements[] = {
+    const std::pair<const char*, std::function<base::Result<void>()>> replacements[] = {
         {"copy", [&] { return copyDataFile(file, target); }},
         {"compaction", [&] { return Database::compact(file, target, kPassword); }},
     };
     for (const auto& [name, replace] : replacements) {
         SCOPED_TRACE(name);
         // A copy of the file, with the same keys, that a killed program left with a log.
-        ASSERT_OK(copyFileReplacing(file, target));
+        ASSERT_OK(base::copyFileReplacing(file, target));
         ASSERT_TRUE(test::commitThenKill(target, kPassword, "DELETE FROM Panels"));
         ASSERT_OK(replace());
         EXPECT_FALSE(std::filesystem::exists(sideFile(target, "-wal")));
@@ -658,7 +658,7 @@ TEST_F(CompactTest, copyOfAFileWithALogNotWrittenBack_isRefused)
 
     auto r = copyDataFile(file, target);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kFileAccess);
+    EXPECT_EQ(r.error().number, base::errc::kFileAccess);
     EXPECT_EQ(readFile(target), "old copy");
 
     // Opened and closed again, the file holds its log's commits itself.

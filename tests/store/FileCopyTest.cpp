@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "store/FileCopy.h"
+#include "base/FileCopy.h"
 #include "store/Schema.h"
 
 #include <cerrno>
@@ -50,10 +50,10 @@ private:
 };
 
 // Writes the first `limit` bytes, then fails as a full disk does.
-class FailingSink : public FileSink {
+class FailingSink : public base::FileSink {
 public:
     FailingSink(int fd, std::size_t limit)
-        : m_inner(openFileSink(fd))
+        : m_inner(base::openFileSink(fd))
         , m_left(limit)
     {
     }
@@ -69,15 +69,15 @@ public:
     }
 
 private:
-    std::unique_ptr<FileSink> m_inner;
+    std::unique_ptr<base::FileSink> m_inner;
     std::size_t m_left;
 };
 
 // Notes the mode of the temp file while the bytes go in.
-class ModeSpySink : public FileSink {
+class ModeSpySink : public base::FileSink {
 public:
     ModeSpySink(int fd, unsigned& mode)
-        : m_inner(openFileSink(fd))
+        : m_inner(base::openFileSink(fd))
     {
         struct stat st {};
         ::fstat(fd, &st);
@@ -86,7 +86,7 @@ public:
     bool write(const char* data, std::size_t size) override { return m_inner->write(data, size); }
 
 private:
-    std::unique_ptr<FileSink> m_inner;
+    std::unique_ptr<base::FileSink> m_inner;
 };
 
 class FileCopyTest : public ::testing::Test {
@@ -104,14 +104,14 @@ protected:
 TEST_F(FileCopyTest, copy_replacesTheTargetWholeAndLeavesNoTempFile)
 {
     writeFile(to, "old backup, longer than nothing");
-    ASSERT_OK(copyFileReplacing(from, to));
+    ASSERT_OK(base::copyFileReplacing(from, to));
     EXPECT_EQ(readFile(to), content);
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
 
     // A missing source leaves the target as it was.
-    auto r = copyFileReplacing(dir / "absent", to);
+    auto r = base::copyFileReplacing(dir / "absent", to);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kFileAccess);
+    EXPECT_EQ(r.error().number, base::errc::kFileAccess);
     EXPECT_EQ(readFile(to), content);
 }
 
@@ -120,9 +120,10 @@ TEST_F(FileCopyTest, writeFailingHalfway_leavesTheOldTargetAndNoTempFile)
     writeFile(to, "old backup");
     for (std::size_t limit : {std::size_t{0}, std::size_t{1000}, std::size_t{100000}}) {
         SCOPED_TRACE(limit);
-        auto r = copyFileReplacing(from, to, [limit](int fd) { return std::make_unique<FailingSink>(fd, limit); });
+        auto r =
+            base::copyFileReplacing(from, to, [limit](int fd) { return std::make_unique<FailingSink>(fd, limit); });
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().number, errc::kDiskFull);
+        EXPECT_EQ(r.error().number, base::errc::kDiskFull);
         EXPECT_EQ(readFile(to), "old backup");
         EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
     }
@@ -134,7 +135,7 @@ TEST_F(FileCopyTest, leftoverTempsAndTheEngineFilesBesideThem_goWithTheNextCopy)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         writeFile(dir / ("backup.Ab3dE6g8.tmp" + std::string(suffix)), "left by a killed run");
-    ASSERT_OK(copyFileReplacing(from, to));
+    ASSERT_OK(base::copyFileReplacing(from, to));
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
 }
 
@@ -163,7 +164,8 @@ TEST_F(FileCopyTest, copy_isPrivateAndKeepsATightenedMode)
             ::chmod(to.c_str(), *c.targetMode);
         }
         unsigned tempMode = 0;
-        ASSERT_OK(copyFileReplacing(from, to, [&](int fd) { return std::make_unique<ModeSpySink>(fd, tempMode); }));
+        ASSERT_OK(
+            base::copyFileReplacing(from, to, [&](int fd) { return std::make_unique<ModeSpySink>(fd, tempMode); }));
         EXPECT_EQ(modeOf(to), c.expected);
         EXPECT_EQ(tempMode, c.expected) << "the temp file is never wider than the result";
         EXPECT_EQ(readFile(to), content);
@@ -178,7 +180,7 @@ TEST_F(FileCopyTest, write_givesTheModeAskedForAndIsPrivateByDefault)
         const char* name;
         mode_t umask;
         std::optional<unsigned> replaced; // mode of the file written over; none: a new file
-        bool userMode;                    // userModeFor(target) rather than the default
+        bool userMode;                    // base::userModeFor(target) rather than the default
         std::optional<unsigned> mode;     // named mode, when neither of the above
         unsigned expected;
     };
@@ -200,10 +202,10 @@ TEST_F(FileCopyTest, write_givesTheModeAskedForAndIsPrivateByDefault)
             writeFile(to, "old invoice");
             ::chmod(to.c_str(), *c.replaced);
         }
-        const unsigned mode = c.userMode ? userModeFor(to) : c.mode.value_or(kPrivateFileMode);
+        const unsigned mode = c.userMode ? base::userModeFor(to) : c.mode.value_or(base::kPrivateFileMode);
         unsigned tempMode = 0;
         const auto spy = [&](int fd) { return std::make_unique<ModeSpySink>(fd, tempMode); };
-        const auto written = writeFileReplacing(to, text, mode, spy);
+        const auto written = base::writeFileReplacing(to, text, mode, spy);
         ::umask(old);
         ASSERT_OK(written);
         EXPECT_EQ(modeOf(to), c.expected);
@@ -215,14 +217,15 @@ TEST_F(FileCopyTest, write_givesTheModeAskedForAndIsPrivateByDefault)
     // No mode named: private, whatever the umask and the file replaced.
     writeFile(to, "old");
     ::chmod(to.c_str(), 0666);
-    ASSERT_OK(writeFileReplacing(to, text));
+    ASSERT_OK(base::writeFileReplacing(to, text));
     EXPECT_EQ(modeOf(to), 0600u);
 
     // A write failing halfway leaves the old document whole.
-    ASSERT_OK(writeFileReplacing(to, "old invoice"));
-    auto r = writeFileReplacing(to, content, 0644, [](int fd) { return std::make_unique<FailingSink>(fd, 1000); });
+    ASSERT_OK(base::writeFileReplacing(to, "old invoice"));
+    auto r =
+        base::writeFileReplacing(to, content, 0644, [](int fd) { return std::make_unique<FailingSink>(fd, 1000); });
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kDiskFull);
+    EXPECT_EQ(r.error().number, base::errc::kDiskFull);
     EXPECT_EQ(readFile(to), "old invoice");
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
 }
@@ -240,7 +243,7 @@ TEST_F(FileCopyTest, plantedLinks_areNeverWrittenThrough)
     fs::create_symlink(victim, dir / "quarvex.111.tmp");
     fs::create_symlink(victim, to); // at the target itself: the link is replaced, not followed
 
-    ASSERT_OK(copyFileReplacing(from, to));
+    ASSERT_OK(base::copyFileReplacing(from, to));
     EXPECT_FALSE(fs::is_symlink(to));
     EXPECT_EQ(readFile(to), content);
 
@@ -279,45 +282,45 @@ TEST_F(FileCopyTest, dataFilesAndTheirCopies_arePrivate)
     EXPECT_EQ(modeOf(dir / "quarvex.111"), 0600u);
     ASSERT_OK(Database::compact(live, live, kPassword));
     EXPECT_EQ(modeOf(live), 0600u);
-    ASSERT_OK(copyFileReplacing(backup, live));
+    ASSERT_OK(base::copyFileReplacing(backup, live));
     EXPECT_EQ(modeOf(live), 0600u);
 
     // A create never goes through an existing name, a link included.
     fs::create_symlink(elsewhere / "victim", dir / "linked.db");
     auto linked = Database::create(dir / "linked.db", kPassword);
     ASSERT_FALSE(linked.ok());
-    EXPECT_EQ(linked.error().number, errc::kAlreadyExists);
+    EXPECT_EQ(linked.error().number, base::errc::kAlreadyExists);
     EXPECT_FALSE(fs::exists(elsewhere / "victim"));
 }
 
 TEST_F(FileCopyTest, privateFolder_isCreated0700AndAnOpenOneIsNarrowed)
 {
     const fs::path made = dir / "home" / "Lumenar";
-    ASSERT_OK(makePrivateFolder(made));
+    ASSERT_OK(base::makePrivateFolder(made));
     EXPECT_EQ(modeOf(made), 0700u);
-    ASSERT_OK(makePrivateFolder(made)); // already there: fine
+    ASSERT_OK(base::makePrivateFolder(made)); // already there: fine
     EXPECT_EQ(modeOf(made), 0700u);
 
     const fs::path open = dir / "open";
     fs::create_directory(open);
     ::chmod(open.c_str(), 0755);
-    ASSERT_OK(makePrivateFolder(open));
+    ASSERT_OK(base::makePrivateFolder(open));
     EXPECT_EQ(modeOf(open), 0700u);
     ::chmod(open.c_str(), 0500); // the user's own narrower choice stays
-    ASSERT_OK(makePrivateFolder(open));
+    ASSERT_OK(base::makePrivateFolder(open));
     EXPECT_EQ(modeOf(open), 0500u);
     ::chmod(open.c_str(), 0700);
 
     // A link the user made to keep the data elsewhere is followed, not changed.
     ::chmod(elsewhere.path().c_str(), 0755);
     fs::create_symlink(elsewhere.path(), dir / "linked");
-    ASSERT_OK(makePrivateFolder(dir / "linked"));
+    ASSERT_OK(base::makePrivateFolder(dir / "linked"));
     EXPECT_EQ(modeOf(elsewhere.path()), 0755u);
 
     writeFile(dir / "file", "x");
-    auto r = makePrivateFolder(dir / "file");
+    auto r = base::makePrivateFolder(dir / "file");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kFileAccess);
+    EXPECT_EQ(r.error().number, base::errc::kFileAccess);
 }
 
 // ---- a real process killed at each step of a replacement ----
@@ -350,7 +353,7 @@ protected:
     void SetUp() override
     {
         FileCopyTest::SetUp();
-        if (!faultHooksBuiltIn())
+        if (!base::faultHooksBuiltIn())
             GTEST_SKIP() << "needs a build with LUMENAR_TEST_HOOKS=ON";
     }
 };
@@ -361,12 +364,12 @@ TEST_F(CrashTest, copyKilledAtAnyStep_leavesTheOldOrTheWholeNewTarget)
         SCOPED_TRACE(p.name);
         writeFile(to, "old backup");
         ::chmod(to.c_str(), 0640);
-        ASSERT_TRUE(diesAt(p.name, [&] { return copyFileReplacing(from, to); }));
+        ASSERT_TRUE(diesAt(p.name, [&] { return base::copyFileReplacing(from, to); }));
         EXPECT_EQ(readFile(to), p.replaced ? content : "old backup");
         EXPECT_EQ(modeOf(to), p.replaced ? 0600u : 0640u);
 
         // What the dead copy left behind goes with the next copy to the same target.
-        ASSERT_OK(copyFileReplacing(from, to));
+        ASSERT_OK(base::copyFileReplacing(from, to));
         EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"live", "backup"}));
     }
 }

@@ -95,10 +95,10 @@ TEST_F(MiscRecordTest, set_storesBoundValuesTogetherOrNotAtAll)
         int error;
     };
     const Case refused[] = {
-        {"text longer than the field", MiscField::TitleB, std::string(81, 'x'), errc::kFieldTooSmall},
-        {"integer beyond 16 bits", MiscField::StrErr, std::int64_t{40000}, errc::kFieldTooSmall},
-        {"text into a number", MiscField::StrErr, std::string("1"), errc::kTypeConversion},
-        {"number into a text", MiscField::TitleB, std::int64_t{5}, errc::kTypeConversion},
+        {"text longer than the field", MiscField::TitleB, std::string(81, 'x'), base::errc::kFieldTooSmall},
+        {"integer beyond 16 bits", MiscField::StrErr, std::int64_t{40000}, base::errc::kFieldTooSmall},
+        {"text into a number", MiscField::StrErr, std::string("1"), base::errc::kTypeConversion},
+        {"number into a text", MiscField::TitleB, std::int64_t{5}, base::errc::kTypeConversion},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -147,10 +147,10 @@ TEST_F(MiscRecordTest, closedDatabase_reportsClosedAndMendsNothing)
     db.close();
     auto r = misc.set(MiscField::StrErr, std::int64_t{0});
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kObjectClosed);
+    EXPECT_EQ(r.error().number, base::errc::kObjectClosed);
     auto v = misc.value(MiscField::Last);
     ASSERT_FALSE(v.ok());
-    EXPECT_EQ(v.error().number, errc::kObjectClosed);
+    EXPECT_EQ(v.error().number, base::errc::kObjectClosed);
     EXPECT_FALSE(misc.rowRepaired());
 }
 

@@ -52,7 +52,7 @@ TEST_F(RecordSetTest, walk_visitsEveryRowInOrderWithExactCount)
     EXPECT_TRUE(empty.eof());
     auto v = empty.value("Qty");
     ASSERT_FALSE(v.ok());
-    EXPECT_EQ(v.error().number, errc::kNoCurrentRecord);
+    EXPECT_EQ(v.error().number, base::errc::kNoCurrentRecord);
 }
 
 TEST_F(RecordSetTest, findFirst_comparesTextWithoutCaseAndReportsNoMatch)
@@ -88,7 +88,7 @@ TEST_F(RecordSetTest, findFirst_comparesTextWithoutCaseAndReportsNoMatch)
     }
     auto unknown = rs.findFirst("Sise", std::string("x"));
     ASSERT_FALSE(unknown.ok());
-    EXPECT_EQ(unknown.error().number, errc::kNotInCollection);
+    EXPECT_EQ(unknown.error().number, base::errc::kNotInCollection);
 }
 
 TEST_F(RecordSetTest, addNew_writesBoundValuesAndTakesTableDefaults)
@@ -150,7 +150,7 @@ TEST_F(RecordSetTest, refusedWrite_reportsErrorAndKeepsTheRow)
         ASSERT_OK(rs.set(c.field, c.value));
         auto r = rs.update();
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().number, errc::kFieldTooSmall);
+        EXPECT_EQ(r.error().number, base::errc::kFieldTooSmall);
         EXPECT_TRUE(rs.editing()) << "the buffer stays for a correction";
         rs.cancelUpdate();
         EXPECT_EQ(rs.text("Size"), "32x40 Clear");
@@ -223,7 +223,7 @@ TEST_F(RecordSetTest, sumOrJoin_isReadOnly)
     EXPECT_EQ(sum.integer("ListTotals"), 2 + 3 + 4);
     auto r = sum.edit();
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kReadOnlyObject);
+    EXPECT_EQ(r.error().number, base::errc::kReadOnlyObject);
 
     auto distinct = openSet("SELECT DISTINCT Size FROM Panels");
     EXPECT_FALSE(distinct.updatable());
@@ -239,7 +239,7 @@ TEST_F(RecordSetTest, afterClose_readsStillWorkAndWritesReportClosed)
     ASSERT_OK(rs.set("Qty", std::int64_t{9}));
     auto r = rs.update();
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().number, errc::kObjectClosed);
+    EXPECT_EQ(r.error().number, base::errc::kObjectClosed);
     EXPECT_FALSE(rs.requery().ok());
 }
 
@@ -250,7 +250,7 @@ TEST_F(RecordSetTest, clone_sharesTheRowsWithItsOwnCurrentRecord)
     auto copy = rs.clone();
     auto atEnd = rs.clone();
     EXPECT_FALSE(copy.hasCurrent()) << "a clone starts without a current record";
-    EXPECT_EQ(copy.value("Qty").error().number, errc::kNoCurrentRecord);
+    EXPECT_EQ(copy.value("Qty").error().number, base::errc::kNoCurrentRecord);
 
     // Walking the clone leaves the original where it was.
     std::vector<std::int64_t> seen;
@@ -278,8 +278,8 @@ TEST_F(RecordSetTest, clone_sharesTheRowsWithItsOwnCurrentRecord)
     EXPECT_EQ(copy.recordCount(), 4u);
     EXPECT_FALSE(copy.hasCurrent());
     EXPECT_FALSE(copy.eof());
-    EXPECT_EQ(copy.edit().error().number, errc::kNoCurrentRecord);
-    EXPECT_EQ(copy.setBookmark(deleted).error().number, errc::kBadBookmark);
+    EXPECT_EQ(copy.edit().error().number, base::errc::kNoCurrentRecord);
+    EXPECT_EQ(copy.setBookmark(deleted).error().number, base::errc::kBadBookmark);
     copy.moveNext();
     EXPECT_EQ(copy.integer("Qty"), 3);
     copy.movePrevious();
@@ -304,7 +304,7 @@ TEST_F(RecordSetTest, unknownSource_reportsNoSuchTable)
 {
     auto rs = RecordSet::open(db, "Nothing");
     ASSERT_FALSE(rs.ok());
-    EXPECT_EQ(rs.error().number, errc::kNoSuchTable);
+    EXPECT_EQ(rs.error().number, base::errc::kNoSuchTable);
 }
 
 } // namespace

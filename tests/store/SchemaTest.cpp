@@ -229,7 +229,7 @@ TEST_F(SchemaTest, createAgain_refusesToReplaceTheLiveFile)
     const std::string before = test::readFile(live);
     auto again = CreateDataFile(dir.path(), kPassword, "1.0.1", "/home/ann/");
     ASSERT_FALSE(again.ok());
-    EXPECT_EQ(again.error().number, errc::kAlreadyExists);
+    EXPECT_EQ(again.error().number, base::errc::kAlreadyExists);
     EXPECT_EQ(test::readFile(live), before);
 }
 

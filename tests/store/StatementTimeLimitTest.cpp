@@ -9,7 +9,7 @@ namespace lumenar::test {
 namespace {
 
 using namespace std::chrono_literals;
-using store::errc::kCorrupt;
+using base::errc::kCorrupt;
 
 constexpr const char* kCounting = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ";
 

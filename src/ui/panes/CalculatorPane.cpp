@@ -1,8 +1,8 @@
 #include "ui/panes/CalculatorPane.h"
 
+#include "base/Text.h"
 #include "pricing/Money.h"
 #include "pricing/PriceEntry.h"
-#include "store/Text.h"
 #include "ui/panes/PriceFields.h"
 
 namespace lumenar::ui {
@@ -352,8 +352,8 @@ bool CalculatorPane::refusesChar(ControlId id, char ch)
 void CalculatorPane::leavePanelPrice()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && store::numericValue(s.LblSize[0]) > 5
-        && store::numericValue(s.LblSize[1]) > 5;
+    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
+        && base::numericValue(s.LblSize[1]) > 5;
     if (!sized) {
         // There is no panel to price.
         m_calc.setTxtPanel("$0.00");
@@ -361,7 +361,7 @@ void CalculatorPane::leavePanelPrice()
         return;
     }
     pricing::EntryCheck check;
-    if (store::trim(s.TxtPanel).empty())
+    if (base::trim(s.TxtPanel).empty())
         check.text = "$0.00";
     else
         check = pricing::checkEntry(pricing::PriceEntryField::PanelPrice, s.TxtPanel);
@@ -484,8 +484,8 @@ void CalculatorPane::listCommand(ListCommand c)
 void CalculatorPane::SavePanel()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && store::numericValue(s.LblSize[0]) > 5
-        && store::numericValue(s.LblSize[1]) > 5;
+    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
+        && base::numericValue(s.LblSize[1]) > 5;
     if (!sized)
         return;
     if (s.genericVentList()) {

@@ -1,7 +1,7 @@
 #include "ui/panes/CompanyPane.h"
 
+#include "base/Text.h"
 #include "documents/HeaderText.h"
-#include "store/Text.h"
 
 namespace lumenar::ui {
 
@@ -29,7 +29,7 @@ CompanyPane::CompanyPane(ControlSet& controls, WindowServices& window, calc::Cal
     }
 }
 
-store::Result<void> CompanyPane::load()
+base::Result<void> CompanyPane::load()
 {
     auto lines = m_work.companyLines();
     if (!lines)
@@ -69,7 +69,7 @@ void CompanyPane::SaveCompanyLine(int i)
 {
     const ControlId id = line(i);
     auto& text = m_lines.at(static_cast<std::size_t>(i));
-    text = store::trim(text);
+    text = base::trim(text);
     if (auto refusal = documents::companyLineRefusal(i, text)) {
         ports::Message msg;
         msg.text = *refusal;

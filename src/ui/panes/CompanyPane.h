@@ -16,7 +16,7 @@ public:
     CompanyPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, invoice::Workbench& work);
 
     // The lines as the data file holds them, when the window is built.
-    store::Result<void> load();
+    base::Result<void> load();
 
     void doubleClick(ControlId id) override;
     void gotFocus(ControlId id) override;

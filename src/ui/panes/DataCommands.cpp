@@ -7,7 +7,7 @@ namespace {
 constexpr const char* kSupport = "Please contact Orvane Software technical support for help.";
 
 // "Error 3049  description": the error as the maintenance messages name it.
-std::string errorLine(const store::DbError& e)
+std::string errorLine(const base::Error& e)
 {
     return "Error " + std::to_string(e.number) + "  " + e.message;
 }
@@ -22,14 +22,14 @@ void DataCommands::show(const std::string& text, ports::MsgIcon icon)
     m_window.showMessage(msg);
 }
 
-store::Result<void> DataCommands::reopened(const store::Result<void>& reopen)
+base::Result<void> DataCommands::reopened(const base::Result<void>& reopen)
 {
     if (!reopen)
         return reopen;
     return m_list.Reopen();
 }
 
-void DataCommands::endProgram(const store::DbError& error)
+void DataCommands::endProgram(const base::Error& error)
 {
     // Every later step would meet a closed file. Start-up checks the file and, when it
     // cannot be opened, takes the backup copy in its place.

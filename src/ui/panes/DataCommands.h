@@ -32,9 +32,9 @@ public:
 
 private:
     // The saved panels read again from the reopened file: the invoice list's Reopen step.
-    store::Result<void> reopened(const store::Result<void>& reopen);
+    base::Result<void> reopened(const base::Result<void>& reopen);
     // The file could not be opened again: the user is told, and the program ends.
-    void endProgram(const store::DbError& error);
+    void endProgram(const base::Error& error);
     void show(const std::string& text, ports::MsgIcon icon);
 
     WindowServices& m_window;

@@ -1,7 +1,7 @@
 #include "ui/panes/HeaderPane.h"
 
+#include "base/Text.h"
 #include "documents/HeaderText.h"
-#include "store/Text.h"
 
 namespace lumenar::ui {
 
@@ -214,7 +214,7 @@ void HeaderPane::comboSelect(ControlId id, int index)
     if (id != C::CmbInfo || index < 0 || index >= static_cast<int>(std::size(kTypes)))
         return;
     // ApplyInvoiceType.
-    m_header.type = store::trim(kTypes[index]);
+    m_header.type = base::trim(kTypes[index]);
     m_typeIndex = index;
     if (!window().windowVisible())
         return;
@@ -241,7 +241,7 @@ void HeaderPane::lostFocus(ControlId id)
         return;
     if (m_calc.state().Routing == calc::KeyRouting::TextField)
         m_calc.setKeyRouting(calc::KeyRouting::Keypad);
-    field(id) = store::trim(field(id));
+    field(id) = base::trim(field(id));
     window().selectText(id, 0, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/panes/InvoicePane.h"
 
+#include "base/Text.h"
 #include "pricing/PriceEntry.h"
-#include "store/Text.h"
 #include "ui/panes/PriceFields.h"
 
 #include <algorithm>
@@ -153,7 +153,7 @@ void InvoicePane::presentTotals()
     auto& depositLine = ctl(C::LblInv_10);
     depositLine.text = m_totals.depositCaption();
     depositLine.tooltip =
-        store::equalsNoCase(m_totals.depositCaption(), "Deposit") ? " Change to Discount " : " Change to Deposit ";
+        base::equalsNoCase(m_totals.depositCaption(), "Deposit") ? " Change to Discount " : " Change to Deposit ";
     // Deducted taxes grey the tax line out; it still shows what the tax would be.
     auto& taxCaption = ctl(C::LblInv_7);
     taxCaption.enabled = m_totals.taxesIncluded();
@@ -168,7 +168,7 @@ void InvoicePane::presentTotals()
     // neighbours.
     for (ControlId id : {C::LblAmt_0, C::LblAmt_1, C::LblAmt_2, C::LblAmtx}) {
         auto& label = ctl(id);
-        const std::string trimmed = store::trim(label.text);
+        const std::string trimmed = base::trim(label.text);
         const bool isLong = trimmed.size() > 15;
         if (isLong)
             label.tooltip = " " + trimmed + " ";
@@ -191,7 +191,7 @@ void InvoicePane::presentTotals()
     ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
-void InvoicePane::report(const store::Result<void>& r)
+void InvoicePane::report(const base::Result<void>& r)
 {
     if (!r)
         window().reportFailure(r.error());
@@ -379,7 +379,7 @@ void InvoicePane::mouseDown(ControlId id, const MouseEvent&)
     const bool amount = id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx;
     if (!amount || m_calc.state().ChkTimeOut == 1)
         return;
-    if (store::trim(controls().at(id).text).size() > 15) {
+    if (base::trim(controls().at(id).text).size() > 15) {
         // The wide list would cover the amount being read.
         m_wide = false;
         m_opened = id;
@@ -574,7 +574,7 @@ void InvoicePane::NewInvoice()
     m_list.unselectAll();
 }
 
-void InvoicePane::documentFailed(const store::DbError& error, const std::string& what)
+void InvoicePane::documentFailed(const base::Error& error, const std::string& what)
 {
     ports::Message msg;
     msg.icon = ports::MsgIcon::Warning;
@@ -656,7 +656,7 @@ void InvoicePane::menuClick(MenuItemId item)
     if (item.menu == MenuId::MnuCalc_6) {
         // The form the menu was last given decides.
         const auto& messages = controls().menu(MenuId::MnuCalc_6);
-        const std::string caption = store::trim(messages.items[0].caption);
+        const std::string caption = base::trim(messages.items[0].caption);
         if (caption == "Invoice List Empty")
             return;
         if (caption == "Open Text File") {

@@ -70,10 +70,10 @@ private:
     void BrowseTextFiles();
     void Comments();
     // A document's failure: "Error: " number, its description and what could not be done.
-    void documentFailed(const store::DbError& error, const std::string& what);
+    void documentFailed(const base::Error& error, const std::string& what);
     void presentTotals();
     // A totals step the file refused is shown.
-    void report(const store::Result<void>& r);
+    void report(const base::Result<void>& r);
     // Leaving the labor line's amount (TxtLbr) or the deposit (TxtDeposit).
     void leaveAmount(ControlId id);
     std::string amountField(ControlId id) const;

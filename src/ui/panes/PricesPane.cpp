@@ -1,9 +1,9 @@
 #include "ui/panes/PricesPane.h"
 
+#include "base/Text.h"
 #include "calc/Vents.h"
 #include "pricing/PriceEntry.h"
 #include "pricing/VentClasses.h"
-#include "store/Text.h"
 #include "ui/panes/PriceFields.h"
 
 #include <algorithm>
@@ -354,7 +354,7 @@ void PricesPane::leavePrice(int index)
         cancelVentPriceEdit();
     m_calc.setTxtPrice(index, check.text);
     bool changed = false;
-    if (!store::equalsNoCase(stored, check.text)) {
+    if (!base::equalsNoCase(stored, check.text)) {
         if (auto r = m_lists.storePrices({item}, check.value); !r) {
             storeFailure(
                 field, r.error(), [&](const std::string& t) { m_calc.setTxtPrice(index, t); }, stored);
@@ -468,7 +468,7 @@ void PricesPane::repriceAfterEntry(calc::PriceMode mode, bool changed)
     }
 }
 
-void PricesPane::storeFailure(ControlId field, const store::DbError& error,
+void PricesPane::storeFailure(ControlId field, const base::Error& error,
                               const std::function<void(const std::string&)>& setText, const std::string& stored)
 {
     // The value could not be written: the user is told, and the field shows what the file
@@ -553,7 +553,7 @@ std::string PricesPane::cellText(const pricing::PriceLists::Cell& cell) const
     return cell.price ? pricing::formatPrice(*cell.price) : kZero;
 }
 
-void PricesPane::databaseFailure(const store::DbError& error)
+void PricesPane::databaseFailure(const base::Error& error)
 {
     ports::Message msg;
     msg.icon = ports::MsgIcon::Warning;
@@ -587,8 +587,8 @@ void PricesPane::setChkVentInc(int value)
 bool PricesPane::sizesAbove5() const
 {
     const auto& s = m_calc.state();
-    return !s.LblSize[0].empty() && !s.LblSize[1].empty() && store::numericValue(s.LblSize[0]) > 5
-        && store::numericValue(s.LblSize[1]) > 5;
+    return !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
+        && base::numericValue(s.LblSize[1]) > 5;
 }
 
 // ---- vent-price editor ----------------------------------------------------------------
@@ -602,8 +602,8 @@ void PricesPane::selectVentClassOfPanel()
     int option = 2;
     if (!s.genericVentList() && s.Style == calc::PanelStyle::Vent && s.CmbVentIndex >= 0
         && s.CmbVentIndex < static_cast<int>(s.CmbVentItems.size()))
-        option = calc::VentOption(store::trim(s.CmbVentItems[s.CmbVentIndex]));
-    else if (store::isDigits(m_optVent0Caption, 1))
+        option = calc::VentOption(base::trim(s.CmbVentItems[s.CmbVentIndex]));
+    else if (base::isDigits(m_optVent0Caption, 1))
         option = std::stoi(m_optVent0Caption);
     if (option < 1 || option > 8)
         option = 2;
@@ -642,7 +642,7 @@ void PricesPane::toggleVentEntry(int index)
     list.marked[index] = !list.marked[index];
     list.selected = index;
     const std::string price = m_lists.ventPriceText(pricing::ventItemOfEntry(list.items[index]));
-    if (!store::isDigits(m_selectedVents, 3))
+    if (!base::isDigits(m_selectedVents, 3))
         m_selectedVents = "0";
     int count = std::stoi(m_selectedVents);
     if (list.marked[index]) {
@@ -697,7 +697,7 @@ void PricesPane::clearVentEdit()
 
 void PricesPane::SaveVentPrices()
 {
-    if (store::trim(m_ventPrice).empty())
+    if (base::trim(m_ventPrice).empty())
         m_ventPrice = kZero;
     const auto& s = m_calc.state();
     auto& list = ctl(C::List1);
@@ -707,10 +707,10 @@ void PricesPane::SaveVentPrices()
         if (!list.marked[i])
             continue;
         const std::string item = pricing::ventItemOfEntry(list.items[i]);
-        if (!store::equalsNoCase(m_lists.ventPriceText(item), m_ventPrice))
+        if (!base::equalsNoCase(m_lists.ventPriceText(item), m_ventPrice))
             changed.push_back(item);
         list.marked[i] = false;
-        if (!s.LblBlk[4].empty() && store::trim(list.items[i]) == s.LblBlk[4])
+        if (!s.LblBlk[4].empty() && base::trim(list.items[i]) == s.LblBlk[4])
             currentVentSaved = true;
     }
     // All the class's new prices are written together or not at all.
@@ -718,7 +718,7 @@ void PricesPane::SaveVentPrices()
     if (!changed.empty()) {
         const auto amount = pricing::ParseMoney(m_ventPrice);
         auto r = amount ? m_lists.storePrices(changed, *amount)
-                        : store::Result<void>(store::DbError{store::errc::kTypeConversion, "Type mismatch"});
+                        : base::Result<void>(base::Error{base::errc::kTypeConversion, "Type mismatch"});
         if (r) {
             stored = true;
         } else {

@@ -78,8 +78,8 @@ private:
     void repriceAfterEntry(calc::PriceMode mode, bool changed);
     // A value the data file refused to store: the message, the stored value back, the
     // focus back in the field.
-    void storeFailure(ControlId field, const store::DbError& error,
-                      const std::function<void(const std::string&)>& setText, const std::string& stored);
+    void storeFailure(ControlId field, const base::Error& error, const std::function<void(const std::string&)>& setText,
+                      const std::string& stored);
     void selectVentClassOfPanel();
     void toggleVentEntry(int index);
     void selectAllVents();
@@ -91,7 +91,7 @@ private:
     void focusIfVisible(ControlId id);
     bool sizesAbove5() const;
     std::string cellText(const pricing::PriceLists::Cell& cell) const;
-    void databaseFailure(const store::DbError& error);
+    void databaseFailure(const base::Error& error);
 
     calc::Calculator& m_calc;
     pricing::PriceLists& m_lists;

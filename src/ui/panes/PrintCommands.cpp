@@ -1,6 +1,6 @@
 #include "ui/panes/PrintCommands.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 namespace lumenar::ui {
 
@@ -29,7 +29,7 @@ private:
 
 std::string PrintCommands::ask(const std::string& prompt, const std::string& proposed)
 {
-    return store::trim(m_window.input(prompt, "Lumenar", proposed).value_or(""));
+    return base::trim(m_window.input(prompt, "Lumenar", proposed).value_or(""));
 }
 
 void PrintCommands::PrintFont()

@@ -1,8 +1,8 @@
 #include "ui/panes/ToolsPane.h"
 
+#include "base/Text.h"
 #include "documents/Patterns.h"
 #include "store/MiscRecord.h"
-#include "store/Text.h"
 
 #include <array>
 #include <optional>
@@ -213,7 +213,7 @@ void ToolsPane::run(ToolCommand command)
     }
 }
 
-store::Result<void> ToolsPane::FillPatternList()
+base::Result<void> ToolsPane::FillPatternList()
 {
     auto names = documents::FillPatternList(m_services.dataFile.paths().programFolder, m_db);
     if (!names)
@@ -324,7 +324,7 @@ void ToolsPane::startVellumor()
                                    "Available at "
             + std::string(kVendorSite);
         const auto answer = window().input(prompt, "Orvane Software", paths.driveRoot + "Vellumor");
-        const std::string folder = answer ? store::trim(*answer) : std::string();
+        const std::string folder = answer ? base::trim(*answer) : std::string();
         if (folder.empty())
             return;
         launch = startVellumorIn(folder);

@@ -74,7 +74,7 @@ public:
     void present() override;
 
     // The pattern chooser from the data file's names, as the window starts.
-    store::Result<void> FillPatternList();
+    base::Result<void> FillPatternList();
     // Runs a tool command after the common guard.
     void run(ToolCommand command);
     // Opens the vendor's web site (the menu's "Web" and the About pane's address run it

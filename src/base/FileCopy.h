@@ -11,7 +11,7 @@
 // Writes go through FileSink so that a test can make one fail halfway. POSIX; no Qt.
 #pragma once
 
-#include "store/DbError.h"
+#include "base/Result.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -19,7 +19,7 @@
 #include <memory>
 #include <string_view>
 
-namespace lumenar::store {
+namespace lumenar::base {
 
 // Owner read and write: the widest mode any data file or copy gets.
 inline constexpr unsigned kPrivateFileMode = 0600;
@@ -139,4 +139,4 @@ void faultPoint(std::string_view phase, const std::filesystem::path& target);
 // Whether this build honours LUMENAR_TEST_FAULT.
 bool faultHooksBuiltIn();
 
-} // namespace lumenar::store
+} // namespace lumenar::base

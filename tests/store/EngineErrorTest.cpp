@@ -1,4 +1,4 @@
-#include "store/DbError.h"
+#include "store/EngineError.h"
 #include "store/Sqlite.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ bool isEngineRange(int n)
 
 // What start-up does with a number: 3051 and the engine range 2440 to 3660 restore from the
 // backup copy, 70 and 75 say the file is in use, anything else is an unexpected error.
-TEST(DbError, resultCodes_mapToTheNumbersStartUpActsOn)
+TEST(EngineError, resultCodes_mapToTheNumbersStartUpActsOn)
 {
     enum class Kind { Exactly, EngineRange, OutsideEngineRange };
     struct Case {
@@ -68,7 +68,7 @@ TEST(DbError, resultCodes_mapToTheNumbersStartUpActsOn)
     }
 }
 
-TEST(DbError, damageAndLocking_fallInTheEngineRangeWithDistinctNumbers)
+TEST(EngineError, damageAndLocking_fallInTheEngineRangeWithDistinctNumbers)
 {
     const int notADb = errorNumberForResultCode(SQLITE_NOTADB);
     const int corrupt = errorNumberForResultCode(SQLITE_CORRUPT);
@@ -80,15 +80,6 @@ TEST(DbError, damageAndLocking_fallInTheEngineRangeWithDistinctNumbers)
     EXPECT_NE(notADb, corrupt);
     EXPECT_NE(notADb, locked);
     EXPECT_NE(corrupt, locked);
-}
-
-TEST(DbError, systemErrors_mapToPermissionDiskFullOrFileAccess)
-{
-    EXPECT_EQ(errorNumberForSystemError(std::make_error_code(std::errc::permission_denied)), 70);
-    EXPECT_EQ(errorNumberForSystemError(std::make_error_code(std::errc::read_only_file_system)), 70);
-    EXPECT_EQ(errorNumberForSystemError(std::make_error_code(std::errc::no_space_on_device)), errc::kDiskFull);
-    EXPECT_EQ(errorNumberForSystemError(std::make_error_code(std::errc::no_such_file_or_directory)), 75);
-    EXPECT_EQ(errorNumberForSystemError(std::make_error_code(std::errc::io_error)), 75);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Numbered errors of the data store and the small Result type that carries them.
-// No engine header here: the mapping takes the engine's result code as a plain int.
+// The program's numbered errors and the small Result type that carries them, for every
+// folder: the data file, the files the user edits, the documents.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +9,16 @@
 #include <utility>
 #include <variant>
 
-namespace lumenar::store {
+namespace lumenar::base {
 
 // A failure as callers act on it: `number` is what start-up dispatches on, `message` the
 // engine's or the system's own text. Never holds the password.
-struct DbError {
+struct Error {
     int number = 0;
     std::string message;
 };
 
-// The numbers the store reports. Start-up treats 3051 as "in use elsewhere", the other
+// The numbers the program reports. Start-up treats 3051 as "in use elsewhere", the other
 // numbers from 2440 to 3660 as a damaged or unreadable file (restore from the backup
 // copy), and 70 and 75 as file access problems. Conditions that say nothing about the
 // file itself (a full disk, no memory) are deliberately outside 2440..3660, so that they
@@ -50,16 +50,13 @@ inline constexpr int kNotADatabase = 3343; // not a database, or the wrong passw
 inline constexpr int kTypeConversion = 3421;
 } // namespace errc
 
-// The single table from engine result codes (primary or extended) to error numbers.
-int errorNumberForResultCode(int resultCode);
-
 // The number for a failed file-system call (copy, rename, remove).
 int errorNumberForSystemError(std::error_code ec);
 
-DbError fileError(std::error_code ec, const std::string& what);
+Error fileError(std::error_code ec, const std::string& what);
 
-// A value or the DbError that prevented it. [[nodiscard]] because the store never shows
-// a failure itself: the caller must look.
+// A value or the Error that prevented it. [[nodiscard]] because the code that meets a
+// failure never shows it itself: the caller must look.
 template <class T>
 class [[nodiscard]] Result {
 public:
@@ -67,7 +64,7 @@ public:
         : m_v(std::in_place_index<0>, std::move(value))
     {
     }
-    Result(DbError error)
+    Result(Error error)
         : m_v(std::in_place_index<1>, std::move(error))
     {
     }
@@ -83,27 +80,27 @@ public:
     T& operator*() { return std::get<0>(m_v); }
     const T& operator*() const { return std::get<0>(m_v); }
 
-    const DbError& error() const { return std::get<1>(m_v); }
+    const Error& error() const { return std::get<1>(m_v); }
 
 private:
-    std::variant<T, DbError> m_v;
+    std::variant<T, Error> m_v;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(DbError error)
+    Result(Error error)
         : m_error(std::move(error))
     {
     }
 
     bool ok() const { return !m_error; }
     explicit operator bool() const { return ok(); }
-    const DbError& error() const { return *m_error; }
+    const Error& error() const { return *m_error; }
 
 private:
-    std::optional<DbError> m_error;
+    std::optional<Error> m_error;
 };
 
-} // namespace lumenar::store
+} // namespace lumenar::base

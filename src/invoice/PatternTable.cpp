@@ -1,10 +1,10 @@
-#include "calc/PatternTable.h"
+#include "invoice/PatternTable.h"
 
-namespace lumenar::calc {
+namespace lumenar::invoice {
 
 namespace {
 
-store::Result<std::vector<std::string>> namesOf(store::Database& db, const char* sql)
+base::Result<std::vector<std::string>> namesOf(store::Database& db, const char* sql)
 {
     auto rows = db.query(sql);
     if (!rows)
@@ -17,17 +17,17 @@ store::Result<std::vector<std::string>> namesOf(store::Database& db, const char*
 
 } // namespace
 
-store::Result<std::vector<std::string>> PatternTable::names() const
+base::Result<std::vector<std::string>> PatternTable::names() const
 {
     return namesOf(m_db, "SELECT PName FROM Patterns ORDER BY Position ASC");
 }
 
-store::Result<std::vector<std::string>> PatternTable::listedNames() const
+base::Result<std::vector<std::string>> PatternTable::listedNames() const
 {
     return namesOf(m_db, "SELECT PName FROM Patterns WHERE PName <> '' ORDER BY Position ASC, rowid ASC");
 }
 
-store::Result<std::vector<PatternTable::Row>> PatternTable::listedRows() const
+base::Result<std::vector<PatternTable::Row>> PatternTable::listedRows() const
 {
     auto rows = m_db.query("SELECT rowid, PName FROM Patterns WHERE PName <> '' ORDER BY Position ASC, rowid ASC");
     if (!rows)
@@ -38,7 +38,7 @@ store::Result<std::vector<PatternTable::Row>> PatternTable::listedRows() const
     return out;
 }
 
-store::Result<void> PatternTable::place(const std::vector<std::int64_t>& ids)
+base::Result<void> PatternTable::place(const std::vector<std::int64_t>& ids)
 {
     auto txn = m_db.transaction();
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -50,13 +50,13 @@ store::Result<void> PatternTable::place(const std::vector<std::int64_t>& ids)
     return txn.commit();
 }
 
-store::Result<void> PatternTable::add(const std::string& name, int position)
+base::Result<void> PatternTable::add(const std::string& name, int position)
 {
     return m_db.execute("INSERT INTO Patterns (PName, Position) VALUES (?1, ?2)",
                         {name, static_cast<std::int64_t>(position)});
 }
 
-store::Result<void> PatternTable::replaceAll(const std::vector<std::string>& names)
+base::Result<void> PatternTable::replaceAll(const std::vector<std::string>& names)
 {
     auto txn = m_db.transaction();
     if (auto r = m_db.execute("DELETE FROM Patterns"); !r)
@@ -70,4 +70,4 @@ store::Result<void> PatternTable::replaceAll(const std::vector<std::string>& nam
     return txn.commit();
 }
 
-} // namespace lumenar::calc
+} // namespace lumenar::invoice

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lumenar::calc {
+namespace lumenar::invoice {
 
 class PatternTable {
 public:
@@ -17,25 +17,25 @@ public:
     }
 
     // Every pattern name in list order (by Position).
-    store::Result<std::vector<std::string>> names() const;
+    base::Result<std::vector<std::string>> names() const;
     // The names that are not empty, in list order: what the patterns file lists.
-    store::Result<std::vector<std::string>> listedNames() const;
+    base::Result<std::vector<std::string>> listedNames() const;
     // Adds a name at `position` (the end of the list).
-    store::Result<void> add(const std::string& name, int position);
+    base::Result<void> add(const std::string& name, int position);
     // The rows whose name is not empty, in list order, each with its row id.
     struct Row {
         std::int64_t id = 0;
         std::string name;
     };
-    store::Result<std::vector<Row>> listedRows() const;
+    base::Result<std::vector<Row>> listedRows() const;
     // Puts the rows `ids` at positions 0, 1, ... in their order, in one transaction.
-    store::Result<void> place(const std::vector<std::int64_t>& ids);
+    base::Result<void> place(const std::vector<std::int64_t>& ids);
     // Makes the table hold exactly `names`, at positions 0, 1, ... in their order, in one
     // transaction: on failure the table is as it was.
-    store::Result<void> replaceAll(const std::vector<std::string>& names);
+    base::Result<void> replaceAll(const std::vector<std::string>& names);
 
 private:
     store::Database& m_db;
 };
 
-} // namespace lumenar::calc
+} // namespace lumenar::invoice

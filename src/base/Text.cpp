@@ -1,11 +1,11 @@
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 
-namespace lumenar::store {
+namespace lumenar::base {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool isDigits(std::string_view s, int maxDigits)
     return matchesDigitsThen(s, "", 1, maxDigits);
 }
 
-} // namespace lumenar::store
+} // namespace lumenar::base

@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "store/Text.h"
+#include "base/Text.h"
 
 #include <set>
 #include <utility>
@@ -10,7 +10,7 @@ namespace {
 
 using test::StoreTest;
 
-// The file compares texts with COLLATE NOCASE; a find in memory must call the same texts
+// The data file compares texts with COLLATE NOCASE; a find in memory must call the same texts
 // equal, whatever the process locale, or a record found by SQL is missed by a find.
 TEST_F(StoreTest, equalsNoCase_agreesWithTheFileForEveryByte)
 {
@@ -32,16 +32,16 @@ TEST_F(StoreTest, equalsNoCase_agreesWithTheFileForEveryByte)
         for (int b = 1; b < 256; ++b) {
             const std::string sa(1, static_cast<char>(a));
             const std::string sb(1, static_cast<char>(b));
-            if (a != b && equalsNoCase(sa, sb))
+            if (a != b && base::equalsNoCase(sa, sb))
                 byCore.emplace(sa, sb);
         }
     }
     EXPECT_EQ(byCore.size(), 52u); // a/A .. z/Z, both ways round
     EXPECT_EQ(byCore, byFile);
 
-    EXPECT_TRUE(equalsNoCase("Price List - 1", "PRICE list - 1"));
-    EXPECT_FALSE(equalsNoCase("Wave", "Waves"));
-    EXPECT_EQ(toUpperAscii("48x48 vent \xe9"), "48X48 VENT \xe9");
+    EXPECT_TRUE(base::equalsNoCase("Price List - 1", "PRICE list - 1"));
+    EXPECT_FALSE(base::equalsNoCase("Wave", "Waves"));
+    EXPECT_EQ(base::toUpperAscii("48x48 vent \xe9"), "48X48 VENT \xe9");
 }
 
 } // namespace

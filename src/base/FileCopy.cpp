@@ -1,4 +1,4 @@
-#include "store/FileCopy.h"
+#include "base/FileCopy.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace lumenar::store {
+namespace lumenar::base {
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ std::error_code lastErrno()
     return {errno ? errno : EIO, std::generic_category()};
 }
 
-DbError errnoError(const std::string& what)
+Error errnoError(const std::string& what)
 {
     return fileError(lastErrno(), what);
 }
@@ -182,11 +182,11 @@ Result<void> makePrivateFolder(const fs::path& folder)
     if (S_ISLNK(st.st_mode)) {
         // The user's own redirection: the folder behind it is theirs to set.
         if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return DbError{errc::kFileAccess, "not a folder: " + folder.string()};
+            return Error{errc::kFileAccess, "not a folder: " + folder.string()};
         return {};
     }
     if (!S_ISDIR(st.st_mode))
-        return DbError{errc::kFileAccess, "not a folder: " + folder.string()};
+        return Error{errc::kFileAccess, "not a folder: " + folder.string()};
     if (st.st_uid != ::geteuid())
         return {};
     const mode_t tightened = st.st_mode & 0700;
@@ -253,7 +253,7 @@ Result<TempFile> TempFile::create(const fs::path& target, unsigned mode)
         faultPoint("temp-created", target);
         return tmp;
     }
-    return DbError{errc::kFileAccess, "no free temporary name beside " + target.string()};
+    return Error{errc::kFileAccess, "no free temporary name beside " + target.string()};
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
@@ -293,9 +293,9 @@ Result<void> TempFile::closeDescriptor()
 Result<void> TempFile::commit()
 {
     if (m_done)
-        return DbError{errc::kFileAccess, "the temporary file is gone: " + m_path.string()};
+        return Error{errc::kFileAccess, "the temporary file is gone: " + m_path.string()};
     auto fail = [&](const std::string& what) -> Result<void> {
-        DbError e = errnoError(what);
+        Error e = errnoError(what);
         discard();
         return e;
     };
@@ -405,4 +405,4 @@ void faultPoint([[maybe_unused]] std::string_view phase, [[maybe_unused]] const 
 #endif
 }
 
-} // namespace lumenar::store
+} // namespace lumenar::base

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumenar::store {
+namespace lumenar::base {
 
 constexpr char toLowerAscii(char c)
 {
@@ -64,4 +64,4 @@ bool matchesDigitsThen(std::string_view s, std::string_view tail, int minDigits 
 // True when s is 1 to maxDigits decimal digits and nothing else.
 bool isDigits(std::string_view s, int maxDigits = 3);
 
-} // namespace lumenar::store
+} // namespace lumenar::base
