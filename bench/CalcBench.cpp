@@ -64,7 +64,7 @@ void BM_SolveAndApplyVent(benchmark::State& state)
             calc.setSizes(w, h);
             calc.ClearResults(); // back to the generic list, no key
             calc.SolveLayout();
-            benchmark::DoNotOptimize(s.LblVent4x8);
+            benchmark::DoNotOptimize(s.layout.vented.b4x8);
         }
     }
     state.counters["per_panel"] = benchmark::Counter(

@@ -582,9 +582,8 @@ void Calculator::reset(bool full)
         m_s.LblWH[2].clear();
     }
     m_s.TxtPanel = m_s.LblTax = m_s.LblTotal = m_s.TxtPrice[4] = m_s.Label1_18 = "$0.00";
-    for (int i = 0; i < 4; ++i)
-        m_s.LblBlk[i] = "0";
-    m_s.LblBlk[4].clear();
+    m_s.QuantityBlocks = {};
+    m_s.PricedVent.clear();
 
     m_s.PanelKey.clear();
     m_s.PriceOutOfDate = false;
@@ -628,7 +627,8 @@ void Calculator::SolveLayout()
     solveBlocks(m_s);
 
     if (m_s.PanelKey.empty()) {
-        std::string vent = m_s.VentList1.empty() ? std::string() : ventListEntry(m_s.VentList1.front()).first;
+        const auto& vents = m_s.layout.vents;
+        const std::string vent = vents.empty() ? std::string() : vents.front().text();
         std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + styleText(m_s.Style);
         if (m_s.Style == PanelStyle::Vent)
             key += " (" + vent + ")";
@@ -683,14 +683,14 @@ void Calculator::onCmbVentChoice()
         return;
 
     const std::string text = trim(m_s.CmbVentItems[idx]);
-    if (text != m_s.LblBlk[4] && !m_s.genericVentList() && m_s.CmbVentItems.size() > 1) {
+    if (text != m_s.PricedVent && !m_s.genericVentList() && m_s.CmbVentItems.size() > 1) {
         if (idx >= 1) {
-            m_s.LblVent = m_s.LblBlk[4] = text;
+            m_s.LblVent = m_s.PricedVent = text;
             ApplyVent();
-            m_s.TxtPrice[4] = m_pricer.ventPriceText(m_s.LblBlk[4] + "V");
+            m_s.TxtPrice[4] = m_pricer.ventPriceText(m_s.PricedVent + "V");
         } else {
             m_s.LblVent.clear();
-            m_s.LblBlk[4].clear();
+            m_s.PricedVent.clear();
             m_s.TxtPrice[4] = "$0.00";
         }
         if (m_s.ChkList == ListCheck::Idle) {
@@ -820,8 +820,7 @@ void Calculator::setPriceTexts(const std::string& panel, const std::string& tax,
 
 void Calculator::applyPrice(const PriceDisplays& d)
 {
-    for (int i = 0; i < 4; ++i)
-        m_s.LblBlk[i] = d.blocks[i];
+    m_s.QuantityBlocks = d.blocks;
     if (d.quantity)
         setLblQty(*d.quantity);
     if (d.panel)

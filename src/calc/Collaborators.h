@@ -3,6 +3,7 @@
 // services. The calculator never reaches into any of them beyond these calls.
 #pragma once
 
+#include "calc/PanelState.h"
 #include "ports/Dialogs.h"
 
 #include <array>
@@ -28,7 +29,7 @@ enum class TotalsStep {
 
 // What pricing the current panel shows in the calculator pane.
 struct PriceDisplays {
-    std::array<std::string, 4> blocks; // LblBlk(0..3): blocks of each size for the quantity
+    BlockCounts<long long> blocks; // LblBlk(0..3): blocks of each size for the quantity
     // Unset when the step leaves the field as it is.
     std::optional<std::string> panel;                               // TxtPanel
     std::optional<std::string> computed;                            // Label1(18)

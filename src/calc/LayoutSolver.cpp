@@ -3,18 +3,12 @@
 #include "base/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 namespace lumenar::calc {
 
 namespace {
-
-struct WidthEntry {
-    int w; // vent width in inches
-    int k; // half blocks per vent row that centre it
-};
 
 // Takes 6-inch blocks off x, one per try, until the rest is whole 8-inch blocks. Gives up
 // after seven tries (only layout sizes 4 and 10 get there, and callers refuse those).
@@ -31,7 +25,7 @@ bool searchEights(int& x, BlockSplit& s)
     return false;
 }
 
-std::vector<WidthEntry> widthEntries(const BlockSplit& width)
+std::vector<VentWidth> widthEntries(const BlockSplit& width)
 {
     const int a6 = width.n6;
     const int a8 = width.n8;
@@ -83,16 +77,6 @@ std::vector<WidthEntry> widthEntries(const BlockSplit& width)
     }
 }
 
-std::string ventText(int w, int h)
-{
-    return std::to_string(w) + "x" + std::to_string(h);
-}
-
-std::string listEntry(const std::string& vent, int n)
-{
-    return vent + "     " + std::to_string(n);
-}
-
 int toInt(const std::string& s)
 {
     return static_cast<int>(base::numericValue(s));
@@ -136,12 +120,9 @@ BlockSplit splitHeight(int layoutHeight)
     return s;
 }
 
-std::vector<std::string> ventWidths(const BlockSplit& width)
+std::vector<VentWidth> ventWidths(const BlockSplit& width)
 {
-    std::vector<std::string> out;
-    for (const auto& e : widthEntries(width))
-        out.push_back(std::to_string(e.w) + "  " + std::to_string(e.k));
-    return out;
+    return widthEntries(width);
 }
 
 std::vector<int> ventHeights(const BlockSplit& height)
@@ -162,42 +143,26 @@ std::vector<int> ventHeights(const BlockSplit& height)
 
 void solveBlocks(PanelState& p)
 {
-    p.LblBlkNum = {"0", "0", "0", "0"};
-    p.LblVentSize.fill("");
-    p.VentList0.clear();
-    p.VentList1.clear();
-    p.Lbl8x8 = p.Lbl6x8 = p.Lbl6x6 = p.Lbl4x8 = "0";
-    p.LblVent8x8 = p.LblVent6x8 = p.LblVent6x6 = p.LblVent4x8 = "0";
+    Layout& l = p.layout;
+    l = Layout{};
+    l.across = splitWidth(toInt(p.LblSz[0]));
+    l.up = splitHeight(toInt(p.LblSz[1]));
+    const int a8 = l.across.n8, a6 = l.across.n6, u8 = l.up.n8, u6 = l.up.n6;
 
-    const BlockSplit across = splitWidth(toInt(p.LblSz[0]));
-    const BlockSplit up = splitHeight(toInt(p.LblSz[1]));
-    const int a8 = across.n8, a6 = across.n6, u8 = up.n8, u6 = up.n6;
-
-    p.LblBlkNum = {std::to_string(a8), std::to_string(u8), std::to_string(a6), std::to_string(u6)};
     const int n8x8 = a8 * u8;
-    p.Lbl8x8 = std::to_string(n8x8);
-    p.Lbl6x8 = std::to_string(a6 * u8 + u6 * a8);
-    p.Lbl6x6 = std::to_string(a6 * u6);
-    p.Lbl4x8 = "0";
-    p.LblVent8x8 = p.Lbl8x8;
-    p.LblVent6x8 = p.Lbl6x8;
-    p.LblVent6x6 = p.Lbl6x6;
-    p.LblVent4x8 = p.Lbl4x8;
+    l.solid = {n8x8, a6 * u8 + u6 * a8, a6 * u6, 0};
+    l.vented = l.solid;
 
-    const auto widths = widthEntries(across);
-    p.VentList0 = ventWidths(across);
+    l.widths = widthEntries(l.across);
+    l.ventHeights = ventHeights(l.up);
 
-    const auto heights = ventHeights(up);
-    for (size_t i = 0; i < heights.size() && i < p.LblVentSize.size(); ++i)
-        p.LblVentSize[i] = std::to_string(heights[i]);
-
-    for (int h : heights) {
+    for (int h : l.ventHeights) {
         const bool eightRows = h == 8 || h == 16 || h == 24;
-        for (const auto& e : widths) {
+        for (const auto& e : l.widths) {
             // A vent with a 6-inch row is never set off-centre.
             if (!eightRows && e.k != 0)
                 continue;
-            p.VentList1.push_back(listEntry(ventText(e.w, h), eightRows ? e.k * h / 8 : 0));
+            l.vents.push_back({e.w, h, eightRows ? e.k * h / 8 : 0});
         }
     }
 
@@ -205,29 +170,28 @@ void solveBlocks(PanelState& p)
     // laid flat above or below each of its 8-inch columns.
     if (n8x8 == 0 && (u6 == 2 || u6 == 3)) {
         struct Extra {
-            const char* vent;
-            int n;
+            VentFit vent;
             int minA8;
             int pos3; // position with three 6-inch rows
             int pos2; // position with two
         };
-        static const Extra groupA[] = {{"16x8", 2, 2, 0, 2}, {"32x8", 4, 4, 3, 3}};
-        static const Extra groupB[] = {{"24x8", 3, 3, 0, 2}, {"8x8", 1, 1, 3, 2}};
+        static const Extra groupA[] = {{{16, 8, 2}, 2, 0, 2}, {{32, 8, 4}, 4, 3, 3}};
+        static const Extra groupB[] = {{{24, 8, 3}, 3, 0, 2}, {{8, 8, 1}, 1, 3, 2}};
         const char group = sixteenthGroup(p.LblSize[0]);
         const Extra* first = group == 'A' ? groupA : group == 'B' ? groupB : nullptr;
         for (int i = 0; first && i < 2; ++i) {
             const Extra& x = first[i];
             if (a8 < x.minA8)
                 continue;
-            const size_t pos = std::min<size_t>(u6 == 3 ? x.pos3 : x.pos2, p.VentList1.size());
-            p.VentList1.insert(p.VentList1.begin() + static_cast<std::ptrdiff_t>(pos), listEntry(x.vent, x.n));
+            const size_t pos = std::min<size_t>(u6 == 3 ? x.pos3 : x.pos2, l.vents.size());
+            l.vents.insert(l.vents.begin() + static_cast<std::ptrdiff_t>(pos), x.vent);
         }
     }
 
     p.CmbVentItems.assign(1, " Solid");
-    p.CmbVentItems.reserve(p.VentList1.size() + 1);
-    for (const auto& entry : p.VentList1)
-        p.CmbVentItems.push_back(" " + entry.substr(0, entry.find(' ')));
+    p.CmbVentItems.reserve(l.vents.size() + 1);
+    for (const auto& vent : l.vents)
+        p.CmbVentItems.push_back(" " + vent.text());
     p.CmbVentIndex = -1;
 }
 
@@ -245,25 +209,6 @@ char sixteenthsGroup(int inches)
     default:
         return 0;
     }
-}
-
-std::pair<std::string, int> ventListEntry(const std::string& entry)
-{
-    std::string_view t = entry;
-    while (!t.empty() && t.front() == ' ')
-        t.remove_prefix(1);
-    const size_t blank = t.find(' ');
-    if (blank == std::string_view::npos)
-        return {std::string(t), 0};
-    std::string_view count = t.substr(blank);
-    while (!count.empty() && count.front() == ' ')
-        count.remove_prefix(1);
-    while (!count.empty() && count.back() == ' ')
-        count.remove_suffix(1);
-    int n = 0;
-    auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-    const bool whole = ec == std::errc() && end == count.data() + count.size() && !count.empty() && count.size() <= 9;
-    return {std::string(t.substr(0, blank)), whole ? n : 0};
 }
 
 } // namespace lumenar::calc

@@ -4,17 +4,9 @@
 
 #include "calc/PanelState.h"
 
-#include <string>
 #include <vector>
 
 namespace lumenar::calc {
-
-// A size split into n8 8-inch and n6 6-inch blocks: size = 8*n8 + 6*n6.
-struct BlockSplit {
-    int n8 = 0;
-    int n6 = 0;
-    bool operator==(const BlockSplit&) const = default;
-};
 
 // Width split with the symmetry rule (an odd count of 6-inch blocks never sits beside an
 // odd count of three or more 8-inch blocks): 30 -> {0, 5}, 46 -> {2, 5}, 26 -> {1, 3}.
@@ -22,14 +14,14 @@ BlockSplit splitWidth(int layoutWidth);
 // Height split, fewest 6-inch rows: 30 -> {3, 1}, 64 -> {8, 0}.
 BlockSplit splitHeight(int layoutHeight);
 
-// Candidate vent widths as "w  k" texts in chooser order, from the width split.
-std::vector<std::string> ventWidths(const BlockSplit& width);
+// Candidate vent widths in chooser order, from the width split.
+std::vector<VentWidth> ventWidths(const BlockSplit& width);
 // Candidate vent heights in inches, in chooser order, from the height split.
 std::vector<int> ventHeights(const BlockSplit& height);
 
-// Fills the solve results of p (block numbers, solid and vent counts, LblVentSize,
-// VentList(0), VentList(1) with the 8-inch-high insertions, and the CmbVent items with no
-// selection) from LblSz(0), LblSz(1) and the typed width LblSize(0). The caller has checked
+// Fills the solved layout of p (block splits, solid and vent counts, vent heights, widths
+// and the vents that fit with the 8-inch-high insertions) and the CmbVent items with no
+// selection from LblSz(0), LblSz(1) and the typed width LblSize(0). The caller has checked
 // that both sizes are numeric, above 4, and neither layout size is 4 or 10.
 void solveBlocks(PanelState& p);
 
@@ -37,8 +29,5 @@ void solveBlocks(PanelState& p);
 // 'B' when .25 or .5 (16k+4, 16k+8), 0 otherwise. Decides the extra 8-inch-high vents and
 // the half-block courses of a centred vent.
 char sixteenthsGroup(int inches);
-
-// Splits a VentList(1) entry "16x8     2" into its vent text and half-block count.
-std::pair<std::string, int> ventListEntry(const std::string& entry);
 
 } // namespace lumenar::calc

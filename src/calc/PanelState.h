@@ -61,6 +61,66 @@ enum class KeyRouting {
     SavedList,  // the invoice list: Up, Down and Space are the list's, other keys the keypad's
 };
 
+// Blocks of one panel or of a quantity, by size, in the order the price fields list them:
+// the 8x8, 6x8 and 6x6 blocks and the 4x8 half blocks.
+template <typename N>
+struct BlockCounts {
+    N b8x8 = 0;
+    N b6x8 = 0;
+    N b6x6 = 0;
+    N b4x8 = 0;
+
+    N operator[](int size) const { return size == 0 ? b8x8 : size == 1 ? b6x8 : size == 2 ? b6x6 : b4x8; }
+    bool operator==(const BlockCounts&) const = default;
+};
+
+// A size split into n8 8-inch and n6 6-inch blocks: size = 8*n8 + 6*n6.
+struct BlockSplit {
+    int n8 = 0;
+    int n6 = 0;
+    bool operator==(const BlockSplit&) const = default;
+};
+
+// A vent width that fits the panel's width: w inches, centred by k half blocks per vent row.
+struct VentWidth {
+    int w = 0;
+    int k = 0;
+    bool operator==(const VentWidth&) const = default;
+};
+
+// A vent that fits the panel, as the chooser offers it: width x height in inches and the
+// half blocks laid around it.
+struct VentFit {
+    int width = 0;
+    int height = 0;
+    int halfBlocks = 0;
+
+    // "16x8": the vent's name in the chooser, the panel key and the price list.
+    std::string text() const { return std::to_string(width) + "x" + std::to_string(height); }
+    bool operator==(const VentFit&) const = default;
+};
+
+// The block positions a chosen vent takes out of the solid panel: 8x8 positions counted in
+// halves (an 8-inch vent in 6-inch rows may leave a half), 6x8 and 6x6 positions.
+struct VentTaken {
+    int halves8x8 = 0;
+    int n6x8 = 0;
+    int n6x6 = 0;
+    bool operator==(const VentTaken&) const = default;
+};
+
+// The solved layout of the current panel.
+struct Layout {
+    BlockSplit across;             // LblBlkNum(0) 8-inch and LblBlkNum(2) 6-inch blocks across
+    BlockSplit up;                 // LblBlkNum(1) 8-inch and LblBlkNum(3) 6-inch rows up
+    BlockCounts<int> solid;        // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
+    BlockCounts<int> vented;       // LblVent8x8 ... LblVent4x8: the chosen vent taken out
+    std::vector<int> ventHeights;  // LblVentSize: the vent heights that fit, in chooser order
+    VentTaken taken;               // LblVentSize(0..2) once a vent is chosen
+    std::vector<VentWidth> widths; // VentList(0): the vent widths that fit, in chooser order
+    std::vector<VentFit> vents;    // VentList(1): every vent that fits, in chooser order
+};
+
 struct PanelState {
     // Entry fields. LblSize is the master value (whole inches), LblFoot the same length as
     // feet "." inches, LblSz the layout size (rounded down to even).
@@ -76,20 +136,18 @@ struct PanelState {
     bool CmdCalc6Enabled = true;
     InchDigits Digits = InchDigits::Two; // CmdCalc6Caption
 
-    // Solver results (all decimal texts).
-    std::array<std::string, 4> LblBlkNum{"0", "0", "0", "0"};
-    std::string Lbl8x8 = "0", Lbl6x8 = "0", Lbl6x6 = "0", Lbl4x8 = "0";
-    std::string LblVent8x8 = "0", LblVent6x8 = "0", LblVent6x6 = "0", LblVent4x8 = "0";
-    std::array<std::string, 7> LblVentSize;
-    std::vector<std::string> VentList0; // "w  k"
-    std::vector<std::string> VentList1; // "WxH     n"
+    // The solved layout: block splits, counts and the vents that fit.
+    Layout layout;
 
     // Style and vent chooser.
     std::vector<std::string> CmbVentItems{" Solid", " Vent"};
     int CmbVentIndex = -1;
     PanelStyle Style = PanelStyle::Solid; // LblStyle
     std::string LblVent;
-    std::array<std::string, 5> LblBlk{"0", "0", "0", "0", ""};
+    // LblBlk(0..3): blocks of each size for the whole quantity, as last priced.
+    BlockCounts<long long> QuantityBlocks;
+    // LblBlk(4): the vent the prices pane prices, "" when the panel has none.
+    std::string PricedVent;
     VentLocation VentLoc = VentLocation::Center; // LblVentLoc
     bool LblVentLocVisible = false;              // and its frame ShpBox(4)
 

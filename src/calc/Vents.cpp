@@ -28,19 +28,9 @@ std::pair<int, int> ventDims(std::string_view vent)
     return {std::stoi(w), std::stoi(h)};
 }
 
-// A count held in half blocks as text: 9 -> "4.5". Odd halves occur only for the
-// one-per-column half blocks of an 8-inch vent in a panel of 6-inch rows.
-std::string halvesText(int halves)
+int minusFloored(int solid, int taken)
 {
-    std::string s = std::to_string(halves / 2);
-    if (halves % 2 != 0)
-        s += ".5";
-    return s;
-}
-
-std::string minusFloored(const std::string& solid, int taken)
-{
-    return std::to_string(std::max(0, toInt(solid) - taken));
+    return std::max(0, solid - taken);
 }
 
 // Number part of VentOption: a one-digit size followed or preceded by the "x" is read alone.
@@ -58,14 +48,14 @@ void applyVentCounts(PanelState& p)
 {
     const std::string vent = base::trim(p.LblVent);
     int n = 0;
-    for (const auto& entry : p.VentList1) {
-        auto [text, count] = ventListEntry(entry);
-        if (text == vent) {
-            n = count;
+    for (const auto& fit : p.layout.vents) {
+        if (fit.text() == vent) {
+            n = fit.halfBlocks;
             break;
         }
     }
-    p.LblVent4x8 = std::to_string(n);
+    Layout& l = p.layout;
+    l.vented.b4x8 = n;
 
     const auto [w, h] = ventDims(vent);
     int a = 0, b = 0, c = 0;
@@ -177,12 +167,10 @@ void applyVentCounts(PanelState& p)
         break;
     }
 
-    p.LblVentSize[0] = halvesText(aHalves);
-    p.LblVentSize[1] = std::to_string(b);
-    p.LblVentSize[2] = std::to_string(c);
-    p.LblVent8x8 = minusFloored(p.Lbl8x8, (aHalves + 1) / 2);
-    p.LblVent6x8 = minusFloored(p.Lbl6x8, b);
-    p.LblVent6x6 = minusFloored(p.Lbl6x6, c);
+    l.taken = {aHalves, b, c};
+    l.vented.b8x8 = minusFloored(l.solid.b8x8, (aHalves + 1) / 2);
+    l.vented.b6x8 = minusFloored(l.solid.b6x8, b);
+    l.vented.b6x6 = minusFloored(l.solid.b6x6, c);
 }
 
 bool ventLocationChoiceExists(std::string_view layoutHeight, std::string_view vent)
@@ -209,14 +197,15 @@ void applyCenterCounts(PanelState& p)
 {
     const int height = toInt(p.LblSz[1]);
     const auto [w, h] = ventDims(p.LblVent);
-    const int solid8x8 = toInt(p.Lbl8x8);
-    const int solid4x8 = toInt(p.Lbl4x8);
+    Layout& l = p.layout;
+    const int solid8x8 = l.solid.b8x8;
+    const int solid4x8 = l.solid.b4x8;
 
     if (height == 14 && h == 6 && (w == 8 || w == 16 || w == 24 || w == 32)) {
         const int g = w / 8;
-        p.LblVent6x8 = minusFloored(p.Lbl6x8, g);
-        p.LblVent4x8 = std::to_string(solid4x8 + 2 * g);
-        p.LblVent8x8 = std::to_string(std::max(0, solid8x8 - g));
+        l.vented.b6x8 = minusFloored(l.solid.b6x8, g);
+        l.vented.b4x8 = solid4x8 + 2 * g;
+        l.vented.b8x8 = minusFloored(solid8x8, g);
         return;
     }
 
@@ -239,8 +228,8 @@ void applyCenterCounts(PanelState& p)
         if (r.height == height && r.w == w && r.h == h) {
             const int o = group == 'A' ? r.oA : r.oB;
             const int t = group == 'A' ? r.tA : r.tB;
-            p.LblVent8x8 = std::to_string(std::max(0, solid8x8 - o));
-            p.LblVent4x8 = std::to_string(solid4x8 + t);
+            l.vented.b8x8 = minusFloored(solid8x8, o);
+            l.vented.b4x8 = solid4x8 + t;
             return;
         }
     }

@@ -9,8 +9,8 @@
 
 namespace lumenar::calc {
 
-// Counts of the vented panel for LblVent (a, b, c into LblVentSize(0..2), the four
-// LblVent* counts, LblVent4x8 from the vent's half-block count).
+// Counts of the vented panel for LblVent: the positions it takes out, and the vented
+// counts with the 4x8 half blocks from the vent's entry in the list of vents that fit.
 void applyVentCounts(PanelState& p);
 
 // True when the panel is exactly one 8-inch row taller than the vent, so the vent may sit

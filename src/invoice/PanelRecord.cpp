@@ -2,8 +2,6 @@
 
 #include "base/Text.h"
 
-#include <charconv>
-
 namespace lumenar::invoice {
 
 namespace {
@@ -11,14 +9,6 @@ namespace {
 std::int64_t money(const std::string& text)
 {
     return pricing::ParseMoney(text).value_or(pricing::Money{}).tenThousandths;
-}
-
-std::int64_t count(const std::string& text)
-{
-    const std::string t = base::trim(text);
-    std::int64_t v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    return ec == std::errc() && end == t.data() + t.size() ? v : 0;
 }
 
 } // namespace
@@ -62,6 +52,8 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
         ? base::trim(s.CmbPttnItems[s.CmbPttnIndex])
         : base::trim(s.TxtPttn);
     const auto computed = pricing::ParseMoney(s.Label1_18);
+    const auto& solid = s.layout.solid;
+    const auto& vented = s.layout.vented;
     using store::Value;
     return {
         {"SaveID", Value(std::int64_t{0})},
@@ -77,15 +69,16 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
         {"Vent", Value(vent ? s.LblVent : std::string())},
         {"VentIdx", Value(std::int64_t{s.CmbVentIndex < 0 ? 0 : s.CmbVentIndex})},
         {"VLoc", Value(std::string(calc::ventLocationText(s.VentLoc)))},
-        {"Four", Value(s.LblVent4x8)},
-        {"Blk88S", Value(count(s.Lbl8x8))},
-        {"Blk68S", Value(count(s.Lbl6x8))},
-        {"Blk66S", Value(count(s.Lbl6x6))},
-        {"Blk48S", Value(count(s.Lbl4x8))},
-        {"Blk88V", Value(count(s.LblVent8x8))},
-        {"Blk68V", Value(count(s.LblVent6x8))},
-        {"Blk66V", Value(count(s.LblVent6x6))},
-        {"Blk48V", Value(count(s.LblVent4x8))},
+        // The column has always held the count as text.
+        {"Four", Value(std::to_string(vented.b4x8))},
+        {"Blk88S", Value(std::int64_t{solid.b8x8})},
+        {"Blk68S", Value(std::int64_t{solid.b6x8})},
+        {"Blk66S", Value(std::int64_t{solid.b6x6})},
+        {"Blk48S", Value(std::int64_t{solid.b4x8})},
+        {"Blk88V", Value(std::int64_t{vented.b8x8})},
+        {"Blk68V", Value(std::int64_t{vented.b6x8})},
+        {"Blk66V", Value(std::int64_t{vented.b6x6})},
+        {"Blk48V", Value(std::int64_t{vented.b4x8})},
         {"FSize", Value(s.LblSize[0] + " x " + s.LblSize[1])},
         {"FSize2", Value(s.LblSize[0] + "x" + s.LblSize[1])},
         {"FFoot", Value(s.LblFoot[0] + " x " + s.LblFoot[1])},

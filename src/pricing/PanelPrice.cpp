@@ -7,8 +7,8 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     const auto& s = m_calc.state();
     PanelPriceInputs in;
     in.sizes = s.LblSize;
-    in.solid = {s.Lbl8x8, s.Lbl6x8, s.Lbl6x6, s.Lbl4x8};
-    in.vented = {s.LblVent8x8, s.LblVent6x8, s.LblVent6x6, s.LblVent4x8};
+    in.solid = s.layout.solid;
+    in.vented = s.layout.vented;
     in.style = s.Style;
     in.quantity = s.LblQty;
     in.panel = s.TxtPanel;

@@ -2,8 +2,6 @@
 
 #include "base/Text.h"
 
-#include <charconv>
-
 namespace lumenar::pricing {
 
 namespace {
@@ -13,17 +11,6 @@ constexpr const char* kZero = "$0.00";
 Money amountOf(const std::string& text)
 {
     return ParseMoney(text).value_or(Money{});
-}
-
-// A block count as the solver wrote it; anything else counts as none.
-long long countOf(const std::string& text)
-{
-    const std::string t = base::trim(text);
-    long long v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size())
-        return 0;
-    return v;
 }
 
 std::string line(const char* caption, Money amount)
@@ -50,10 +37,8 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     const bool vent = in.style == calc::PanelStyle::Vent;
 
     long long n = pricedQuantity(matched ? in.savedQuantity : in.quantity);
-    for (int i = 0; i < 4; ++i) {
-        const long long blocks = countOf(vent ? in.vented[i] : in.solid[i]) * n;
-        d.blocks[i] = blocks > 0 ? FormatMoney(Money{blocks * Money::kPerDollar}, MoneyPattern::Count) : "0";
-    }
+    const calc::BlockCounts<int>& shown = vent ? in.vented : in.solid;
+    d.blocks = {shown.b8x8 * n, shown.b6x8 * n, shown.b6x6 * n, shown.b4x8 * n};
     if (base::trim(in.sizes[0]).empty() || base::trim(in.sizes[1]).empty()) {
         d.total = kZero;
         return r;
@@ -69,7 +54,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
         // Each product is an amount of its own before the sum, as the invoice shows them.
         Money m;
         for (int i = 0; i < 4; ++i) {
-            const long long count = countOf(vent && in.ventIncluded == 0 ? in.vented[i] : in.solid[i]);
+            const long long count = vent && in.ventIncluded == 0 ? in.vented[i] : in.solid[i];
             if (vent && in.ventIncluded == 0 && count <= 0)
                 continue;
             m += amountOf(in.prices[i]) * count;

@@ -1,6 +1,6 @@
 // The price of the current panel: material price of one panel from the block counts and
 // the chosen list's prices, then the amounts for the whole quantity. A pure computation on
-// the texts the window shows; PanelPrice gathers them and puts the results back.
+// the counts solved and the texts the window shows; PanelPrice gathers them and puts the results back.
 #pragma once
 
 #include "calc/Collaborators.h"
@@ -25,8 +25,8 @@ struct EntryTotals {
 
 struct PanelPriceInputs {
     std::array<std::string, 2> sizes;                 // LblSize(0), LblSize(1)
-    std::array<std::string, 4> solid;                 // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
-    std::array<std::string, 4> vented;                // LblVent8x8 ...
+    calc::BlockCounts<int> solid;                     // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
+    calc::BlockCounts<int> vented;                    // LblVent8x8 ...
     calc::PanelStyle style = calc::PanelStyle::Solid; // LblStyle
     std::string quantity;                             // LblQty
     std::string panel;                                // TxtPanel as shown

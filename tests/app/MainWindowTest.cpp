@@ -158,7 +158,7 @@ private slots:
         QVERIFY(index > 0);
         vents->setCurrentIndex(index);
         emit vents->activated(index);
-        QCOMPARE(QString::fromStdString(form()->state().LblVent4x8), QString("10"));
+        QCOMPARE(form()->state().layout.vented.b4x8, 10);
         QVERIFY(control<QLabel>(ControlId::LblVentLoc)->isVisible());
         QCOMPARE(control<QLabel>(ControlId::LblVentLoc)->text(), QString("Center"));
     }

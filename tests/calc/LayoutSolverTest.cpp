@@ -22,12 +22,20 @@ PanelState solved(int typedWidth, int typedHeight)
     return p;
 }
 
-std::vector<std::string> listed(const Vents& vents)
+// The vents that fit as (name, half blocks), in chooser order.
+Vents fits(const PanelState& p)
 {
-    std::vector<std::string> out;
-    for (const auto& [text, n] : vents)
-        out.push_back(text + "     " + std::to_string(n));
+    Vents out;
+    for (const auto& v : p.layout.vents)
+        out.emplace_back(v.text(), v.halfBlocks);
     return out;
+}
+
+// The split as the four block numbers: 8-inch across, 8-inch up, 6-inch across, 6-inch up.
+std::vector<int> blkNum(const PanelState& p)
+{
+    const Layout& l = p.layout;
+    return {l.across.n8, l.up.n8, l.across.n6, l.up.n6};
 }
 
 std::vector<std::string> chooser(const Vents& vents)
@@ -121,17 +129,17 @@ TEST(SolveBlocks, ExamplePanels)
 {
     struct Case {
         int width, height;
-        std::vector<std::string> blkNum; // A8, U8, A6, U6
-        std::vector<std::string> counts; // 8x8, 6x8, 6x6
-        std::vector<std::string> widths;
+        std::vector<int> blkNum; // A8, U8, A6, U6
+        std::vector<int> counts; // 8x8, 6x8, 6x6
+        std::vector<VentWidth> widths;
         Vents vents;
     };
     const Case cases[] = {
         {48,
          64,
-         {"6", "8", "0", "0"},
-         {"48", "0", "0"},
-         {"16  0", "24  2", "32  0", "8  2"},
+         {6, 8, 0, 0},
+         {48, 0, 0},
+         {{16, 0}, {24, 2}, {32, 0}, {8, 2}},
          {{"16x8", 0},
           {"24x8", 2},
           {"32x8", 0},
@@ -146,9 +154,9 @@ TEST(SolveBlocks, ExamplePanels)
           {"8x24", 6}}},
         {24,
          24,
-         {"3", "3", "0", "0"},
-         {"9", "0", "0"},
-         {"16  2", "24  0", "8  0"},
+         {3, 3, 0, 0},
+         {9, 0, 0},
+         {{16, 2}, {24, 0}, {8, 0}},
          {{"16x8", 2},
           {"24x8", 0},
           {"8x8", 0},
@@ -160,9 +168,9 @@ TEST(SolveBlocks, ExamplePanels)
           {"8x24", 0}}},
         {30,
          48,
-         {"0", "6", "5", "0"},
-         {"0", "30", "0"},
-         {"18  0", "22  2", "6  0"},
+         {0, 6, 5, 0},
+         {0, 30, 0},
+         {{18, 0}, {22, 2}, {6, 0}},
          {{"18x8", 0},
           {"22x8", 2},
           {"6x8", 0},
@@ -174,15 +182,15 @@ TEST(SolveBlocks, ExamplePanels)
           {"6x24", 0}}},
         {32,
          12,
-         {"4", "0", "0", "2"},
-         {"0", "8", "0"},
-         {"16  0", "24  2", "32  0", "8  2"},
+         {4, 0, 0, 2},
+         {0, 8, 0},
+         {{16, 0}, {24, 2}, {32, 0}, {8, 2}},
          {{"16x6", 0}, {"32x6", 0}, {"16x8", 2}, {"32x8", 4}, {"16x12", 0}, {"32x12", 0}}},
         {36,
          18,
-         {"3", "0", "2", "3"},
-         {"0", "9", "6"},
-         {"24  0", "16  2", "20  0", "8  0"},
+         {3, 0, 2, 3},
+         {0, 9, 6},
+         {{24, 0}, {16, 2}, {20, 0}, {8, 0}},
          {{"24x8", 3},
           {"24x6", 0},
           {"20x6", 0},
@@ -196,24 +204,24 @@ TEST(SolveBlocks, ExamplePanels)
           {"8x18", 0}}},
         {22,
          14,
-         {"2", "1", "1", "1"},
-         {"2", "3", "1"},
-         {"22  0", "14  2", "6  0"},
+         {2, 1, 1, 1},
+         {2, 3, 1},
+         {{22, 0}, {14, 2}, {6, 0}},
          {{"22x8", 0}, {"14x8", 2}, {"6x8", 0}, {"22x6", 0}, {"6x6", 0}, {"22x14", 0}, {"6x14", 0}}},
-        {6, 6, {"0", "0", "1", "1"}, {"0", "0", "1"}, {"6  0"}, {{"6x6", 0}}},
-        {14, 6, {"1", "0", "1", "1"}, {"0", "1", "1"}, {"14  0", "6  2"}, {{"14x6", 0}}},
+        {6, 6, {0, 0, 1, 1}, {0, 0, 1}, {{6, 0}}, {{"6x6", 0}}},
+        {14, 6, {1, 0, 1, 1}, {0, 1, 1}, {{14, 0}, {6, 2}}, {{"14x6", 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const PanelState p = solved(c.width, c.height);
-        EXPECT_EQ(std::vector<std::string>(p.LblBlkNum.begin(), p.LblBlkNum.end()), c.blkNum);
-        EXPECT_EQ((std::vector<std::string>{p.Lbl8x8, p.Lbl6x8, p.Lbl6x6}), c.counts);
-        EXPECT_EQ(p.Lbl4x8, "0");
+        const Layout& l = p.layout;
+        EXPECT_EQ(blkNum(p), c.blkNum);
+        EXPECT_EQ((std::vector<int>{l.solid.b8x8, l.solid.b6x8, l.solid.b6x6}), c.counts);
+        EXPECT_EQ(l.solid.b4x8, 0);
         // Until a vent is chosen the vented panel is the solid one.
-        EXPECT_EQ((std::vector<std::string>{p.LblVent8x8, p.LblVent6x8, p.LblVent6x6, p.LblVent4x8}),
-                  (std::vector<std::string>{p.Lbl8x8, p.Lbl6x8, p.Lbl6x6, "0"}));
-        EXPECT_EQ(p.VentList0, c.widths);
-        EXPECT_EQ(p.VentList1, listed(c.vents));
+        EXPECT_EQ(l.vented, l.solid);
+        EXPECT_EQ(l.widths, c.widths);
+        EXPECT_EQ(fits(p), c.vents);
         EXPECT_EQ(p.CmbVentItems, chooser(c.vents));
         EXPECT_EQ(p.CmbVentIndex, -1);
     }
@@ -222,39 +230,33 @@ TEST(SolveBlocks, ExamplePanels)
 TEST(SolveBlocks, ListTextsAndCandidateHeights)
 {
     const PanelState p = solved(48, 64);
-    ASSERT_GE(p.VentList1.size(), 2u);
-    EXPECT_EQ(p.VentList1[0], "16x8     0");
-    EXPECT_EQ(p.VentList1[1], "24x8     2");
+    ASSERT_GE(p.layout.vents.size(), 2u);
+    EXPECT_EQ(p.layout.vents[0], (VentFit{16, 8, 0}));
+    EXPECT_EQ(p.layout.vents[1], (VentFit{24, 8, 2}));
     EXPECT_EQ(p.CmbVentItems[1], " 16x8");
-    EXPECT_EQ(p.VentList0[1], "24  2");
-    const std::array<std::string, 7> heights{"8", "16", "24", "", "", "", ""};
-    EXPECT_EQ(p.LblVentSize, heights);
+    EXPECT_EQ(p.layout.widths[1], (VentWidth{24, 2}));
+    EXPECT_EQ(p.layout.ventHeights, (std::vector<int>{8, 16, 24}));
 
     const PanelState q = solved(36, 18);
-    const std::array<std::string, 7> sixRows{"6", "12", "18", "", "", "", ""};
-    EXPECT_EQ(q.LblVentSize, sixRows);
+    EXPECT_EQ(q.layout.ventHeights, (std::vector<int>{6, 12, 18}));
 }
 
 TEST(SolveBlocks, LargePanelCounts)
 {
     const PanelState p = solved(100, 100);
-    EXPECT_EQ(p.LblBlkNum, (std::array<std::string, 4>{"11", "11", "2", "2"}));
-    EXPECT_EQ(p.Lbl8x8, "121");
-    EXPECT_EQ(p.Lbl6x8, "44");
-    EXPECT_EQ(p.Lbl6x6, "4");
+    EXPECT_EQ(blkNum(p), (std::vector<int>{11, 11, 2, 2}));
+    EXPECT_EQ(p.layout.solid, (BlockCounts<int>{121, 44, 4, 0}));
 }
 
 TEST(SolveBlocks, OddTypedSizesUseTheEvenLayout)
 {
     const PanelState odd = solved(49, 65);
     const PanelState even = solved(48, 64);
-    EXPECT_EQ(odd.LblBlkNum, even.LblBlkNum);
-    EXPECT_EQ(odd.Lbl8x8, even.Lbl8x8);
-    EXPECT_EQ(odd.Lbl6x8, even.Lbl6x8);
-    EXPECT_EQ(odd.Lbl6x6, even.Lbl6x6);
-    EXPECT_EQ(odd.LblVentSize, even.LblVentSize);
-    EXPECT_EQ(odd.VentList0, even.VentList0);
-    EXPECT_EQ(odd.VentList1, even.VentList1);
+    EXPECT_EQ(blkNum(odd), blkNum(even));
+    EXPECT_EQ(odd.layout.solid, even.layout.solid);
+    EXPECT_EQ(odd.layout.ventHeights, even.layout.ventHeights);
+    EXPECT_EQ(odd.layout.widths, even.layout.widths);
+    EXPECT_EQ(fits(odd), fits(even));
     EXPECT_EQ(odd.CmbVentItems, even.CmbVentItems);
 }
 
@@ -310,7 +312,7 @@ TEST(SolveBlocks, EightInchVentsInPanelsOfSixInchRows)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const PanelState p = solved(c.width, c.height);
-        EXPECT_EQ(p.VentList1, listed(c.vents));
+        EXPECT_EQ(fits(p), c.vents);
         EXPECT_EQ(p.CmbVentItems, chooser(c.vents));
     }
 }
@@ -318,20 +320,22 @@ TEST(SolveBlocks, EightInchVentsInPanelsOfSixInchRows)
 TEST(SolveBlocks, ClearsTheEarlierResult)
 {
     PanelState p = solved(48, 64);
-    p.LblVentSize[6] = "24";
-    p.LblVent4x8 = "4";
-    p.LblVent8x8 = "40";
+    p.layout.ventHeights.push_back(24);
+    p.layout.taken = {3, 1, 1};
+    p.layout.vented.b4x8 = 4;
+    p.layout.vented.b8x8 = 40;
     p.CmbVentIndex = 3;
     p.LblSize = {"14", "6"};
     p.LblSz = {"14", "6"};
     solveBlocks(p);
     const PanelState fresh = solved(14, 6);
-    EXPECT_EQ(p.LblVentSize, fresh.LblVentSize);
-    EXPECT_EQ(p.VentList0, fresh.VentList0);
-    EXPECT_EQ(p.VentList1, fresh.VentList1);
+    EXPECT_EQ(p.layout.ventHeights, fresh.layout.ventHeights);
+    EXPECT_EQ(p.layout.taken, VentTaken{});
+    EXPECT_EQ(p.layout.widths, fresh.layout.widths);
+    EXPECT_EQ(fits(p), fits(fresh));
     EXPECT_EQ(p.CmbVentItems, fresh.CmbVentItems);
-    EXPECT_EQ(p.LblVent8x8, "0");
-    EXPECT_EQ(p.LblVent4x8, "0");
+    EXPECT_EQ(p.layout.vented.b8x8, 0);
+    EXPECT_EQ(p.layout.vented.b4x8, 0);
     EXPECT_EQ(p.CmbVentIndex, -1);
 }
 
@@ -357,13 +361,13 @@ TEST(SolveBlocks, EveryLayoutSizeGivesAUsableLayout)
             p.LblSize = {std::to_string(width), std::to_string(height)};
             p.LblSz = p.LblSize;
             solveBlocks(p);
-            const int a8 = std::stoi(p.LblBlkNum[0]), u8 = std::stoi(p.LblBlkNum[1]);
-            const int a6 = std::stoi(p.LblBlkNum[2]), u6 = std::stoi(p.LblBlkNum[3]);
+            const Layout& l = p.layout;
+            const int a8 = l.across.n8, u8 = l.up.n8, a6 = l.across.n6, u6 = l.up.n6;
             if (8 * a8 + 6 * a6 != width || 8 * u8 + 6 * u6 != height) {
                 ADD_FAILURE() << width << "x" << height << " splits wrongly";
                 continue;
             }
-            if (p.VentList1.empty() || p.CmbVentItems.size() != p.VentList1.size() + 1) {
+            if (l.vents.empty() || p.CmbVentItems.size() != l.vents.size() + 1) {
                 ADD_FAILURE() << width << "x" << height << " has no vent sizes";
                 continue;
             }
@@ -372,34 +376,13 @@ TEST(SolveBlocks, EveryLayoutSizeGivesAUsableLayout)
                 continue;
             SCOPED_TRACE(width);
             bool centredWithoutHalves = false;
-            for (const auto& entry : p.VentList0) {
-                const int w = std::stoi(entry.substr(0, entry.find(' ')));
-                const int k = std::stoi(entry.substr(entry.rfind(' ') + 1));
+            for (const auto& [w, k] : l.widths) {
                 centredWithoutHalves |= k == 0;
                 const int side = width - w - 4 * k;
-                EXPECT_TRUE(side >= 0 && side % 2 == 0 && buildable(side / 2)) << entry;
+                EXPECT_TRUE(side >= 0 && side % 2 == 0 && buildable(side / 2)) << w << "  " << k;
             }
             EXPECT_TRUE(centredWithoutHalves);
         }
-    }
-}
-
-TEST(VentListEntry, SplitsTextAndCount)
-{
-    struct Case {
-        const char* entry;
-        const char* vent;
-        int n;
-    };
-    const Case cases[] = {
-        {"16x8     2", "16x8", 2}, {"24x16     4", "24x16", 4},   {"22x14     0", "22x14", 0},
-        {"8x8     ", "8x8", 0},    {"32x24     16", "32x24", 16},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entry);
-        const auto [vent, n] = ventListEntry(c.entry);
-        EXPECT_EQ(vent, c.vent);
-        EXPECT_EQ(n, c.n);
     }
 }
 

@@ -23,7 +23,7 @@ TEST_F(SizeEntryTest, twoDigitWidthAdvancesToHeightAndFullSizeSolves)
     EXPECT_EQ(s().CmbVentItems[0], " Solid");
     EXPECT_EQ(s().CmbVentItems[1], " 16x8");
     EXPECT_EQ(s().CmbVentIndex, 0);
-    EXPECT_EQ(s().Lbl8x8, "48");
+    EXPECT_EQ(s().layout.solid.b8x8, 48);
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
     EXPECT_TRUE(form.control(ui::ControlId::ShpRect_1).visible);
     EXPECT_FALSE(form.control(ui::ControlId::ShpRect_0).visible);

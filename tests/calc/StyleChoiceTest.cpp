@@ -12,9 +12,9 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     selectVent("24x16");
     EXPECT_EQ(s().Style, calc::PanelStyle::Vent);
     EXPECT_EQ(s().LblVent, "24x16");
-    EXPECT_EQ(s().LblBlk[4], "24x16");
-    EXPECT_EQ(s().LblVent8x8, "40");
-    EXPECT_EQ(s().LblVent4x8, "4");
+    EXPECT_EQ(s().PricedVent, "24x16");
+    EXPECT_EQ(s().layout.vented.b8x8, 40);
+    EXPECT_EQ(s().layout.vented.b4x8, 4);
     EXPECT_FALSE(s().LblVentLocVisible);
     EXPECT_EQ(s().PanelKey, "48 x 64 Vent (24x16) / Wave");
     EXPECT_EQ(form.control(ui::ControlId::CmdList_1).text, "Sa&ve Panel");
@@ -22,7 +22,7 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     selectVent("Solid");
     EXPECT_EQ(s().Style, calc::PanelStyle::Solid);
     EXPECT_EQ(s().LblVent, "");
-    EXPECT_EQ(s().LblBlk[4], "");
+    EXPECT_EQ(s().PricedVent, "");
     EXPECT_EQ(s().TxtPrice[4], "$0.00");
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
 }
@@ -34,16 +34,16 @@ TEST_F(StyleChoiceTest, ventAtCenterUsesHalfBlockCoursesAndTheLabelTogglesToTop)
     EXPECT_TRUE(s().LblVentLocVisible);
     EXPECT_EQ(s().VentLoc, calc::VentLocation::Center);
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Center");
-    EXPECT_EQ(s().LblVent8x8, "0");
-    EXPECT_EQ(s().LblVent4x8, "10");
+    EXPECT_EQ(s().layout.vented.b8x8, 0);
+    EXPECT_EQ(s().layout.vented.b4x8, 10);
 
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).tooltip, " Change to top vent ");
     form.click(ui::ControlId::LblVentLoc);
     EXPECT_EQ(s().VentLoc, calc::VentLocation::Top);
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Top");
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).tooltip, " Change to center vent ");
-    EXPECT_EQ(s().LblVent8x8, "4");
-    EXPECT_EQ(s().LblVent4x8, "2");
+    EXPECT_EQ(s().layout.vented.b8x8, 4);
+    EXPECT_EQ(s().layout.vented.b4x8, 2);
     EXPECT_TRUE(s().LblVentLocVisible);
 
     // The chosen location carries over to the next panel.
@@ -71,8 +71,8 @@ TEST_F(StyleChoiceTest, theVentLocationIsSavedWithThePanelAndPutBackWhenItOpens)
     EXPECT_EQ(s().PanelKey, "32 x 16 Vent (24x8) / Wave");
     EXPECT_EQ(s().VentLoc, calc::VentLocation::Top);
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Top");
-    EXPECT_EQ(s().LblVent8x8, "4");
-    EXPECT_EQ(s().LblVent4x8, "2");
+    EXPECT_EQ(s().layout.vented.b8x8, 4);
+    EXPECT_EQ(s().layout.vented.b4x8, 2);
 
     // Only "Top" is the top: any other stored text lays the vent at the centre.
     ASSERT_TRUE(db.execute("UPDATE Save SET VLoc = 'top'").ok());
@@ -81,8 +81,8 @@ TEST_F(StyleChoiceTest, theVentLocationIsSavedWithThePanelAndPutBackWhenItOpens)
     form.menuClick({ui::MenuId::MnuCalc_5, 0});
     EXPECT_EQ(s().VentLoc, calc::VentLocation::Center);
     EXPECT_EQ(form.control(ui::ControlId::LblVentLoc).text, "Center");
-    EXPECT_EQ(s().LblVent8x8, "0");
-    EXPECT_EQ(s().LblVent4x8, "10");
+    EXPECT_EQ(s().layout.vented.b8x8, 0);
+    EXPECT_EQ(s().layout.vented.b4x8, 10);
 }
 
 TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
@@ -95,7 +95,7 @@ TEST_F(StyleChoiceTest, ventStyleChosenBeforeTheSolvePicksTheFirstVent)
     EXPECT_EQ(s().CmbVentIndex, 1);
     EXPECT_EQ(s().LblVent, "16x8");
     EXPECT_EQ(s().PanelKey, "49 x 65 Vent (16x8) / Wave");
-    EXPECT_EQ(s().Lbl8x8, "48") << "odd typed sizes use the even layout";
+    EXPECT_EQ(s().layout.solid.b8x8, 48) << "odd typed sizes use the even layout";
 
     // The style survives a reset: the generic list comes back with " Vent" selected.
     form.click(ui::ControlId::CmdCalc_1);

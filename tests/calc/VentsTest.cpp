@@ -22,15 +22,15 @@ PanelState solvedWithVent(int width, int height, const std::string& vent)
     return p;
 }
 
-std::vector<std::string> ventedCounts(const PanelState& p)
+BlockCounts<int> ventedCounts(const PanelState& p)
 {
-    return {p.LblVent8x8, p.LblVent6x8, p.LblVent6x6, p.LblVent4x8};
+    return p.layout.vented;
 }
 
 bool listed(const PanelState& p, const std::string& vent)
 {
-    for (const auto& entry : p.VentList1)
-        if (ventListEntry(entry).first == vent)
+    for (const auto& fit : p.layout.vents)
+        if (fit.text() == vent)
             return true;
     return false;
 }
@@ -40,37 +40,37 @@ TEST(ApplyVentCounts, TakesTheVentPositionsOutOfTheSolidPanel)
     struct Case {
         int width, height;
         const char* vent;
-        std::vector<std::string> taken;  // LblVentSize(0..2): a, b, c
-        std::vector<std::string> vented; // 8x8, 6x8, 6x6, 4x8
+        VentTaken taken;         // 8x8 positions in halves, 6x8 and 6x6 positions
+        BlockCounts<int> vented; // 8x8, 6x8, 6x6, 4x8
     };
     const Case cases[] = {
-        {48, 64, "24x16", {"8", "0", "0"}, {"40", "0", "0", "4"}},
-        {32, 16, "24x8", {"4", "0", "0"}, {"4", "0", "0", "2"}},
-        {32, 16, "16x8", {"2", "0", "0"}, {"6", "0", "0", "0"}},
-        {24, 24, "16x24", {"9", "0", "0"}, {"0", "0", "0", "6"}},
+        {48, 64, "24x16", {16, 0, 0}, {40, 0, 0, 4}},
+        {32, 16, "24x8", {8, 0, 0}, {4, 0, 0, 2}},
+        {32, 16, "16x8", {4, 0, 0}, {6, 0, 0, 0}},
+        {24, 24, "16x24", {18, 0, 0}, {0, 0, 0, 6}},
         // 22 inches in a width of 6-inch blocks only
-        {30, 48, "22x8", {"0", "5", "0"}, {"0", "25", "0", "2"}},
-        {30, 48, "22x16", {"0", "10", "0"}, {"0", "20", "0", "4"}},
-        {30, 48, "22x24", {"3", "15", "0"}, {"0", "15", "0", "6"}},
-        {42, 16, "22x8", {"0", "5", "0"}, {"0", "9", "0", "2"}},
+        {30, 48, "22x8", {0, 5, 0}, {0, 25, 0, 2}},
+        {30, 48, "22x16", {0, 10, 0}, {0, 20, 0, 4}},
+        {30, 48, "22x24", {6, 15, 0}, {0, 15, 0, 6}},
+        {42, 16, "22x8", {0, 5, 0}, {0, 9, 0, 2}},
         // 22 inches centred on block joints: the general rule
-        {46, 16, "22x8", {"2", "1", "0"}, {"2", "9", "0", "0"}},
+        {46, 16, "22x8", {4, 1, 0}, {2, 9, 0, 0}},
         // rows with 6-inch courses
-        {22, 14, "22x6", {"0", "2", "1"}, {"2", "1", "0", "0"}},
-        {22, 14, "22x14", {"2", "3", "1"}, {"0", "0", "0", "0"}},
-        {22, 14, "14x8", {"2", "1", "0"}, {"0", "2", "1", "2"}},
-        {36, 20, "20x6", {"0", "1", "2"}, {"3", "7", "2", "0"}},
-        {36, 20, "20x12", {"0", "2", "4"}, {"3", "6", "0", "0"}},
-        {36, 20, "20x14", {"1", "3", "2"}, {"2", "5", "2", "0"}},
-        {12, 12, "12x12", {"0", "0", "4"}, {"0", "0", "0", "0"}},
-        {18, 18, "18x18", {"0", "0", "9"}, {"0", "0", "0", "0"}},
-        {36, 18, "20x18", {"0", "3", "6"}, {"0", "6", "0", "0"}},
+        {22, 14, "22x6", {0, 2, 1}, {2, 1, 0, 0}},
+        {22, 14, "22x14", {4, 3, 1}, {0, 0, 0, 0}},
+        {22, 14, "14x8", {4, 1, 0}, {0, 2, 1, 2}},
+        {36, 20, "20x6", {0, 1, 2}, {3, 7, 2, 0}},
+        {36, 20, "20x12", {0, 2, 4}, {3, 6, 0, 0}},
+        {36, 20, "20x14", {2, 3, 2}, {2, 5, 2, 0}},
+        {12, 12, "12x12", {0, 0, 4}, {0, 0, 0, 0}},
+        {18, 18, "18x18", {0, 0, 9}, {0, 0, 0, 0}},
+        {36, 18, "20x18", {0, 3, 6}, {0, 6, 0, 0}},
         // 8-inch-high vents in a panel of three 6-inch rows
-        {36, 18, "24x8", {"0", "6", "0"}, {"0", "3", "6", "3"}},
-        {44, 18, "16x8", {"0", "4", "0"}, {"0", "8", "6", "2"}},
-        {36, 18, "8x8", {"1.5", "0", "0"}, {"0", "9", "6", "1"}},
+        {36, 18, "24x8", {0, 6, 0}, {0, 3, 6, 3}},
+        {44, 18, "16x8", {0, 4, 0}, {0, 8, 6, 2}},
+        {36, 18, "8x8", {3, 0, 0}, {0, 9, 6, 1}},
         // no vent chosen: nothing taken
-        {48, 64, "", {"0", "0", "0"}, {"48", "0", "0", "0"}},
+        {48, 64, "", {0, 0, 0}, {48, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " with " << c.vent);
@@ -78,9 +78,9 @@ TEST(ApplyVentCounts, TakesTheVentPositionsOutOfTheSolidPanel)
         if (*c.vent) {
             ASSERT_TRUE(listed(p, c.vent));
         }
-        p.LblVent4x8 = "9"; // left over from an earlier vent
+        p.layout.vented.b4x8 = 9; // left over from an earlier vent
         applyVentCounts(p);
-        EXPECT_EQ((std::vector<std::string>{p.LblVentSize[0], p.LblVentSize[1], p.LblVentSize[2]}), c.taken);
+        EXPECT_EQ(p.layout.taken, c.taken);
         EXPECT_EQ(ventedCounts(p), c.vented);
     }
 }
@@ -94,28 +94,27 @@ TEST(ApplyVentCounts, PositionsTakenMatchTheVentArea)
             if (width == 10 || height == 10)
                 continue;
             PanelState p = solvedWithVent(width, height, "");
-            const std::vector<std::string> entries = p.VentList1;
-            for (const auto& entry : entries) {
-                const auto [vent, n] = ventListEntry(entry);
-                const int w = std::stoi(vent.substr(0, vent.find('x')));
-                const int h = std::stoi(vent.substr(vent.find('x') + 1));
+            const std::vector<VentFit> fits = p.layout.vents;
+            for (const auto& [w, h, n] : fits) {
+                const std::string vent = VentFit{w, h, n}.text();
                 p.LblVent = vent;
                 applyVentCounts(p);
                 SCOPED_TRACE(testing::Message() << width << "x" << height << " with " << vent);
-                const double a = base::numericValue(p.LblVentSize[0]);
-                const int b = std::stoi(p.LblVentSize[1]);
-                const int c = std::stoi(p.LblVentSize[2]);
-                EXPECT_EQ(p.LblVent4x8, std::to_string(n));
+                const Layout& l = p.layout;
+                const double a = l.taken.halves8x8 / 2.0;
+                const int b = l.taken.n6x8;
+                const int c = l.taken.n6x6;
+                EXPECT_EQ(l.vented.b4x8, n);
                 // 22x24 in a width of 6-inch blocks counts its whole width as 6x8 positions
                 // and its half blocks once more as 8x8 positions, of which there are none.
                 if (!(w == 22 && h == 24 && (width == 30 || width == 42))) {
                     EXPECT_EQ(64 * a + 48 * b + 36 * c, w * h + 32 * n);
                 }
-                if (p.Lbl8x8 != "0") {
-                    EXPECT_LE(a, std::stoi(p.Lbl8x8));
+                if (l.solid.b8x8 != 0) {
+                    EXPECT_LE(a, l.solid.b8x8);
                 }
-                EXPECT_LE(b, std::stoi(p.Lbl6x8));
-                EXPECT_LE(c, std::stoi(p.Lbl6x6));
+                EXPECT_LE(b, l.solid.b6x8);
+                EXPECT_LE(c, l.solid.b6x6);
                 if (HasFailure())
                     return;
             }
@@ -171,25 +170,25 @@ TEST(ApplyCenterCounts, SplitsTheSpareRowIntoHalfBlockCourses)
     struct Case {
         int width, height;
         const char* vent;
-        std::vector<std::string> vented; // 8x8, 6x8, 6x6, 4x8
+        BlockCounts<int> vented; // 8x8, 6x8, 6x6, 4x8
     };
     const Case cases[] = {
         // widths 16k and 16k + 12
-        {32, 16, "24x8", {"0", "0", "0", "10"}},
-        {32, 16, "16x8", {"4", "0", "0", "4"}},
-        {32, 24, "24x16", {"0", "0", "0", "12"}},
-        {28, 24, "8x16", {"0", "6", "0", "8"}},
-        {48, 32, "32x24", {"8", "0", "0", "8"}},
+        {32, 16, "24x8", {0, 0, 0, 10}},
+        {32, 16, "16x8", {4, 0, 0, 4}},
+        {32, 24, "24x16", {0, 0, 0, 12}},
+        {28, 24, "8x16", {0, 6, 0, 8}},
+        {48, 32, "32x24", {8, 0, 0, 8}},
         // widths 16k + 4 and 16k + 8
-        {36, 16, "8x8", {"4", "4", "0", "2"}},
-        {36, 16, "24x8", {"0", "4", "0", "6"}},
-        {40, 16, "16x8", {"4", "0", "0", "8"}},
-        {40, 16, "32x8", {"0", "0", "0", "12"}},
-        {36, 32, "8x24", {"8", "8", "0", "2"}},
+        {36, 16, "8x8", {4, 4, 0, 2}},
+        {36, 16, "24x8", {0, 4, 0, 6}},
+        {40, 16, "16x8", {4, 0, 0, 8}},
+        {40, 16, "32x8", {0, 0, 0, 12}},
+        {36, 32, "8x24", {8, 8, 0, 2}},
         // a 6-inch vent over one 8-inch row
-        {32, 14, "16x6", {"2", "2", "0", "4"}},
-        {32, 14, "32x6", {"0", "0", "0", "8"}},
-        {36, 14, "8x6", {"2", "4", "2", "2"}},
+        {32, 14, "16x6", {2, 2, 0, 4}},
+        {32, 14, "32x6", {0, 0, 0, 8}},
+        {36, 14, "8x6", {2, 4, 2, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " with " << c.vent);
@@ -212,22 +211,21 @@ TEST(ApplyCenterCounts, CoursesCoverTheVentAndItsSideHalfBlocks)
     for (int width = 8; width <= 200; width += 4) {
         for (int height : {14, 16, 24, 32}) {
             PanelState p = solvedWithVent(width, height, "");
-            const std::vector<std::string> entries = p.VentList1;
-            for (const auto& entry : entries) {
-                const auto [vent, n] = ventListEntry(entry);
+            const std::vector<VentFit> fits = p.layout.vents;
+            for (const auto& [w, h, n] : fits) {
+                const std::string vent = VentFit{w, h, n}.text();
                 if (!ventLocationChoiceExists(p.LblSz[1], vent))
                     continue;
                 SCOPED_TRACE(testing::Message() << width << "x" << height << " with " << vent);
-                const int w = std::stoi(vent.substr(0, vent.find('x')));
-                const int h = std::stoi(vent.substr(vent.find('x') + 1));
                 p.LblVent = vent;
                 applyVentCounts(p);
                 applyCenterCounts(p);
                 ++checked;
-                const int o = std::stoi(p.Lbl8x8) - std::stoi(p.LblVent8x8);
-                const int b = std::stoi(p.Lbl6x8) - std::stoi(p.LblVent6x8);
-                const int c = std::stoi(p.Lbl6x6) - std::stoi(p.LblVent6x6);
-                const int t = std::stoi(p.LblVent4x8);
+                const Layout& l = p.layout;
+                const int o = l.solid.b8x8 - l.vented.b8x8;
+                const int b = l.solid.b6x8 - l.vented.b6x8;
+                const int c = l.solid.b6x6 - l.vented.b6x6;
+                const int t = l.vented.b4x8;
                 EXPECT_EQ(64 * o + 48 * b + 36 * c - 32 * t, w * h);
                 if (h != 6) {
                     const int r = h / 8;
@@ -260,10 +258,10 @@ TEST(ApplyCenterCounts, LeavesVentsOutsideTheTableAlone)
         PanelState p;
         p.LblSz = {c.width, c.height};
         p.LblVent = c.vent;
-        p.Lbl8x8 = p.Lbl6x8 = p.Lbl6x6 = "20";
-        p.LblVent8x8 = p.LblVent6x8 = p.LblVent6x6 = p.LblVent4x8 = "7";
+        p.layout.solid = {20, 20, 20, 0};
+        p.layout.vented = {7, 7, 7, 7};
         applyCenterCounts(p);
-        EXPECT_EQ(ventedCounts(p), (std::vector<std::string>{"7", "7", "7", "7"}));
+        EXPECT_EQ(ventedCounts(p), (BlockCounts<int>{7, 7, 7, 7}));
     }
 }
 

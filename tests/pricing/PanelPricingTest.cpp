@@ -13,8 +13,8 @@ PanelPriceInputs example()
 {
     PanelPriceInputs in;
     in.sizes = {"48", "64"};
-    in.solid = {"30", "11", "0", "0"};
-    in.vented = {"24", "9", "0", "0"};
+    in.solid = {30, 11, 0, 0};
+    in.vented = {24, 9, 0, 0};
     in.style = calc::PanelStyle::Solid;
     in.quantity = "2";
     in.panel = "$0.00";
@@ -33,7 +33,7 @@ TEST(PanelPricing, workedExample)
     EXPECT_EQ(d.panel, "$99.75");
     EXPECT_EQ(d.tax, "$13.97");
     EXPECT_EQ(d.total, "$293.47");
-    EXPECT_EQ(d.blocks, (std::array<std::string, 4>{"60", "22", "0", "0"}));
+    EXPECT_EQ(d.blocks, (calc::BlockCounts<long long>{60, 22, 0, 0}));
     EXPECT_EQ(d.panelsLine, "- Panels ...... $199.50");
     EXPECT_EQ(d.materialLine, "- Material ..... $213.47");
     EXPECT_EQ(d.laborLine, "- Labor ........ $80.00");
@@ -58,7 +58,7 @@ TEST(PanelPricing, materialByStyleAndVentOption)
         const auto r = computePanelPrice(in);
         EXPECT_EQ(r.displays.computed, c.computed) << calc::styleText(c.style) << " " << c.ventIncluded;
         // The block counts are the blocks laid, whatever the option says.
-        EXPECT_EQ(r.displays.blocks[0], c.style == Vent ? "48" : "60");
+        EXPECT_EQ(r.displays.blocks[0], c.style == Vent ? 48 : 60);
     }
 }
 
@@ -112,7 +112,7 @@ TEST(PanelPricing, quantityThatIsNotACountIsOne)
         in.quantity = qty;
         const auto r = computePanelPrice(in);
         EXPECT_EQ(r.displays.panelsLine, "- Panels ...... $99.75") << qty;
-        EXPECT_EQ(r.displays.blocks[0], "30") << qty;
+        EXPECT_EQ(r.displays.blocks[0], 30) << qty;
     }
 }
 
@@ -125,7 +125,7 @@ TEST(PanelPricing, oneSizeOnlyShowsNothingButCounts)
     EXPECT_EQ(r.displays.total, "$0.00");
     EXPECT_FALSE(r.displays.tax.has_value());
     EXPECT_FALSE(r.displays.panel.has_value());
-    EXPECT_EQ(r.displays.blocks[1], "22");
+    EXPECT_EQ(r.displays.blocks[1], 22);
 }
 
 TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
@@ -138,11 +138,11 @@ TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
     EXPECT_EQ(r.displays.quantity, "4");
     EXPECT_EQ(r.displays.computed, "$99.75");
     EXPECT_EQ(r.displays.panel, "$120");
-    EXPECT_EQ(r.displays.blocks[0], "120");
+    EXPECT_EQ(r.displays.blocks[0], 120);
     EXPECT_EQ(r.displays.panelsLine, "- Panels ...... $480.00");
 }
 
-TEST(PanelPricing, largeAmountsAreGroupedAndCountsToo)
+TEST(PanelPricing, largeAmountsAreGrouped)
 {
     auto in = example();
     in.quantity = "9999";
@@ -151,7 +151,7 @@ TEST(PanelPricing, largeAmountsAreGroupedAndCountsToo)
     in.tax = "50%";
     in.labor = "$9,999.99";
     const auto r = computePanelPrice(in);
-    EXPECT_EQ(r.displays.blocks[0], "299,970");
+    EXPECT_EQ(r.displays.blocks[0], 299'970);
     EXPECT_EQ(r.displays.tax, "$7,999,200,000");
     // 15,998,400,000 + 7,999,200,000 + 99,989,900.01
     EXPECT_EQ(r.displays.total, "$24,097,589,900.01");

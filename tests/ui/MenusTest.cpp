@@ -100,7 +100,9 @@ TEST_F(MenusTest, initialisationFillsThePriceListsAndTheFirstTexts)
         EXPECT_EQ(price, "$0.00");
     EXPECT_EQ(s().Label1_18, "$0.00");
     EXPECT_EQ(form.control(ui::ControlId::LblQty).text, "");
-    EXPECT_EQ(s().LblBlk, (std::array<std::string, 5>{"0", "0", "0", "0", ""}));
+    for (auto id : {ui::ControlId::LblBlk_0, ui::ControlId::LblBlk_1, ui::ControlId::LblBlk_2, ui::ControlId::LblBlk_3})
+        EXPECT_EQ(form.control(id).text, "0") << ui::name(id);
+    EXPECT_EQ(form.control(ui::ControlId::LblBlk_4).text, "");
     EXPECT_FALSE(form.menuRequest().has_value());
 }
 

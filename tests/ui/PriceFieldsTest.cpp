@@ -178,7 +178,7 @@ TEST_F(PriceFieldsTest, ventPriceOnlyForAVentedPanel)
 
     selectVent(s().CmbVentItems.at(1).substr(1));
     ASSERT_EQ(s().Style, calc::PanelStyle::Vent);
-    const std::string item = s().LblBlk[4] + "V";
+    const std::string item = s().PricedVent + "V";
     enter(ControlId::TxtPrice_4, "150");
     EXPECT_EQ(text(ControlId::TxtPrice_4), "$150.00");
     EXPECT_EQ(store::toText(cell("SELECT \"Price List - 1\" FROM Prices WHERE Item = '" + item + "'")), "1500000");
@@ -195,7 +195,10 @@ TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
     form.calculator().setLblQty("2");
     enter(ControlId::TxtPrice_0, "2.5");
     EXPECT_EQ(s().TxtPanel, "$120");
-    EXPECT_EQ(s().LblBlk[0], "96");
+    EXPECT_EQ(text(ControlId::LblBlk_0), "96");
+    form.calculator().setLblQty("9999");
+    EXPECT_EQ(text(ControlId::LblBlk_0), "479,952") << "counts are grouped";
+    form.calculator().setLblQty("2");
     enter(ControlId::TxtTax, "7");
     enter(ControlId::TxtLabor, "40");
     EXPECT_EQ(s().LblTax, "$16.80");

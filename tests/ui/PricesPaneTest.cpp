@@ -116,7 +116,7 @@ TEST_F(PricesPaneTest, ventPriceShowsOnlyForAVentedPanelAndAMissingVentRowIsAdde
     setPrice("24x16V", 1, 500000);
     solve("48", "64");
     selectVent("24x16");
-    ASSERT_EQ(s().LblBlk[4], "24x16");
+    ASSERT_EQ(s().PricedVent, "24x16");
     form.comboSelect(ControlId::CmbPrice, 1);
     EXPECT_EQ(text(ControlId::TxtPrice_4), "$50.00");
 

@@ -28,6 +28,14 @@ std::string plainDecimal(double value)
     return buf;
 }
 
+// A count of blocks for the quantity, grouped as "1,200"; none shows "0".
+std::string blockCountText(long long blocks)
+{
+    return blocks > 0
+        ? pricing::FormatMoney(pricing::Money{blocks * pricing::Money::kPerDollar}, pricing::MoneyPattern::Count)
+        : "0";
+}
+
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
@@ -118,15 +126,19 @@ void PricesPane::present()
 {
     const auto& s = m_calc.state();
     ctl(C::CmbPrice).selected = m_lists.current();
+    std::array<std::string, 5> counts;
+    for (int i = 0; i < 4; ++i)
+        counts[i] = blockCountText(s.QuantityBlocks[i]);
+    counts[4] = s.PricedVent;
     for (int i = 0; i < 5; ++i) {
         ctl(indexed(C::TxtPrice_0, i)).text = s.TxtPrice[i];
         auto& count = ctl(indexed(C::LblBlk_0, i));
-        count.text = s.LblBlk[i];
+        count.text = counts[i];
         // A count too long to stand centred starts at the left edge.
-        count.align = i == 4 || s.LblBlk[i].size() < 8 ? Align::Center : Align::Left;
+        count.align = i == 4 || counts[i].size() < 8 ? Align::Center : Align::Left;
     }
     // The first count may be too long for its place: pointing at it shows it whole.
-    ctl(C::LblBlk_0).tooltip = s.LblBlk[0].size() >= 9 ? " " + s.LblBlk[0] + " " : "";
+    ctl(C::LblBlk_0).tooltip = counts[0].size() >= 9 ? " " + counts[0] + " " : "";
     ctl(C::TxtTax).text = m_texts.tax;
     ctl(C::TxtLabor).text = m_texts.labor;
     ctl(C::ChkVentInc).checked = m_texts.ventIncluded == 1;
@@ -296,7 +308,7 @@ bool PricesPane::enterKey(ControlId id)
     if (id >= C::TxtPrice_0 && id <= C::TxtPrice_2) {
         window().setFocus(indexed(C::TxtPrice_0, indexOf(id) + 1));
     } else if (id == C::TxtPrice_3) {
-        window().setFocus(m_calc.state().LblBlk[4].empty() ? C::TxtLabor : C::TxtPrice_4);
+        window().setFocus(m_calc.state().PricedVent.empty() ? C::TxtLabor : C::TxtPrice_4);
     } else if (id == C::TxtPrice_4) {
         window().setFocus(C::TxtLabor);
     } else if (id == C::TxtLabor) {
@@ -321,7 +333,7 @@ void PricesPane::leavePrice(int index)
     const ControlId field = indexed(C::TxtPrice_0, index);
     const auto& s = m_calc.state();
     const bool vent = index == 4;
-    if (vent && (s.Style == calc::PanelStyle::Solid || s.LblBlk[4].empty())) {
+    if (vent && (s.Style == calc::PanelStyle::Solid || s.PricedVent.empty())) {
         // A panel without a vent has no vent price.
         m_calc.setTxtPrice(4, kZero);
         m_calc.setKeyRouting(calc::KeyRouting::Keypad);
@@ -329,7 +341,7 @@ void PricesPane::leavePrice(int index)
     }
     const auto check = pricing::checkEntry(
         vent ? pricing::PriceEntryField::VentPrice : pricing::PriceEntryField::BlockPrice, s.TxtPrice[index]);
-    const std::string item = vent ? s.LblBlk[4] + "V" : kBlockSizes[index] + "B";
+    const std::string item = vent ? s.PricedVent + "V" : kBlockSizes[index] + "B";
     auto cell = m_lists.cell(item);
     if (cell && !cell->found && vent) {
         // A vent size the table does not list yet is priced 0 in every list.
@@ -527,8 +539,8 @@ bool PricesPane::LoadPriceList()
 
     const auto& s = m_calc.state();
     std::string vent = kZero;
-    if (s.Style == calc::PanelStyle::Vent && !s.LblBlk[4].empty()) {
-        const std::string item = s.LblBlk[4] + "V";
+    if (s.Style == calc::PanelStyle::Vent && !s.PricedVent.empty()) {
+        const std::string item = s.PricedVent + "V";
         auto cell = m_lists.cell(item);
         if (cell && !cell->found) {
             // A vent size the table does not list yet is priced 0 in every list.
@@ -710,7 +722,7 @@ void PricesPane::SaveVentPrices()
         if (!base::equalsNoCase(m_lists.ventPriceText(item), m_ventPrice))
             changed.push_back(item);
         list.marked[i] = false;
-        if (!s.LblBlk[4].empty() && base::trim(list.items[i]) == s.LblBlk[4])
+        if (!s.PricedVent.empty() && base::trim(list.items[i]) == s.PricedVent)
             currentVentSaved = true;
     }
     // All the class's new prices are written together or not at all.
@@ -729,8 +741,8 @@ void PricesPane::SaveVentPrices()
             currentVentSaved = false;
         }
     }
-    if (!s.LblBlk[4].empty())
-        m_calc.setTxtPrice(4, m_lists.ventPriceText(s.LblBlk[4] + "V"));
+    if (!s.PricedVent.empty())
+        m_calc.setTxtPrice(4, m_lists.ventPriceText(s.PricedVent + "V"));
     list.selected = list.items.empty() ? -1 : 0;
     setSaveEnabled(false);
     m_selectedVents = "0";
