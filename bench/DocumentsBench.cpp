@@ -46,8 +46,19 @@ documents::Invoice fullInvoice(bool longDescriptions)
                                                    : " x 64 16x8 Vent / Diamond"),
                            pricing::Money{1'250'000LL * n}, pricing::Money{1'250'000LL * n * n}});
     in.savedPanels = 20;
-    in.totals = {"$35,875.00 ", "$2,152.50 ", "$38,027.50 ", "$800.00", "$1,000.00", "$37,827.50 ",
-                 false,         true,         "6%",          "Labor",   "Deposit",   "   Qty - 210  Windows"};
+    using pricing::Money;
+    in.totals = {Money{358'750'000},
+                 Money{21'525'000},
+                 Money{380'275'000},
+                 "$800.00",
+                 "$1,000.00",
+                 Money{378'275'000},
+                 false,
+                 true,
+                 "6%",
+                 "Labor",
+                 "Deposit",
+                 210};
     in.comments = {"Paid by check 1043", "Pick up Friday", "", ""};
     return in;
 }

@@ -2,16 +2,17 @@
 
 namespace lumenar::documents {
 
-std::string windowCount(std::string_view quantitySummary)
+std::string windowCount(const InvoiceTotals& totals)
 {
-    constexpr std::string_view kLead = "Qty - ";
-    const auto at = quantitySummary.find(kLead);
-    if (at == std::string_view::npos)
+    if (!totals.windows)
         return {};
-    const auto from = at + kLead.size();
-    const auto end = quantitySummary.find(' ', from);
-    return std::string(
-        quantitySummary.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+    return pricing::FormatMoney(pricing::Money{*totals.windows * pricing::Money::kPerDollar},
+                                pricing::MoneyPattern::Quantity);
+}
+
+std::string amountText(pricing::Money amount)
+{
+    return pricing::FormatMoney(amount, pricing::MoneyPattern::Dollars);
 }
 
 base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
@@ -38,18 +39,20 @@ base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader&
 
     const auto& totals = work.totals();
     auto& t = out.totals;
-    t.material = totals.amountText(0);
-    t.tax = totals.amountText(1);
-    t.total = totals.amountText(2);
+    using invoice::AmountLabel;
+    t.material = totals.amount(AmountLabel::Material);
+    t.tax = totals.amount(AmountLabel::Tax);
+    t.total = totals.amount(AmountLabel::Total);
     t.labor = totals.laborAmountText();
     t.deposit = totals.depositText();
-    t.amountDue = totals.amountDueText();
+    t.amountDue = totals.amount(AmountLabel::Due);
     t.amountDueNegative = totals.amountDueNegative();
     t.taxesIncluded = totals.taxesIncluded();
     t.taxRate = work.pricer().listTexts().tax;
     t.laborCaption = totals.laborCaption();
     t.depositCaption = totals.depositCaption();
-    t.quantitySummary = totals.quantitySummary();
+    if (const auto& summary = totals.quantitySummary(); summary.kind == invoice::QuantitySummary::Kind::Windows)
+        t.windows = summary.windows;
 
     out.comments = comments;
     out.today = clock.now();

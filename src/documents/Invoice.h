@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,28 +40,32 @@ struct InvoiceRow {
     friend bool operator==(const InvoiceRow&, const InvoiceRow&) = default;
 };
 
-// The totals as the invoice pane shows them, texts untrimmed: each document trims what it
-// prints.
+// The totals as the invoice pane shows them; the field texts untrimmed: each document trims
+// what it prints.
 struct InvoiceTotals {
-    std::string material;  // LblAmt(0)
-    std::string tax;       // LblAmt(1)
-    std::string total;     // LblAmt(2)
-    std::string labor;     // TxtLbr
-    std::string deposit;   // TxtDeposit
-    std::string amountDue; // LblAmtx
+    pricing::Money material;  // LblAmt(0)
+    pricing::Money tax;       // LblAmt(1), what it would be also while taxes are deducted
+    pricing::Money total;     // LblAmt(2)
+    std::string labor;        // TxtLbr
+    std::string deposit;      // TxtDeposit
+    pricing::Money amountDue; // LblAmtx
     bool amountDueNegative = false;
-    bool taxesIncluded = true;   // LblInv(7) enabled
-    std::string taxRate;         // TxtTax, "7.5%"
-    std::string laborCaption;    // LblInv(9): "Labor", "Misc." or "Delivery"
-    std::string depositCaption;  // LblInv(10): "Deposit" or "Discount"
-    std::string quantitySummary; // LblInv(12): "   Qty - 12  Windows", "None Selected", ...
+    bool taxesIncluded = true;  // LblInv(7) enabled
+    std::string taxRate;        // TxtTax, "7.5%"
+    std::string laborCaption;   // LblInv(9): "Labor", "Misc." or "Delivery"
+    std::string depositCaption; // LblInv(10): "Deposit" or "Discount"
+    // The windows of the checked panels (LblInv(12) "   Qty - 12  Windows"); none while it
+    // reads "None Selected" or "Invoice List Empty".
+    std::optional<std::int64_t> windows;
 
     friend bool operator==(const InvoiceTotals&, const InvoiceTotals&) = default;
 };
 
-// The window count the quantity summary shows, "1,204" in "   Qty - 1,204  Windows": the
-// text after "Qty - " up to the next blank; "" when it shows none ("None Selected").
-std::string windowCount(std::string_view quantitySummary);
+// The window count as the quantity summary shows it, grouped: "1,204"; "" when it shows
+// none ("None Selected").
+std::string windowCount(const InvoiceTotals& totals);
+// An amount of the totals as the documents print it: "$1,234.50".
+std::string amountText(pricing::Money amount);
 
 struct Invoice {
     std::array<std::string, 4> company; // TitleA..TitleD, Null read as ""

@@ -205,8 +205,9 @@ bool nothingToCharge(const Invoice& invoice)
 {
     const auto& t = invoice.totals;
     const auto zero = [](const std::string& text) { return base::trim(text) == "$0.00"; };
-    return invoice.rows.empty() && zero(t.material) && zero(t.tax) && zero(t.total) && zero(t.labor) && zero(t.deposit)
-        && zero(t.amountDue);
+    const auto none = [](pricing::Money amount) { return amountText(amount) == "$0.00"; };
+    return invoice.rows.empty() && none(t.material) && none(t.tax) && none(t.total) && zero(t.labor) && zero(t.deposit)
+        && none(t.amountDue);
 }
 
 std::string twoDigits(int n)
@@ -235,15 +236,9 @@ ports::Font companyFont(std::string_view name, const std::string& fontName, cons
 // when none is shown.
 std::string windowCountText(const InvoiceTotals& totals)
 {
-    const std::string summary = base::trim(totals.quantitySummary);
-    if (summary == "None Selected" || summary == "Invoice List Empty")
+    if (!totals.windows)
         return {};
-    const std::string count = windowCount(summary);
-    if (count.empty())
-        return {};
-    std::string digits = count;
-    std::erase(digits, ',');
-    return (base::numericValue(digits) < 100 ? "  " : "") + count + " Wds";
+    return (*totals.windows < 100 ? "  " : "") + windowCount(totals) + " Wds";
 }
 
 // The text without its last UTF-8 character.
@@ -468,21 +463,19 @@ ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blank
         return y;
     };
     w.down(-30); // up a little, so the amounts stand level with their labels
-    amount(totalsShown, base::trim(t.material));
-    const int taxY = amount(totalsShown, t.taxesIncluded ? base::trim(t.tax) : std::string("$0.00"));
+    amount(totalsShown, amountText(t.material));
+    const int taxY = amount(totalsShown, t.taxesIncluded ? amountText(t.tax) : std::string("$0.00"));
     if (mode != PrintMode::NoPrices) {
-        amount(totalsShown, base::trim(t.total));
+        amount(totalsShown, amountText(t.total));
         amount(totalsShown, base::trim(t.labor));
         const std::string deposit = base::trim(t.deposit);
         if (!deposit.empty())
             w.setColour(kDarkRed);
         amount(totalsShown, deposit);
-        // A due amount that is not a number keeps the deposit's colour.
-        const std::string due = base::trim(t.amountDue);
-        if (const auto value = pricing::ParseMoney(due))
-            w.setColour(*value < pricing::Money{} ? kDarkRed : ports::kBlack);
+        // Red for an amount due below nothing as printed, to the cent.
+        w.setColour(pricing::RoundCents(t.amountDue) < pricing::Money{} ? kDarkRed : ports::kBlack);
         w.setFont(kAmountDueFont);
-        amount(true, due);
+        amount(true, amountText(t.amountDue));
         w.setFont(kValueFont);
         w.setColour(ports::kBlack);
     }

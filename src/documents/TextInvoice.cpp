@@ -161,7 +161,7 @@ void items(Page& page, const Invoice& invoice, const ports::TextMetrics& metrics
 void totalsBlock(Page& page, const Invoice& invoice)
 {
     const auto& t = invoice.totals;
-    const std::string m = cp(trim(t.material)), x = cp(trim(t.tax)), total = cp(trim(t.total));
+    const std::string m = cp(amountText(t.material)), x = cp(amountText(t.tax)), total = cp(amountText(t.total));
     const std::string b = cp(trim(t.labor)), p = cp(trim(t.deposit));
 
     // Each right part as its label and its amount, widened between the two.
@@ -192,12 +192,11 @@ void totalsBlock(Page& page, const Invoice& invoice)
         tax = "TAX: " + blanks(w - taxBase.size()) + taxAmount;
     tax = (t.taxesIncluded ? "(" + cp(trim(t.taxRate)) + ")" : std::string("(0%)")) + tax;
 
-    const std::string summary = trim(t.quantitySummary);
     std::string first;
-    if (summary == "None Selected" || summary == "Invoice List Empty")
+    if (!t.windows)
         first = "|                COMMENTS" + blanks(25) + " |";
     else
-        first = pad("| " + cp(windowCount(t.quantitySummary)) + " Wds" + " |        COMMENTS", 50) + " |";
+        first = pad("| " + cp(windowCount(t)) + " Wds" + " |        COMMENTS", 50) + " |";
     const auto commentBox = [&](std::size_t k) { return pad("| " + cp(invoice.comments.at(k)), 50) + " |"; };
 
     const std::array<std::pair<std::string, std::string>, 5> lines{{
@@ -210,7 +209,7 @@ void totalsBlock(Page& page, const Invoice& invoice)
     for (const auto& [left, right] : lines)
         page.line(left + blanks(static_cast<std::ptrdiff_t>(kWidth) - length(left) - length(right)) + right);
 
-    const std::string due = "AMOUNT DUE: " + cp(trim(t.amountDue));
+    const std::string due = "AMOUNT DUE: " + cp(amountText(t.amountDue));
     const std::ptrdiff_t column = 84 - length(due);
     page.line();
     page.tab(column);

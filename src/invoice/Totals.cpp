@@ -34,10 +34,11 @@ bool sameText(std::string_view a, std::string_view b)
     return true;
 }
 
-// An amount label of the pane: the amount with one trailing blank.
-std::string amountLabel(Money m)
+// Whether an amount label's text, the amount with its trailing blank, is shorter than 16
+// characters: the pane right-aligns it then.
+bool fitsRightAligned(Money m)
 {
-    return FormatMoney(m, MoneyPattern::Dollars) + ' ';
+    return FormatMoney(m, MoneyPattern::Dollars).size() + 1 < 16;
 }
 
 // An amount read from a field's text, rounded to cents; nullopt when it is not a number.
@@ -138,7 +139,7 @@ void Totals::resetAmounts()
 {
     m_laborAmount = kZero;
     m_deposit = kZero;
-    m_amount[3] = kZero;
+    m_kept = kZero;
 }
 
 base::Result<std::int64_t> Totals::savedCount()
@@ -184,11 +185,10 @@ base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
     // leaves the pane as it was.
     std::string laborText = m_laborAmount;
     std::string deposit = m_deposit;
-    std::string kept = m_amount[3];
+    std::string kept = m_kept;
     bool updateEnabled = m_updateEnabled;
-    std::array<std::string, 3> shown;
-    std::string due;
-    std::string summary;
+    std::array<Money, 4> shown{};
+    QuantitySummary summary;
     try {
         if (mode == ListMode::Sum && *count == 0)
             laborText = deposit = kept = kZero;
@@ -200,14 +200,12 @@ base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
         Money m{}, t{};
         if (auto sum = moneyOf(*material)) {
             m = RoundCents(*sum);
-            shown[0] = amountLabel(m);
             t = RoundCents(ScaleMoney(m, taxFactor(m_context.taxText())));
-            shown[1] = amountLabel(t);
+            shown[0] = m;
+            shown[1] = t;
             // Deducted taxes still show what they would be.
             if (!m_taxesIncluded)
                 t = Money{};
-        } else {
-            shown[0] = shown[1] = amountLabel(Money{});
         }
 
         Money l{};
@@ -219,15 +217,17 @@ base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
             l = RoundCents(*laborSum);
         laborText = FormatMoney(l, MoneyPattern::Dollars);
 
-        shown[2] = amountLabel(RoundCents(m + t));
+        shown[2] = RoundCents(m + t);
         const Money d = textAmount(deposit).value_or(Money{});
-        due = amountLabel(RoundCents(m + t + l - d));
+        shown[3] = RoundCents(m + t + l - d);
 
         if (auto qty = wholeNumberOf(*quantity)) {
-            summary = "   Qty - " + FormatMoney(Money{*qty} * Money::kPerDollar, MoneyPattern::Quantity)
-                + (*qty > 1 ? "  Windows" : "  Window");
+            // The pane groups the count as it groups amounts: a count beyond an amount's range
+            // is out of range here too.
+            const Money asAmount = Money{*qty} * Money::kPerDollar;
+            summary = {QuantitySummary::Kind::Windows, asAmount.tenThousandths / Money::kPerDollar};
         } else {
-            summary = *count > 0 ? "None Selected" : "Invoice List Empty";
+            summary.kind = *count > 0 ? QuantitySummary::Kind::NoneSelected : QuantitySummary::Kind::ListEmpty;
         }
     } catch (const pricing::MoneyOverflow&) {
         return overflow();
@@ -235,12 +235,10 @@ base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
 
     m_laborAmount = std::move(laborText);
     m_deposit = std::move(deposit);
-    m_amount[3] = std::move(kept);
+    m_kept = std::move(kept);
     m_updateEnabled = updateEnabled;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        m_amount[i] = std::move(shown[i]);
-    m_due = std::move(due);
-    m_summary = std::move(summary);
+    m_amounts = shown;
+    m_summary = summary;
     finalDisplayStep();
     return {};
 }
@@ -333,14 +331,14 @@ base::Result<void> Totals::rewriteSaved(ListMode mode)
     // The totals are summed once, below: the current panel's refresh runs no step of its own.
     if (reprice && m_context.panelPriceDiffers() && m_context.currentPanelSaved())
         m_context.repriceCurrentPanel(calc::TotalsStep::Idle);
-    if (!sameText(base::trim(m_summary), "None Selected")) {
+    if (m_summary.kind != QuantitySummary::Kind::NoneSelected) {
         auto r = sumTotals(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped,
                            reprice ? KeepLabor::No : KeepLabor::Yes);
         if (reprice && visible)
             m_updateEnabled = false;
         return r;
     }
-    m_due = amountLabel(Money{});
+    m_amounts[static_cast<std::size_t>(AmountLabel::Due)] = Money{};
     if (reprice && visible)
         m_updateEnabled = false;
     finalDisplayStep();
@@ -349,11 +347,8 @@ base::Result<void> Totals::rewriteSaved(ListMode mode)
 
 void Totals::finalDisplayStep()
 {
-    const auto due = ParseMoney(m_due);
-    m_dueNegative = due && *due < Money{};
-    for (std::size_t i = 0; i < 3; ++i)
-        m_rightAligned[i] = m_amount[i].size() < 16;
-    m_rightAligned[static_cast<std::size_t>(AmountLabel::Due)] = m_due.size() < 16;
+    for (std::size_t i = 0; i < m_amounts.size(); ++i)
+        m_rightAligned[i] = fitsRightAligned(m_amounts[i]);
 }
 
 base::Result<void> Totals::switchTaxes()
@@ -371,7 +366,7 @@ base::Result<void> Totals::laborAmountLeft(const std::string& accepted, const st
 {
     m_laborAmount = accepted;
     if (!laborLineIsLabor())
-        m_amount[3] = accepted;
+        m_kept = accepted;
     if (sameText(accepted, preEditText))
         return {};
     if (auto r = TotalList(ListMode::SumTyped); !r)
@@ -433,13 +428,13 @@ base::Result<void> Totals::applyInvoiceType(const std::string& type)
         m_laborCaption = "Labor";
     } else {
         // The kept amount of a "Misc." or "Delivery" line comes back to the labor field.
-        m_laborAmount = ParseMoney(m_amount[3]) ? m_amount[3] : kZero;
+        m_laborAmount = ParseMoney(m_kept) ? m_kept : kZero;
         if (sameText(type, "Delivery"))
             m_laborCaption = "Delivery";
         else if (sameText(m_laborCaption, "Delivery") || !sameText(type, "Estimate"))
             m_laborCaption = "Misc.";
     }
-    if (base::trim(m_summary) == "None Selected" && m_deposit == kZero)
+    if (m_summary.kind == QuantitySummary::Kind::NoneSelected && m_deposit == kZero)
         return {};
     return TotalList(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
 }
@@ -459,8 +454,7 @@ void Totals::newInvoice()
     m_laborCaption = "Labor";
     m_taxesIncluded = true;
     resetAmounts();
-    m_due = amountLabel(Money{});
-    m_dueNegative = false;
+    m_amounts[static_cast<std::size_t>(AmountLabel::Due)] = Money{};
 }
 
 } // namespace lumenar::invoice

@@ -35,6 +35,16 @@ enum class ListMode {
 // The amount labels of the invoice pane.
 enum class AmountLabel { Material, Tax, Total, Due };
 
+// What the quantity summary above the invoice list says: how many windows the checked
+// panels make, that none is checked, or that no panel is saved.
+struct QuantitySummary {
+    enum class Kind { ListEmpty, NoneSelected, Windows };
+    Kind kind = Kind::ListEmpty;
+    std::int64_t windows = 0; // Windows only
+
+    bool operator==(const QuantitySummary&) const = default;
+};
+
 // What the totals read from the prices pane and the calculator, and the two things they
 // ask of them. Implemented by the main window.
 class TotalsContext {
@@ -79,21 +89,23 @@ public:
     }
 
     // ---- what the invoice pane shows ----
-    // LblAmt(0..3): material, tax, total with one trailing blank ("$350.55 "); 3 is the
-    // hidden kept amount of a "Misc." or "Delivery" line ("$0.00").
-    const std::string& amountText(int index) const { return m_amount.at(static_cast<std::size_t>(index)); }
-    const std::string& amountDueText() const { return m_due; } // LblAmtx
-    bool amountDueNegative() const { return m_dueNegative; }
-    std::uint32_t amountDueColor() const { return m_dueNegative ? kDueNegativeColor : kDueColor; }
+    // LblAmt(0..2) and LblAmtx: the material, tax, total and amount due. The tax is what it
+    // would be also while taxes are deducted.
+    pricing::Money amount(AmountLabel label) const { return m_amounts.at(static_cast<std::size_t>(label)); }
+    // LblAmt(3): the hidden kept amount of a "Misc." or "Delivery" line, as accepted.
+    const std::string& keptAmountText() const { return m_kept; }
+    bool amountDueNegative() const { return m_amounts[static_cast<std::size_t>(AmountLabel::Due)] < pricing::Money{}; }
+    std::uint32_t amountDueColor() const { return amountDueNegative() ? kDueNegativeColor : kDueColor; }
     // Right-aligned when the text was shorter than 16 characters at the last totals step.
     bool rightAligned(AmountLabel label) const { return m_rightAligned.at(static_cast<std::size_t>(label)); }
-    const std::string& quantitySummary() const { return m_summary; } // LblInv(12)
+    // LblInv(12): the windows of the checked panels, or why there are none.
+    const QuantitySummary& quantitySummary() const { return m_summary; }
 
     const std::string& laborAmountText() const { return m_laborAmount; } // TxtLbr
     void setLaborAmountText(std::string text) { m_laborAmount = std::move(text); }
     const std::string& depositText() const { return m_deposit; } // TxtDeposit
     void setDepositText(std::string text) { m_deposit = std::move(text); }
-    void setKeptAmountText(std::string text) { m_amount[3] = std::move(text); } // LblAmt(3)
+    void setKeptAmountText(std::string text) { m_kept = std::move(text); } // LblAmt(3)
 
     // Caption of the labor line LblInv(9): "Labor", "Misc." or "Delivery". Changing it does
     // not recompute the totals.
@@ -176,13 +188,10 @@ private:
     SavedPanelTable m_table;
     TotalsContext& m_context;
 
-    // The shown amounts carry their trailing blank from the start; the hidden kept amount
-    // has none.
-    std::array<std::string, 4> m_amount{"$0.00 ", "$0.00 ", "$0.00 ", "$0.00"};
-    std::string m_due = "$0.00 ";
-    bool m_dueNegative = false;
+    std::array<pricing::Money, 4> m_amounts{}; // by AmountLabel
+    std::string m_kept = "$0.00";
     std::array<bool, 4> m_rightAligned{true, true, true, true};
-    std::string m_summary = "Invoice List Empty";
+    QuantitySummary m_summary;
     std::string m_laborAmount = "$0.00";
     std::string m_deposit = "$0.00";
     std::string m_laborCaption = "Labor";

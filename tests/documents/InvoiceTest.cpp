@@ -76,19 +76,21 @@ TEST_F(InvoiceValueTest, holdsTheCheckedPanelsInLineOrderAndTheTotalsAsShown)
 
     auto text = [&](ControlId id) { return form.control(id).text; };
     const auto& t = invoice->totals;
-    EXPECT_EQ(t.material, text(ControlId::LblAmt_0));
-    EXPECT_EQ(t.material, "$427.50 ");
-    EXPECT_EQ(t.tax, text(ControlId::LblAmt_1));
-    EXPECT_EQ(t.total, text(ControlId::LblAmt_2));
+    // The amounts as the pane's labels show them, each with its trailing blank.
+    auto shown = [](pricing::Money m) { return documents::amountText(m) + " "; };
+    EXPECT_EQ(shown(t.material), text(ControlId::LblAmt_0));
+    EXPECT_EQ(t.material, pricing::Money{4'275'000});
+    EXPECT_EQ(shown(t.tax), text(ControlId::LblAmt_1));
+    EXPECT_EQ(shown(t.total), text(ControlId::LblAmt_2));
     EXPECT_EQ(t.labor, text(ControlId::TxtLbr));
     EXPECT_EQ(t.deposit, "$500.00");
-    EXPECT_EQ(t.amountDue, text(ControlId::LblAmtx));
+    EXPECT_EQ(shown(t.amountDue), text(ControlId::LblAmtx));
     EXPECT_TRUE(t.amountDueNegative);
     EXPECT_TRUE(t.taxesIncluded);
     EXPECT_EQ(t.taxRate, "6%");
     EXPECT_EQ(t.laborCaption, "Labor");
     EXPECT_EQ(t.depositCaption, "Deposit");
-    EXPECT_EQ(t.quantitySummary, text(ControlId::LblInv_12));
+    EXPECT_EQ("   Qty - " + documents::windowCount(t) + "  Windows", text(ControlId::LblInv_12));
 
     EXPECT_EQ(invoice->company, (std::array<std::string, 4>{"Jones Glass", "12 Main St", "", ""}));
     EXPECT_EQ(invoice->header, header);
@@ -100,7 +102,7 @@ TEST_F(InvoiceValueTest, holdsTheCheckedPanelsInLineOrderAndTheTotalsAsShown)
     invoice = read();
     ASSERT_TRUE(invoice.ok());
     EXPECT_FALSE(invoice->totals.taxesIncluded);
-    EXPECT_EQ(invoice->totals.total, text(ControlId::LblAmt_2));
+    EXPECT_EQ(documents::amountText(invoice->totals.total) + " ", text(ControlId::LblAmt_2));
 }
 
 TEST_F(InvoiceValueTest, anEmptyListAndAListWithNothingCheckedHaveNoRows)
@@ -109,7 +111,8 @@ TEST_F(InvoiceValueTest, anEmptyListAndAListWithNothingCheckedHaveNoRows)
     ASSERT_TRUE(invoice.ok());
     EXPECT_TRUE(invoice->rows.empty());
     EXPECT_EQ(invoice->savedPanels, 0);
-    EXPECT_EQ(invoice->totals.quantitySummary, "Invoice List Empty");
+    EXPECT_FALSE(invoice->totals.windows.has_value());
+    EXPECT_EQ(form.control(ControlId::LblInv_12).text, "Invoice List Empty");
     EXPECT_EQ(invoice->company, (std::array<std::string, 4>{}));
 
     savePanel("48", "64", "1");
@@ -119,7 +122,8 @@ TEST_F(InvoiceValueTest, anEmptyListAndAListWithNothingCheckedHaveNoRows)
     ASSERT_TRUE(invoice.ok());
     EXPECT_TRUE(invoice->rows.empty());
     EXPECT_EQ(invoice->savedPanels, 2);
-    EXPECT_EQ(invoice->totals.quantitySummary, "None Selected");
+    EXPECT_FALSE(invoice->totals.windows.has_value());
+    EXPECT_EQ(form.control(ControlId::LblInv_12).text, "None Selected");
 }
 
 TEST_F(InvoiceValueTest, aFailedReadIsReturned)

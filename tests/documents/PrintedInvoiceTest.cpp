@@ -99,6 +99,12 @@ Money dollars(int d)
     return Money{d * Money::kPerDollar};
 }
 
+// An amount written as the invoice pane shows it.
+Money amount(std::string_view shown)
+{
+    return pricing::ParseMoney(shown).value();
+}
+
 // Two checked panels with every amount different, so each can be told apart on the page.
 Invoice twoPanels()
 {
@@ -112,8 +118,18 @@ Invoice twoPanels()
     in.header.type = "Install";
     in.rows = {{2, "48 x 64 / Solid", dollars(120), dollars(240)}, {1, "32 x 32 / Solid", dollars(10), dollars(10)}};
     in.savedPanels = 3;
-    in.totals = {"$250.00 ", "$15.00 ", "$265.00 ", "$80.00", "$100.00", "$245.00 ",
-                 false,      true,      "6%",       "Labor",  "Deposit", "   Qty - 3  Windows"};
+    in.totals = {amount("$250.00"),
+                 amount("$15.00"),
+                 amount("$265.00"),
+                 "$80.00",
+                 "$100.00",
+                 amount("$245.00"),
+                 false,
+                 true,
+                 "6%",
+                 "Labor",
+                 "Deposit",
+                 3};
     in.comments = {"Paid by check 1043", "", "Thank you", ""};
     in.today = {2026, 12, 16, 10, 0, 0};
     return in;
@@ -341,20 +357,15 @@ TEST_F(PrintedInvoiceTest, depositAndANegativeAmountDuePrintDarkRed)
         const char* due;
         ports::Rgb dueColour;
     } cases[] = {
-        {"$100.00", "$245.00 ", kBlack},
-        {"$0.00", "$345.00", kBlack}, // a deposit of nothing is still there, and red
-        {"$0.00", "-$20.00", kDarkRed},
-        {"", "-$20.00", kDarkRed},
-        {"", "$345.00", kBlack},
-        {"", "$0.00", kBlack},
-        {"$100.00", "n/a", kDarkRed}, // not a number: the deposit's colour goes on
-        {"", "n/a", kBlack},
+        {"$100.00", "$245.00 ", kBlack}, {"$0.00", "$345.00", kBlack}, // a deposit of nothing is still there, and red
+        {"$0.00", "-$20.00", kDarkRed},  {"", "-$20.00", kDarkRed},    {"", "$345.00", kBlack},
+        {"", "$0.00", kBlack},           {"", "-$0.004", kBlack}, // below nothing only in what is not printed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.deposit) + " / " + c.due);
         Invoice in = twoPanels();
         in.totals.deposit = c.deposit;
-        in.totals.amountDue = c.due;
+        in.totals.amountDue = amount(c.due);
         const auto p = page(in);
         EXPECT_EQ(textOf(p, "DEPOSIT").colour, kDarkRed);
         if (*c.deposit) {
@@ -403,8 +414,9 @@ TEST_F(PrintedInvoiceTest, eachModePrintsItsOwnAmountsOnTheSameLines)
 TEST_F(PrintedInvoiceTest, fullPrintOfNothingCheckedAndNothingChargedLeavesThePricesOut)
 {
     Invoice in = panels(0, 15);
-    in.totals = {"$0.00 ", "$0.00 ", "$0.00 ", "$0.00", "$0.00",   "$0.00 ",
-                 false,    true,     "6%",     "Labor", "Deposit", "None Selected"};
+    in.totals = {
+        amount("$0.00"), amount("$0.00"), amount("$0.00"), "$0.00", "$0.00", amount("$0.00"), false, true, "6%",
+        "Labor",         "Deposit",       std::nullopt};
     auto p = page(in);
     EXPECT_TRUE(moneyTexts(p).empty());
     EXPECT_TRUE(hasText(p, " 15"));
@@ -419,8 +431,18 @@ TEST_F(PrintedInvoiceTest, fullPrintOfNothingCheckedAndNothingChargedLeavesThePr
 
     // So does a checked panel, even at zero.
     in = panels(1, 1);
-    in.totals = {"$0.00 ", "$0.00 ", "$0.00 ", "$0.00", "$0.00",   "$0.00 ",
-                 false,    true,     "6%",     "Labor", "Deposit", "   Qty - 1  Window"};
+    in.totals = {amount("$0.00"),
+                 amount("$0.00"),
+                 amount("$0.00"),
+                 "$0.00",
+                 "$0.00",
+                 amount("$0.00"),
+                 false,
+                 true,
+                 "6%",
+                 "Labor",
+                 "Deposit",
+                 1};
     EXPECT_EQ(moneyTexts(page(in)).size(), 8u);
 }
 
@@ -442,20 +464,15 @@ TEST_F(PrintedInvoiceTest, blankFormHasTheGridAndLabelsButNothingOfTheInvoice)
 TEST_F(PrintedInvoiceTest, windowCountAndCaptionsReadTheTotals)
 {
     const struct {
-        const char* summary;
-        const char* count; // "" for none
+        std::optional<std::int64_t> windows; // none: "None Selected" or "Invoice List Empty"
+        const char* count;                   // "" for none
     } cases[] = {
-        {"   Qty - 1  Window", "  1 Wds"},
-        {"   Qty - 99  Windows", "  99 Wds"},
-        {"   Qty - 100  Windows", "100 Wds"},
-        {"   Qty - 1,204  Windows", "1,204 Wds"},
-        {"None Selected", ""},
-        {"Invoice List Empty", ""},
+        {1, "  1 Wds"}, {99, "  99 Wds"}, {100, "100 Wds"}, {1204, "1,204 Wds"}, {std::nullopt, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.summary);
+        SCOPED_TRACE(c.count);
         Invoice in = twoPanels();
-        in.totals.quantitySummary = c.summary;
+        in.totals.windows = c.windows;
         const auto p = page(in);
         const auto labels = textsAt(p, kLabelsY);
         EXPECT_EQ(labels.front(), *c.count ? c.count : "COMMENTS");

@@ -20,6 +20,12 @@ Money dollars(double d)
     return Money{static_cast<std::int64_t>(d * 10000 + (d < 0 ? -0.5 : 0.5))};
 }
 
+// An amount written as the invoice pane shows it.
+Money amount(std::string_view shown)
+{
+    return pricing::ParseMoney(shown).value();
+}
+
 std::string fixture(const std::string& name)
 {
     std::ifstream in(std::string(LUMENAR_TEST_DATA) + "/" + name, std::ios::binary);
@@ -56,8 +62,18 @@ TEST_F(TextInvoiceTest, onePanelWithAFullHeader)
     in.header.type = "Install";
     in.rows = {{2, "48 x 64 / Solid", dollars(120), dollars(240)}};
     in.savedPanels = 1;
-    in.totals = {"$240.00 ", "$14.40 ", "$254.40 ", "$80.00", "$100.00", "$234.40 ",
-                 false,      true,      "6%",       "Labor",  "Deposit", "   Qty - 2  Windows"};
+    in.totals = {amount("$240.00"),
+                 amount("$14.40"),
+                 amount("$254.40"),
+                 "$80.00",
+                 "$100.00",
+                 amount("$234.40"),
+                 false,
+                 true,
+                 "6%",
+                 "Labor",
+                 "Deposit",
+                 2};
     in.comments = {"Paid by check 1043", "", "", ""};
     in.today = {2026, 12, 16, 10, 0, 0};
     expectSameFile(textInvoice(in, metrics, windowFont), fixture("text-invoice-one-panel.wri"));
@@ -72,8 +88,18 @@ TEST_F(TextInvoiceTest, twelvePanelsWithTaxesDeductedADeliveryLineAndADiscount)
     for (int n = 1; n <= 12; ++n)
         in.rows.push_back({n, std::to_string(16 + 4 * n) + " x 32 / Solid", dollars(10.0 * n), dollars(10.0 * n * n)});
     in.savedPanels = 15; // three more saved, not checked
-    in.totals = {"$6,500.00 ", "$390.00 ", "$6,500.00 ", "$45.00",   "$250.00",  "$6,295.00 ",
-                 false,        false,      "6%",         "Delivery", "Discount", "   Qty - 78  Windows"};
+    in.totals = {amount("$6,500.00"),
+                 amount("$390.00"),
+                 amount("$6,500.00"),
+                 "$45.00",
+                 "$250.00",
+                 amount("$6,295.00"),
+                 false,
+                 false,
+                 "6%",
+                 "Delivery",
+                 "Discount",
+                 78};
     in.comments = {"Call before delivery", "Glass to be picked up Friday at the north gate.", std::string(48, 'x'),
                    "Thank you"};
     in.today = {2024, 3, 5, 9, 30, 0};
@@ -94,8 +120,18 @@ TEST_F(TextInvoiceTest, longTextsAreCutOrMovedAndNeverShiftTheColumns)
     in.rows = {{1, "Diamond Checkerboard Pattern 48 x 64, 16x8 Vent at Top Right", dollars(1234.5), dollars(1234.5)},
                {100, "  Wave Pattern 32 x 32 / 16x8 Vent / Center ", dollars(12), dollars(1200)}};
     in.savedPanels = 2;
-    in.totals = {"$2,434.50 ", "$176.50 ", "$2,611.00 ", "$0.00", "$0.00",   "$2,611.00 ",
-                 false,        true,       "7.25%",      "Misc.", "Deposit", "   Qty - 101  Windows"};
+    in.totals = {amount("$2,434.50"),
+                 amount("$176.50"),
+                 amount("$2,611.00"),
+                 "$0.00",
+                 "$0.00",
+                 amount("$2,611.00"),
+                 false,
+                 true,
+                 "7.25%",
+                 "Misc.",
+                 "Deposit",
+                 101};
     in.today = {2027, 1, 2, 8, 0, 0};
     expectSameFile(textInvoice(in, metrics, windowFont), fixture("text-invoice-long-texts.wri"));
 }
@@ -103,16 +139,16 @@ TEST_F(TextInvoiceTest, longTextsAreCutOrMovedAndNeverShiftTheColumns)
 TEST_F(TextInvoiceTest, theItemLinesFollowTheSavedPanels)
 {
     Invoice in;
-    in.totals.quantitySummary = "Invoice List Empty";
+    in.totals.windows.reset();
     const auto lines = [&] { return decodeTextFile(textInvoice(in, metrics, windowFont)); };
     auto none = lines();
     ASSERT_GT(none.size(), 21u);
     EXPECT_EQ(none[20], std::string(83, '=')) << "no line between the column heading and the rule";
     EXPECT_EQ(none[21],
-              "|                COMMENTS" + std::string(25, ' ') + " |" + std::string(21, ' ') + "MATERIAL: ");
+              "|                COMMENTS" + std::string(25, ' ') + " |" + std::string(16, ' ') + "MATERIAL: $0.00");
 
     in.savedPanels = 3;
-    in.totals.quantitySummary = "None Selected";
+    in.totals.windows.reset();
     auto unchecked = lines();
     EXPECT_EQ(unchecked[20], "");
     EXPECT_EQ(unchecked[21], std::string(83, '='));

@@ -15,6 +15,7 @@ using calc::TotalsStep;
 using invoice::AmountLabel;
 using invoice::KeepLabor;
 using invoice::ListMode;
+using invoice::QuantitySummary;
 using pricing::Money;
 using store::Value;
 
@@ -109,10 +110,16 @@ protected:
         return v.ok() && !store::isNull(*v) ? pricing::MoneyText(Money{store::toInt(*v)}) : "null";
     }
 
+    // An amount as its label shows it, with its trailing blank.
+    std::string shown(AmountLabel label)
+    {
+        return pricing::FormatMoney(totals.amount(label), pricing::MoneyPattern::Dollars) + " ";
+    }
+
     std::string amounts()
     {
-        return totals.amountText(0) + "|" + totals.amountText(1) + "|" + totals.amountText(2) + "|"
-            + totals.laborAmountText() + "|" + totals.depositText() + "|" + totals.amountDueText();
+        return shown(AmountLabel::Material) + "|" + shown(AmountLabel::Tax) + "|" + shown(AmountLabel::Total) + "|"
+            + totals.laborAmountText() + "|" + totals.depositText() + "|" + shown(AmountLabel::Due);
     }
 
     void run(ListMode mode, KeepLabor keep = KeepLabor::No)
@@ -129,7 +136,7 @@ TEST_F(TotalsTest, checkedPanelsSumWithTaxLaborAndDepositAndTheTaxSwitchDeductsT
     totals.setDepositText("$50.00");
     run(ListMode::Sum);
     EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$100.00|$50.00|$421.58 ");
-    EXPECT_EQ(totals.quantitySummary(), "   Qty - 3  Windows");
+    EXPECT_EQ(totals.quantitySummary(), (QuantitySummary{QuantitySummary::Kind::Windows, 3}));
     EXPECT_FALSE(totals.amountDueNegative());
 
     // A hand-typed labor amount must survive the switch's recomputation.
@@ -151,11 +158,11 @@ TEST_F(TotalsTest, depositOverTheTotalShowsTheAmountDueNegativeInDarkRed)
     addExample();
     run(ListMode::Sum);
     ASSERT_TRUE(totals.depositLeft("$491.58", "$0.00").ok());
-    EXPECT_EQ(totals.amountDueText(), "-$20.00 ");
+    EXPECT_EQ(shown(AmountLabel::Due), "-$20.00 ");
     EXPECT_TRUE(totals.amountDueNegative());
     EXPECT_EQ(totals.amountDueColor(), 0x000000C0u);
     ASSERT_TRUE(totals.depositLeft("$471.58", "$491.58").ok());
-    EXPECT_EQ(totals.amountDueText(), "$0.00 ");
+    EXPECT_EQ(shown(AmountLabel::Due), "$0.00 ");
     EXPECT_EQ(totals.amountDueColor(), 0x00000000u);
 }
 
@@ -199,18 +206,18 @@ TEST_F(TotalsTest, leavingTheLaborFieldRecomputesOnlyAfterAChange)
     totals.setLaborCaption("Misc.");
     run(ListMode::Sum);
     ASSERT_TRUE(totals.laborAmountLeft("$30.00", "$30.00").ok());
-    EXPECT_EQ(totals.amountText(3), "$30.00") << "a misc. amount is kept even unchanged";
-    EXPECT_EQ(totals.amountDueText(), "$371.58 ") << "no recomputation without a change";
+    EXPECT_EQ(totals.keptAmountText(), "$30.00") << "a misc. amount is kept even unchanged";
+    EXPECT_EQ(shown(AmountLabel::Due), "$371.58 ") << "no recomputation without a change";
     EXPECT_EQ(totals.laborLineName(), "Miscellaneous");
 
     ASSERT_TRUE(totals.laborAmountLeft("$35.00", "$30.00").ok());
-    EXPECT_EQ(totals.amountDueText(), "$406.58 ");
+    EXPECT_EQ(shown(AmountLabel::Due), "$406.58 ");
     EXPECT_FALSE(totals.updateTotalsEnabled()) << "only a typed labor amount offers the update";
 
     totals.setLaborCaption("Labor");
     ASSERT_TRUE(totals.laborAmountLeft("$10.00", "$35.00").ok());
-    EXPECT_EQ(totals.amountDueText(), "$381.58 ");
-    EXPECT_EQ(totals.amountText(3), "$35.00") << "the labor line keeps no misc. amount";
+    EXPECT_EQ(shown(AmountLabel::Due), "$381.58 ");
+    EXPECT_EQ(totals.keptAmountText(), "$35.00") << "the labor line keeps no misc. amount";
     EXPECT_TRUE(totals.updateTotalsEnabled());
 }
 
@@ -259,7 +266,7 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
     }
     EXPECT_EQ(totals.laborAmountText(), "$320.00") << "typed amounts are dropped; the labor is summed";
     EXPECT_EQ(totals.depositText(), "$0.00");
-    EXPECT_EQ(totals.amountText(0), "$361.00 ");
+    EXPECT_EQ(shown(AmountLabel::Material), "$361.00 ");
     EXPECT_FALSE(totals.updateTotalsEnabled());
     EXPECT_EQ(ctx.reopened, 1);
     EXPECT_EQ(ctx.repriced, 0);
@@ -375,20 +382,20 @@ TEST_F(TotalsTest, noCheckedPanelAndAnEmptyListShowZeros)
     ASSERT_TRUE(db.execute("UPDATE Save SET PnlSelect = 0").ok());
     totals.resetAmounts();
     run(ListMode::Sum);
-    EXPECT_EQ(totals.quantitySummary(), "None Selected");
+    EXPECT_EQ(totals.quantitySummary(), QuantitySummary{QuantitySummary::Kind::NoneSelected});
     EXPECT_EQ(amounts(), "$0.00 |$0.00 |$0.00 |$0.00|$0.00|$0.00 ");
 
     totals.setDepositText("$50.00");
     run(ListMode::Reprice);
-    EXPECT_EQ(totals.quantitySummary(), "None Selected");
+    EXPECT_EQ(totals.quantitySummary(), QuantitySummary{QuantitySummary::Kind::NoneSelected});
     EXPECT_EQ(totals.depositText(), "$0.00");
-    EXPECT_EQ(totals.amountDueText(), "$0.00 ");
+    EXPECT_EQ(shown(AmountLabel::Due), "$0.00 ");
 
     ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
     totals.setLaborAmountText("$9.00");
     totals.setUpdateTotalsEnabled(true);
     run(ListMode::Sum);
-    EXPECT_EQ(totals.quantitySummary(), "Invoice List Empty");
+    EXPECT_EQ(totals.quantitySummary(), QuantitySummary{});
     EXPECT_EQ(totals.laborAmountText(), "$0.00");
     EXPECT_FALSE(totals.updateTotalsEnabled());
 }
@@ -401,7 +408,7 @@ TEST_F(TotalsTest, damagedRowsCountAsZeroInTheSums)
     ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
     run(ListMode::Sum);
     EXPECT_EQ(amounts(), "$10.00 |$0.60 |$10.60 |$0.00|$0.00|$10.60 ");
-    EXPECT_EQ(totals.quantitySummary(), "   Qty - 1  Window");
+    EXPECT_EQ(totals.quantitySummary(), (QuantitySummary{QuantitySummary::Kind::Windows, 1}));
 
     run(ListMode::Retax);
     EXPECT_EQ(cell("a", "TotalPrice"), "0");
@@ -463,15 +470,15 @@ TEST_F(TotalsTest, longAmountsAreLeftAligned)
 {
     add({.noTax = dollars("12345678.9"), .labor = Value{}});
     run(ListMode::Sum);
-    EXPECT_EQ(totals.amountText(0), "$12,345,678.90 ");
+    EXPECT_EQ(shown(AmountLabel::Material), "$12,345,678.90 ");
     EXPECT_TRUE(totals.rightAligned(AmountLabel::Material));
-    EXPECT_EQ(totals.amountText(2), "$13,086,419.63 ");
+    EXPECT_EQ(shown(AmountLabel::Total), "$13,086,419.63 ");
     ctx.tax = "50%";
     run(ListMode::Sum);
-    EXPECT_EQ(totals.amountText(2), "$18,518,518.35 ");
+    EXPECT_EQ(shown(AmountLabel::Total), "$18,518,518.35 ");
     totals.setDepositText("-$100,000,000.00");
     run(ListMode::Sum);
-    EXPECT_EQ(totals.amountDueText(), "$118,518,518.35 ");
+    EXPECT_EQ(shown(AmountLabel::Due), "$118,518,518.35 ");
     EXPECT_FALSE(totals.rightAligned(AmountLabel::Due));
     EXPECT_TRUE(totals.rightAligned(AmountLabel::Total));
 }
@@ -517,7 +524,7 @@ TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
     EXPECT_TRUE(totals.taxesIncluded());
     EXPECT_EQ(totals.laborAmountText(), "$0.00");
     EXPECT_EQ(totals.depositText(), "$0.00");
-    EXPECT_EQ(totals.amountDueText(), "$0.00 ");
+    EXPECT_EQ(shown(AmountLabel::Due), "$0.00 ");
     EXPECT_FALSE(totals.amountDueNegative());
 }
 

@@ -30,6 +30,31 @@ constexpr int kAmountWidth = 1275;
 
 } // namespace
 
+namespace {
+
+// An amount label of the totals: the amount with one trailing blank, "$350.55 ".
+std::string amountLabel(pricing::Money amount)
+{
+    return pricing::FormatMoney(amount, pricing::MoneyPattern::Dollars) + ' ';
+}
+
+// LblInv(12): "   Qty - 1,204  Windows", "   Qty - 1  Window", "None Selected" or
+// "Invoice List Empty".
+std::string summaryCaption(const invoice::QuantitySummary& summary)
+{
+    using Kind = invoice::QuantitySummary::Kind;
+    if (summary.kind == Kind::ListEmpty)
+        return "Invoice List Empty";
+    if (summary.kind == Kind::NoneSelected)
+        return "None Selected";
+    const std::int64_t n = summary.windows;
+    return "   Qty - "
+        + pricing::FormatMoney(pricing::Money{n * pricing::Money::kPerDollar}, pricing::MoneyPattern::Quantity)
+        + (n > 1 ? "  Windows" : "  Window");
+}
+
+} // namespace
+
 InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
                          invoice::InvoiceList& list, invoice::Totals& totals, invoice::SavedPanelOpener& opener,
                          Documents documents)
@@ -134,17 +159,19 @@ void InvoicePane::present()
 
 void InvoicePane::presentTotals()
 {
-    for (int i = 0; i < 4; ++i)
-        ctl(indexed(C::LblAmt_0, i)).text = m_totals.amountText(i);
-    const invoice::AmountLabel labels[] = {invoice::AmountLabel::Material, invoice::AmountLabel::Tax,
-                                           invoice::AmountLabel::Total};
-    for (int i = 0; i < 3; ++i)
-        ctl(indexed(C::LblAmt_0, i)).align = m_totals.rightAligned(labels[i]) ? Align::Right : Align::Left;
+    using invoice::AmountLabel;
+    const AmountLabel labels[] = {AmountLabel::Material, AmountLabel::Tax, AmountLabel::Total};
+    for (int i = 0; i < 3; ++i) {
+        auto& label = ctl(indexed(C::LblAmt_0, i));
+        label.text = amountLabel(m_totals.amount(labels[i]));
+        label.align = m_totals.rightAligned(labels[i]) ? Align::Right : Align::Left;
+    }
+    ctl(C::LblAmt_3).text = m_totals.keptAmountText();
     auto& due = ctl(C::LblAmtx);
-    due.text = m_totals.amountDueText();
+    due.text = amountLabel(m_totals.amount(AmountLabel::Due));
     due.foreColor = m_totals.amountDueColor();
-    due.align = m_totals.rightAligned(invoice::AmountLabel::Due) ? Align::Right : Align::Left;
-    ctl(C::LblInv_12).text = m_totals.quantitySummary();
+    due.align = m_totals.rightAligned(AmountLabel::Due) ? Align::Right : Align::Left;
+    ctl(C::LblInv_12).text = summaryCaption(m_totals.quantitySummary());
     ctl(C::TxtLbr).text = m_totals.laborAmountText();
     ctl(C::TxtDeposit).text = m_totals.depositText();
     auto& laborLine = ctl(C::LblInv_9);
@@ -160,7 +187,7 @@ void InvoicePane::presentTotals()
     taxCaption.tooltip = m_totals.taxRateHint();
     auto& tax = ctl(C::LblAmt_1);
     tax.enabled = m_totals.taxesIncluded();
-    tax.tooltip = m_totals.amountText(1).size() < 16 ? m_totals.taxRateHint() : " " + m_totals.amountText(1) + " ";
+    tax.tooltip = tax.text.size() < 16 ? m_totals.taxRateHint() : " " + tax.text + " ";
     ctl(C::CmdInv_13).tooltip = m_totals.taxButtonHint();
     ctl(C::CmdInv_13).pictureShown = m_totals.taxesIncluded();
 
