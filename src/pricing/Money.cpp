@@ -24,7 +24,7 @@ u64 magnitude(std::int64_t v)
 
 [[noreturn]] void overflow(const char* what)
 {
-    detail::throwMoneyOverflow(what);
+    base::detail::throwMoneyOverflow(what);
 }
 
 // A double count of ten-thousandths as Money, ties to even. 2^63 is exact in double, so
@@ -84,32 +84,6 @@ Shape shapeOf(MoneyPattern p)
 }
 
 } // namespace
-
-void detail::throwMoneyOverflow(const char* what)
-{
-    throw MoneyOverflow(std::string("money amount out of range: ") + what);
-}
-
-Money operator+(Money a, Money b)
-{
-    std::int64_t r;
-    if (__builtin_add_overflow(a.tenThousandths, b.tenThousandths, &r))
-        overflow("sum");
-    return Money{r};
-}
-
-Money operator-(Money a, Money b)
-{
-    std::int64_t r;
-    if (__builtin_sub_overflow(a.tenThousandths, b.tenThousandths, &r))
-        overflow("difference");
-    return Money{r};
-}
-
-Money operator-(Money a)
-{
-    return Money{} - a;
-}
 
 Money ScaleMoney(Money a, double factor)
 {

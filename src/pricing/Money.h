@@ -1,66 +1,20 @@
-// Money values and their texts. Amounts are held as a signed count of ten-thousandths of
-// a dollar, as the data file stores currency. The text of a price field is its value, so
-// the text forms here are behaviour: later computations read amounts back from them. All
-// formatting is integer arithmetic on the ten-thousandths; no double is ever printed.
-// No toolkit types.
+// Money's texts and the arithmetic that rounds; the value itself is base::Money. The text
+// forms here are behaviour: a field's text is what the user reads and types, and its value
+// keeps exactly the rounding the text shows. All formatting is integer arithmetic on the
+// ten-thousandths; no double is ever printed. No toolkit types.
 #pragma once
 
-#include <concepts>
+#include "base/Money.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace lumenar::pricing {
 
-// An amount in ten-thousandths of a dollar ($1.00 = 10000), from about -$922 trillion to
-// +$922 trillion. Sums, differences and products by whole quantities are exact; a result
-// outside the range throws MoneyOverflow instead of wrapping.
-struct Money {
-    static constexpr std::int64_t kPerDollar = 10000;
-
-    std::int64_t tenThousandths = 0;
-
-    auto operator<=>(const Money&) const = default;
-};
-
-struct MoneyOverflow : std::overflow_error {
-    using std::overflow_error::overflow_error;
-};
-
-Money operator+(Money a, Money b);
-Money operator-(Money a, Money b);
-Money operator-(Money a);
-inline Money& operator+=(Money& a, Money b)
-{
-    return a = a + b;
-}
-inline Money& operator-=(Money& a, Money b)
-{
-    return a = a - b;
-}
-
-namespace detail {
-[[noreturn]] void throwMoneyOverflow(const char* what);
-}
-
-// An amount times a whole quantity (blocks, panels), of any whole type: a real factor goes
-// through ScaleMoney, so that 2.5 cannot be truncated to 2 on the way in. The overflow
-// test sees the quantity as it is, so a huge unsigned quantity cannot wrap to a negative.
-template <std::integral Q>
-Money operator*(Money a, Q quantity)
-{
-    std::int64_t r;
-    if (__builtin_mul_overflow(a.tenThousandths, quantity, &r))
-        detail::throwMoneyOverflow("product");
-    return Money{r};
-}
-template <std::integral Q>
-Money operator*(Q quantity, Money a)
-{
-    return a * quantity;
-}
+using base::Money;
+using base::MoneyOverflow;
 
 // An amount times a real factor (a tax factor, a count or price read from text): the
 // product is taken in double and rounded to the nearest ten-thousandth, ties to even.
