@@ -27,7 +27,7 @@ struct QuietWindow : calc::PanelWindow {
 
 struct QuietPricer : calc::PanelPricer {
     void PricePnl(calc::PriceMode, calc::TotalsStep) override {}
-    std::string ventPriceText(const std::string&) override { return "$0.00"; }
+    base::Money ventPrice(const std::string&) override { return {}; }
 };
 
 // Every typed size pair from 6 to 999 inches that the entry accepts (not 10 or 11).

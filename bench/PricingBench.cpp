@@ -83,8 +83,8 @@ void BM_PriceEditStored(benchmark::State& state)
         PricedForm::editPrice(f.form, (odd = !odd) ? "25" : "26");
         benchmark::DoNotOptimize(f.form.view().data());
     }
-    if (f.form.state().TxtPrice[0] != (odd ? "$25.00" : "$26.00"))
-        stop("the price was not taken: " + f.form.state().TxtPrice[0]);
+    if (f.form.state().Prices[0] != pricing::Money{odd ? 250'000 : 260'000})
+        stop("the price was not taken");
     expectNoMessage(f.dialogs);
 }
 BENCHMARK(BM_PriceEditStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -107,8 +107,8 @@ void BM_PriceEditStoredRealWindow(benchmark::State& state)
         PricedForm::editPrice(form, (odd = !odd) ? "25" : "26");
         window.refresh();
     }
-    if (form.state().TxtPrice[0] != (odd ? "$25.00" : "$26.00"))
-        stop("the price was not taken: " + form.state().TxtPrice[0]);
+    if (form.state().Prices[0] != pricing::Money{odd ? 250'000 : 260'000})
+        stop("the price was not taken");
     expectNoMessage(program.dialogs);
 }
 BENCHMARK(BM_PriceEditStoredRealWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();

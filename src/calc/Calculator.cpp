@@ -581,7 +581,8 @@ void Calculator::reset(bool full)
         }
         m_s.LblWH[2].clear();
     }
-    m_s.TxtPanel = m_s.LblTax = m_s.LblTotal = m_s.TxtPrice[4] = m_s.Label1_18 = "$0.00";
+    m_s.TxtPanel = m_s.LblTax = m_s.LblTotal = m_s.Label1_18 = "$0.00";
+    setVentPrice(base::Money{});
     m_s.QuantityBlocks = {};
     m_s.PricedVent.clear();
 
@@ -687,11 +688,11 @@ void Calculator::onCmbVentChoice()
         if (idx >= 1) {
             m_s.LblVent = m_s.PricedVent = text;
             ApplyVent();
-            m_s.TxtPrice[4] = m_pricer.ventPriceText(m_s.PricedVent + "V");
+            setVentPrice(m_pricer.ventPrice(m_s.PricedVent + "V"));
         } else {
             m_s.LblVent.clear();
             m_s.PricedVent.clear();
-            m_s.TxtPrice[4] = "$0.00";
+            setVentPrice(base::Money{});
         }
         if (m_s.ChkList == ListCheck::Idle) {
             bool found = LookUpPanel().has_value();
@@ -777,6 +778,12 @@ void Calculator::takeOverSavedPanel()
     // The saved record's price and its invoice line are taken over here once the invoice
     // list exists; from now on the handlers treat the panel as the saved one.
     m_s.ChkList = ListCheck::Matched;
+}
+
+void Calculator::setVentPrice(base::Money amount)
+{
+    m_s.Prices[4] = amount;
+    m_s.PriceTextFromPane[4] = false;
 }
 
 void Calculator::setChkLabor(int value)

@@ -42,8 +42,12 @@ public:
     // Results of the panel price computation: TxtPanel (also the computed price), LblTax
     // and LblTotal; and the panels, material and labor lines of the breakdown menu.
     void setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total);
-    // A price field of the prices pane, TxtPrice(0) to TxtPrice(4), as the price list shows it.
-    void setTxtPrice(int index, const std::string& text) { m_s.TxtPrice.at(index) = text; }
+    // A price field of the prices pane, TxtPrice(0) to TxtPrice(4), now reads as `amount`.
+    void setPrice(int index, base::Money amount)
+    {
+        m_s.Prices.at(index) = amount;
+        m_s.PriceTextFromPane.at(index) = true;
+    }
     // What PricePnl found, shown at once.
     void applyPrice(const PriceDisplays& displays);
     // The panel price as the user typed it and the field accepted it.
@@ -136,6 +140,7 @@ private:
     };
 
     void reset(bool full);
+    void setVentPrice(base::Money amount);
     void onCmbVentChoice();
     void onCmbPttnChoice();
     void autoAdvance(int field, bool inches, int digits);

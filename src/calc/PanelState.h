@@ -4,6 +4,8 @@
 // calculator pane.
 #pragma once
 
+#include "base/Money.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -172,7 +174,12 @@ struct PanelState {
     std::string TxtPanel = "$0.00";
     std::string LblTax = "$0.00";
     std::string LblTotal = "$0.00";
-    std::array<std::string, 5> TxtPrice{"$0.00", "$0.00", "$0.00", "$0.00", "$0.00"};
+    // TxtPrice(0..4): the four block prices and the vent price as their fields stand, each
+    // the amount its text reads as (0 while it reads as none): a price is priced as typed.
+    std::array<base::Money, 5> Prices{};
+    // TxtPrice(i) shows the text the prices pane gave it; false once the calculator set the
+    // price itself (the price of a newly chosen vent, a reset), shown then as a price.
+    std::array<bool, 5> PriceTextFromPane{};
     std::array<std::string, 6> MnuTotal{"- Panels ...... $0.00",  "- Tax ........... $0.00",
                                         "- Material ..... $0.00", "-",
                                         "- Labor ........ $0.00", "- Total ......... $0.00"};

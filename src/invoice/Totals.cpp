@@ -264,9 +264,9 @@ base::Result<void> Totals::rewriteSaved(ListMode mode)
         Money laborPerPanel{};
         bool ventIncluded = false;
         if (reprice) {
-            const auto texts = m_context.blockPrices();
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                blockPrice[i] = ParseMoney(texts[i]).value_or(Money{});
+            const auto prices = m_context.blockPrices();
+            for (std::size_t i = 0; i < prices.size(); ++i)
+                blockPrice[i] = prices[i];
             laborPerPanel = ParseMoney(m_context.laborText()).value_or(Money{});
             ventIncluded = m_context.ventIncluded() == 1;
         }

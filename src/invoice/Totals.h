@@ -52,8 +52,8 @@ public:
     virtual ~TotalsContext() = default;
     virtual std::string taxText() const = 0;   // TxtTax, "7.5%"
     virtual std::string laborText() const = 0; // TxtLabor, labor per panel, "$40.00"
-    // TxtPrice(0..3): the 8x8, 6x8, 6x6 and 4x8 block prices, "$2.50".
-    virtual std::array<std::string, 4> blockPrices() const = 0;
+    // TxtPrice(0..3): the 8x8, 6x8, 6x6 and 4x8 block prices as their fields stand.
+    virtual std::array<pricing::Money, 4> blockPrices() const = 0;
     virtual int ventIncluded() const = 0; // ChkVentInc: 1 charges a vented panel its solid blocks
     // The chosen list's price of an item such as "16x8V"; nullopt when it has no such row.
     virtual std::optional<pricing::Money> ventPrice(const std::string& item) const = 0;

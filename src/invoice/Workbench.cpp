@@ -83,9 +83,9 @@ void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)
         m_totals.setUpdateTotalsEnabled(true);
 }
 
-std::array<std::string, 4> Workbench::blockPrices() const
+std::array<pricing::Money, 4> Workbench::blockPrices() const
 {
-    const auto& p = m_calc.state().TxtPrice;
+    const auto& p = m_calc.state().Prices;
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -56,7 +56,7 @@ public:
     // the saving step in its update-only mode refreshes its saved record and runs the totals
     // step, or a matched saved panel's record takes the amounts.
     void PricePnl(calc::PriceMode mode, calc::TotalsStep after) override;
-    std::string ventPriceText(const std::string& item) override { return m_pricer.ventPriceText(item); }
+    base::Money ventPrice(const std::string& item) override { return m_pricer.ventPrice(item); }
 
     calc::Calculator& calculator() { return m_calc; }
     const calc::Calculator& calculator() const { return m_calc; }
@@ -81,7 +81,7 @@ private:
     // TotalsContext and ListWindow
     std::string taxText() const override { return m_pricer.listTexts().tax; }
     std::string laborText() const override { return m_pricer.listTexts().labor; }
-    std::array<std::string, 4> blockPrices() const override;
+    std::array<pricing::Money, 4> blockPrices() const override;
     int ventIncluded() const override { return m_pricer.listTexts().ventIncluded; }
     std::optional<pricing::Money> ventPrice(const std::string& item) const override { return m_lists.price(item); }
     bool windowVisible() const override { return m_window.windowVisible(); }

@@ -12,7 +12,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.style = s.Style;
     in.quantity = s.LblQty;
     in.panel = s.TxtPanel;
-    in.prices = s.TxtPrice;
+    in.prices = s.Prices;
     in.tax = m_texts.tax;
     in.labor = m_texts.labor;
     in.ventIncluded = m_texts.ventIncluded;

@@ -79,7 +79,7 @@ public:
     // Prices the current panel, shows it in the calculator and keeps the entry's amounts.
     // Does nothing while the window is hidden.
     PricePnlResult PricePnl(calc::PriceMode mode);
-    std::string ventPriceText(const std::string& item) const { return m_lists.ventPriceText(item); }
+    Money ventPrice(const std::string& item) const { return m_lists.shownPrice(item); }
 
     // The inputs PricePnl would read now (for a look at what a change would do).
     PanelPriceInputs inputs(calc::PriceMode mode) const;

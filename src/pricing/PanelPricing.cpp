@@ -57,10 +57,10 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
             const long long count = vent && in.ventIncluded == 0 ? in.vented[i] : in.solid[i];
             if (vent && in.ventIncluded == 0 && count <= 0)
                 continue;
-            m += amountOf(in.prices[i]) * count;
+            m += in.prices[i] * count;
         }
         if (vent)
-            m += amountOf(in.prices[4]);
+            m += in.prices[4];
         m = RoundCents(m);
         d.computed = MoneyText(m);
         if (!matched)

@@ -30,7 +30,7 @@ struct PanelPriceInputs {
     calc::PanelStyle style = calc::PanelStyle::Solid; // LblStyle
     std::string quantity;                             // LblQty
     std::string panel;                                // TxtPanel as shown
-    std::array<std::string, 5> prices;                // TxtPrice(0..4)
+    std::array<Money, 5> prices;                      // TxtPrice(0..4) as they stand
     std::string tax;                                  // TxtTax, "7.5%"
     std::string labor;                                // TxtLabor
     int ventIncluded = 0;                             // ChkVentInc

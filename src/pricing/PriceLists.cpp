@@ -45,6 +45,11 @@ std::string PriceLists::ventPriceText(const std::string& item) const
     return formatPrice(price(item).value_or(Money{}));
 }
 
+Money PriceLists::shownPrice(const std::string& item) const
+{
+    return RoundCents(price(item).value_or(Money{}));
+}
+
 namespace {
 
 std::optional<double> realOrNone(const store::Value& v)

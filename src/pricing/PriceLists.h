@@ -39,6 +39,8 @@ public:
     std::optional<Money> price(const std::string& item) const;
     // The same as "$##0.00"; "$0.00" when there is none.
     std::string ventPriceText(const std::string& item) const;
+    // The same as its price field shows it: rounded to cents, 0 when there is none.
+    Money shownPrice(const std::string& item) const;
 
     // The Accounts row of the chosen list. Empty cells read as nullopt (tax, labor) and 0
     // (include).

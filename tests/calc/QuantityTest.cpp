@@ -26,7 +26,7 @@ public:
             steps.push_back(after);
         }
     }
-    std::string ventPriceText(const std::string&) override { return "$0.00"; }
+    base::Money ventPrice(const std::string&) override { return {}; }
 };
 
 class ShownWindow : public PanelWindow {

@@ -23,7 +23,8 @@ TEST_F(StyleChoiceTest, choosingAVentAppliesItsCountsAndNamesIt)
     EXPECT_EQ(s().Style, calc::PanelStyle::Solid);
     EXPECT_EQ(s().LblVent, "");
     EXPECT_EQ(s().PricedVent, "");
-    EXPECT_EQ(s().TxtPrice[4], "$0.00");
+    EXPECT_EQ(s().Prices[4], base::Money{});
+    EXPECT_EQ(form.control(ui::ControlId::TxtPrice_4).text, "$0.00");
     EXPECT_EQ(s().PanelKey, "48 x 64 Solid / Wave");
 }
 

@@ -27,7 +27,8 @@ std::int64_t dollars(const char* text)
 struct Context : invoice::TotalsContext {
     std::string tax = "6%";
     std::string labor = "$40.00";
-    std::array<std::string, 4> blocks{"$2.50", "$3.00", "$2.00", "$1.25"};
+    std::array<Money, 4> blocks{Money{dollars("2.50")}, Money{dollars("3.00")}, Money{dollars("2.00")},
+                                Money{dollars("1.25")}};
     int ventInc = 0;
     std::map<std::string, Money> ventPrices{{"16x8V", Money{dollars("30")}}};
     bool visible = true;
@@ -42,7 +43,7 @@ struct Context : invoice::TotalsContext {
 
     std::string taxText() const override { return tax; }
     std::string laborText() const override { return labor; }
-    std::array<std::string, 4> blockPrices() const override { return blocks; }
+    std::array<Money, 4> blockPrices() const override { return blocks; }
     int ventIncluded() const override { return ventInc; }
     std::optional<Money> ventPrice(const std::string& item) const override
     {

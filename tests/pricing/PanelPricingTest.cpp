@@ -18,7 +18,7 @@ PanelPriceInputs example()
     in.style = calc::PanelStyle::Solid;
     in.quantity = "2";
     in.panel = "$0.00";
-    in.prices = {"$2.50", "$2.25", "$2.00", "$1.50", "$10.00"};
+    in.prices = {Money{25'000}, Money{22'500}, Money{20'000}, Money{15'000}, Money{100'000}};
     in.tax = "7%";
     in.labor = "$40.00";
     return in;

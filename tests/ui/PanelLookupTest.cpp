@@ -70,9 +70,16 @@ TEST_F(PanelLookupTest, choosingAVentShowsItsPriceFromTheCurrentList)
     ASSERT_TRUE(db.execute("UPDATE Prices SET \"Price List - 1\" = 1234500 WHERE Item = '24x16V'").ok());
     solve("48", "64");
     selectVent("24x16");
-    EXPECT_EQ(s().TxtPrice[4], "$123.45");
+    EXPECT_EQ(form.control(ui::ControlId::TxtPrice_4).text, "$123.45");
     selectVent("16x8");
-    EXPECT_EQ(s().TxtPrice[4], "$0.00");
+    EXPECT_EQ(form.control(ui::ControlId::TxtPrice_4).text, "$0.00");
+    EXPECT_EQ(s().Prices[4], base::Money{});
+
+    // A price kept to the ten-thousandth is priced as its field shows it, to the cent.
+    ASSERT_TRUE(db.execute("UPDATE Prices SET \"Price List - 1\" = 1234550 WHERE Item = '24x16V'").ok());
+    selectVent("24x16");
+    EXPECT_EQ(form.control(ui::ControlId::TxtPrice_4).text, "$123.46");
+    EXPECT_EQ(s().Prices[4], base::Money{1'234'600});
 }
 
 TEST_F(PanelLookupTest, dropDownButtonsOpenTheirListsAndTheRefreshImageRecalculates)

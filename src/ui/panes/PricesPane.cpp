@@ -131,7 +131,7 @@ void PricesPane::present()
         counts[i] = blockCountText(s.QuantityBlocks[i]);
     counts[4] = s.PricedVent;
     for (int i = 0; i < 5; ++i) {
-        ctl(indexed(C::TxtPrice_0, i)).text = s.TxtPrice[i];
+        ctl(indexed(C::TxtPrice_0, i)).text = priceText(i);
         auto& count = ctl(indexed(C::LblBlk_0, i));
         count.text = counts[i];
         // A count too long to stand centred starts at the left edge.
@@ -283,7 +283,7 @@ bool PricesPane::isPriceField(ControlId id)
 std::string PricesPane::fieldText(ControlId id) const
 {
     if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
-        return m_calc.state().TxtPrice[indexOf(id)];
+        return priceText(indexOf(id));
     if (id == C::TxtTax)
         return m_texts.tax;
     if (id == C::TxtLabor)
@@ -294,7 +294,7 @@ std::string PricesPane::fieldText(ControlId id) const
 void PricesPane::setFieldText(ControlId id, const std::string& text)
 {
     if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
-        m_calc.setTxtPrice(indexOf(id), text);
+        setPriceText(indexOf(id), text);
     else if (id == C::TxtTax)
         m_texts.tax = text;
     else if (id == C::TxtLabor)
@@ -335,12 +335,12 @@ void PricesPane::leavePrice(int index)
     const bool vent = index == 4;
     if (vent && (s.Style == calc::PanelStyle::Solid || s.PricedVent.empty())) {
         // A panel without a vent has no vent price.
-        m_calc.setTxtPrice(4, kZero);
+        setPriceText(4, kZero);
         m_calc.setKeyRouting(calc::KeyRouting::Keypad);
         return;
     }
     const auto check = pricing::checkEntry(
-        vent ? pricing::PriceEntryField::VentPrice : pricing::PriceEntryField::BlockPrice, s.TxtPrice[index]);
+        vent ? pricing::PriceEntryField::VentPrice : pricing::PriceEntryField::BlockPrice, priceText(index));
     const std::string item = vent ? s.PricedVent + "V" : kBlockSizes[index] + "B";
     auto cell = m_lists.cell(item);
     if (cell && !cell->found && vent) {
@@ -357,19 +357,19 @@ void PricesPane::leavePrice(int index)
     const std::string stored = cellText(*cell);
     if (!check.accepted()) {
         refuseEntry(
-            window(), m_calc, field, check, [&](const std::string& t) { m_calc.setTxtPrice(index, t); }, stored);
+            window(), m_calc, field, check, [&](const std::string& t) { setPriceText(index, t); }, stored);
         return;
     }
 
     const pricing::Money before = cell->price.value_or(pricing::Money{});
     if (vent && before != check.value)
         cancelVentPriceEdit();
-    m_calc.setTxtPrice(index, check.text);
+    setPriceText(index, check.text);
     bool changed = false;
     if (!base::equalsNoCase(stored, check.text)) {
         if (auto r = m_lists.storePrices({item}, check.value); !r) {
             storeFailure(
-                field, r.error(), [&](const std::string& t) { m_calc.setTxtPrice(index, t); }, stored);
+                field, r.error(), [&](const std::string& t) { setPriceText(index, t); }, stored);
             return;
         }
         changed = true;
@@ -534,7 +534,7 @@ bool PricesPane::LoadPriceList()
             databaseFailure(cell.error());
             return false;
         }
-        m_calc.setTxtPrice(i, cellText(*cell));
+        setPriceText(i, cellText(*cell));
     }
 
     const auto& s = m_calc.state();
@@ -553,11 +553,24 @@ bool PricesPane::LoadPriceList()
         }
         vent = cellText(*cell);
     }
-    m_calc.setTxtPrice(4, vent);
+    setPriceText(4, vent);
 
     m_texts.tax = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
     m_texts.labor = terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero;
     return true;
+}
+
+std::string PricesPane::priceText(int index) const
+{
+    const auto& s = m_calc.state();
+    return s.PriceTextFromPane.at(index) ? m_priceTexts.at(index) : pricing::formatPrice(s.Prices.at(index));
+}
+
+void PricesPane::setPriceText(int index, const std::string& text)
+{
+    m_priceTexts.at(index) = text;
+    // What the text reads as is what the panel is priced at, also while it is being typed.
+    m_calc.setPrice(index, pricing::ParseMoney(text).value_or(pricing::Money{}));
 }
 
 std::string PricesPane::cellText(const pricing::PriceLists::Cell& cell) const
@@ -742,7 +755,7 @@ void PricesPane::SaveVentPrices()
         }
     }
     if (!s.PricedVent.empty())
-        m_calc.setTxtPrice(4, m_lists.ventPriceText(s.PricedVent + "V"));
+        setPriceText(4, m_lists.ventPriceText(s.PricedVent + "V"));
     list.selected = list.items.empty() ? -1 : 0;
     setSaveEnabled(false);
     m_selectedVents = "0";

@@ -66,6 +66,10 @@ private:
     static bool isPriceField(ControlId id);
     std::string fieldText(ControlId id) const;
     void setFieldText(ControlId id, const std::string& text);
+    // TxtPrice(index): the text the field shows, and a new text for it with the amount it
+    // reads as for the calculator.
+    std::string priceText(int index) const;
+    void setPriceText(int index, const std::string& text);
     // Enter in a price field; true when used up.
     bool enterKey(ControlId id);
     void leavePrice(int index);
@@ -104,6 +108,8 @@ private:
     int m_optVent = 0;
     std::string m_optVent0Caption = "2";
     std::string m_ventPrice = "$0.00";
+    // The texts this pane last gave TxtPrice(0..4).
+    std::array<std::string, 5> m_priceTexts;
     // Label1(17): how many vent items the editor's list has selected.
     std::string m_selectedVents = "0";
 };
