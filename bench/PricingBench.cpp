@@ -48,7 +48,7 @@ void BM_PricePnl(benchmark::State& state, calc::PriceMode mode)
     auto& pricer = f.form.workbench();
     for (auto _ : state) {
         pricer.PricePnl(mode, calc::TotalsStep::Idle);
-        benchmark::DoNotOptimize(f.form.state().LblTotal.data());
+        benchmark::DoNotOptimize(f.form.state().Total);
     }
     expectNoMessage(f.dialogs);
 }
@@ -64,7 +64,7 @@ void BM_QuantityChangeWithTotalsWrite(benchmark::State& state)
     bool odd = false;
     for (auto _ : state) {
         calc.setLblQty((odd = !odd) ? "2" : "3");
-        benchmark::DoNotOptimize(f.form.state().LblTotal.data());
+        benchmark::DoNotOptimize(f.form.state().Total);
     }
     if (f.form.state().LblQty != (odd ? "2" : "3"))
         stop("the quantity did not change");

@@ -581,7 +581,8 @@ void Calculator::reset(bool full)
         }
         m_s.LblWH[2].clear();
     }
-    m_s.TxtPanel = m_s.LblTax = m_s.LblTotal = m_s.Label1_18 = "$0.00";
+    m_s.TxtPanel = m_s.Label1_18 = "$0.00";
+    m_s.Tax = m_s.Total = base::Money{};
     setVentPrice(base::Money{});
     m_s.QuantityBlocks = {};
     m_s.PricedVent.clear();
@@ -593,9 +594,7 @@ void Calculator::reset(bool full)
     m_s.InInvoiceList = false;
     m_s.LblVentLocVisible = false;
 
-    m_s.MnuTotal[0] = "- Panels ...... $0.00";
-    m_s.MnuTotal[2] = "- Material ..... $0.00";
-    m_s.MnuTotal[4] = m_s.ChkLabor == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
+    m_s.BreakdownPanels = m_s.BreakdownMaterial = m_s.BreakdownLabor = base::Money{};
 
     if (!m_s.genericVentList()) {
         m_s.CmbVentItems = {" Solid", " Vent"};
@@ -791,7 +790,7 @@ void Calculator::setChkLabor(int value)
     if (m_s.ChkLabor == value)
         return;
     m_s.ChkLabor = value;
-    m_s.MnuTotal[4] = value == 1 ? "- Labor ........ $0.00" : "- Labor ........ Not Included";
+    m_s.BreakdownLabor = base::Money{};
     if (!sizesAbove(5))
         return;
     if (m_s.genericVentList())
@@ -818,11 +817,11 @@ void Calculator::setPatternList(const std::vector<std::string>& names, int selec
         selectCmbPttn(select);
 }
 
-void Calculator::setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total)
+void Calculator::setPanelResults(const std::string& panel, base::Money tax, base::Money total)
 {
     m_s.TxtPanel = m_s.Label1_18 = panel;
-    m_s.LblTax = tax;
-    m_s.LblTotal = total;
+    m_s.Tax = tax;
+    m_s.Total = total;
 }
 
 void Calculator::applyPrice(const PriceDisplays& d)
@@ -835,22 +834,22 @@ void Calculator::applyPrice(const PriceDisplays& d)
     if (d.computed)
         m_s.Label1_18 = *d.computed;
     if (d.tax)
-        m_s.LblTax = *d.tax;
-    m_s.LblTotal = d.total;
-    if (d.panelsLine)
-        m_s.MnuTotal[0] = *d.panelsLine;
-    if (d.materialLine)
-        m_s.MnuTotal[2] = *d.materialLine;
-    if (d.laborLine)
-        m_s.MnuTotal[4] = *d.laborLine;
+        m_s.Tax = *d.tax;
+    m_s.Total = d.total;
+    if (d.panels)
+        m_s.BreakdownPanels = *d.panels;
+    if (d.material)
+        m_s.BreakdownMaterial = *d.material;
+    if (d.labor)
+        m_s.BreakdownLabor = *d.labor;
     m_s.PriceOutOfDate = d.priceOutOfDate;
 }
 
-void Calculator::setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor)
+void Calculator::setBreakdown(base::Money panels, base::Money material, base::Money labor)
 {
-    m_s.MnuTotal[0] = panels;
-    m_s.MnuTotal[2] = material;
-    m_s.MnuTotal[4] = labor;
+    m_s.BreakdownPanels = panels;
+    m_s.BreakdownMaterial = material;
+    m_s.BreakdownLabor = labor;
 }
 
 void Calculator::openSavedPanel(const SavedPanelData& p)

@@ -40,8 +40,8 @@ public:
     // Fills the pattern chooser with `names` and selects entry `select` (when there is one).
     void setPatternList(const std::vector<std::string>& names, int select = 0);
     // Results of the panel price computation: TxtPanel (also the computed price), LblTax
-    // and LblTotal; and the panels, material and labor lines of the breakdown menu.
-    void setPriceTexts(const std::string& panel, const std::string& tax, const std::string& total);
+    // and LblTotal; and the panels, material and labor amounts of the breakdown menu.
+    void setPanelResults(const std::string& panel, base::Money tax, base::Money total);
     // A price field of the prices pane, TxtPrice(0) to TxtPrice(4), now reads as `amount`.
     void setPrice(int index, base::Money amount)
     {
@@ -54,7 +54,7 @@ public:
     void setTxtPanel(const std::string& text) { m_s.TxtPanel = text; }
     // The save button shows whether the current panel is in the invoice list.
     void setInInvoiceList(bool saved) { m_s.InInvoiceList = saved; }
-    void setBreakdownLines(const std::string& panels, const std::string& material, const std::string& labor);
+    void setBreakdown(base::Money panels, base::Money material, base::Money labor);
     // The panel price field was typed over: the refresh image offers the computed price.
     void setPriceOutOfDate(bool value) { m_s.PriceOutOfDate = value; }
     // A saved panel back in the calculator: its sizes ("48 x 36"), style from its vent size

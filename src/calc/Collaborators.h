@@ -31,13 +31,13 @@ enum class TotalsStep {
 struct PriceDisplays {
     BlockCounts<long long> blocks; // LblBlk(0..3): blocks of each size for the quantity
     // Unset when the step leaves the field as it is.
-    std::optional<std::string> panel;                               // TxtPanel
-    std::optional<std::string> computed;                            // Label1(18)
-    std::optional<std::string> quantity;                            // LblQty, from a saved panel
-    std::optional<std::string> tax;                                 // LblTax
-    std::string total = "$0.00";                                    // LblTotal
-    std::optional<std::string> panelsLine, materialLine, laborLine; // MnuTotal(0), (2), (4)
-    bool priceOutOfDate = false;                                    // ImgRfresh shown
+    std::optional<std::string> panel;                   // TxtPanel
+    std::optional<std::string> computed;                // Label1(18)
+    std::optional<std::string> quantity;                // LblQty, from a saved panel
+    std::optional<base::Money> tax;                     // LblTax
+    base::Money total;                                  // LblTotal
+    std::optional<base::Money> panels, material, labor; // MnuTotal(0), (2), (4)
+    bool priceOutOfDate = false;                        // ImgRfresh shown
 };
 
 class PanelPricer {

@@ -172,17 +172,19 @@ struct PanelState {
 
     // Price displays owned by pricing, reset by the calculator.
     std::string TxtPanel = "$0.00";
-    std::string LblTax = "$0.00";
-    std::string LblTotal = "$0.00";
+    base::Money Tax;   // LblTax: the tax of the whole quantity
+    base::Money Total; // LblTotal: what the whole quantity costs
     // TxtPrice(0..4): the four block prices and the vent price as their fields stand, each
     // the amount its text reads as (0 while it reads as none): a price is priced as typed.
     std::array<base::Money, 5> Prices{};
     // TxtPrice(i) shows the text the prices pane gave it; false once the calculator set the
     // price itself (the price of a newly chosen vent, a reset), shown then as a price.
     std::array<bool, 5> PriceTextFromPane{};
-    std::array<std::string, 6> MnuTotal{"- Panels ...... $0.00",  "- Tax ........... $0.00",
-                                        "- Material ..... $0.00", "-",
-                                        "- Labor ........ $0.00", "- Total ......... $0.00"};
+    // The breakdown menu's amounts: MnuTotal(0) the panels, MnuTotal(2) the material with tax,
+    // MnuTotal(4) the labor (its line reads "Not Included" while ChkLabor is 0).
+    base::Money BreakdownPanels;
+    base::Money BreakdownMaterial;
+    base::Money BreakdownLabor;
 
     // The current panel is in the invoice list (the save button then deletes it).
     bool InInvoiceList = false;

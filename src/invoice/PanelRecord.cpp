@@ -60,7 +60,7 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
         {"Size", Value(s.PanelKey)},
         {"Qty", Value(std::int64_t{savedQuantity(s.LblQty)})},
         {"PanelPrice", Value(money(s.TxtPanel))},
-        {"TotalTx", Value(money(s.LblTax))},
+        {"TotalTx", Value(s.Tax.tenThousandths)},
         {"TotalNoTax", Value(t.noTax.tenThousandths)},
         {"TotalPrice", Value(t.price.tenThousandths)},
         {"TotalLabor", Value(t.labor.tenThousandths)},

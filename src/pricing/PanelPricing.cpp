@@ -13,11 +13,6 @@ Money amountOf(const std::string& text)
     return ParseMoney(text).value_or(Money{});
 }
 
-std::string line(const char* caption, Money amount)
-{
-    return caption + FormatMoney(amount, MoneyPattern::Dollars);
-}
-
 } // namespace
 
 long long pricedQuantity(const std::string& text)
@@ -40,7 +35,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     const calc::BlockCounts<int>& shown = vent ? in.vented : in.solid;
     d.blocks = {shown.b8x8 * n, shown.b6x8 * n, shown.b6x6 * n, shown.b4x8 * n};
     if (base::trim(in.sizes[0]).empty() || base::trim(in.sizes[1]).empty()) {
-        d.total = kZero;
+        d.total = Money{};
         return r;
     }
     r.priced = true;
@@ -70,7 +65,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     n = pricedQuantity(d.quantity ? *d.quantity : in.quantity);
     const Money p = RoundCents(amountOf(panel) * n);
     r.totals.noTax = p;
-    d.panelsLine = line("- Panels ...... ", p);
+    d.panels = p;
     const Money labor = RoundCents(amountOf(in.labor) * n);
     r.totals.labor = labor;
     if (p != Money{}) {
@@ -78,30 +73,29 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
         const Money taxed = RoundCents(p + tax);
         r.totals.price = taxed;
         r.totals.matLbr = RoundCents(taxed + labor);
-        d.materialLine = line("- Material ..... ", taxed);
+        d.material = taxed;
         if (in.laborIncluded == 1) {
-            d.laborLine = line("- Labor ........ ", labor);
-            d.total = MoneyText(RoundCents(taxed + labor));
+            d.labor = labor;
+            d.total = RoundCents(taxed + labor);
         } else {
-            d.total = MoneyText(taxed);
+            d.total = taxed;
         }
         d.panel = ShowAmount(panel);
-        d.tax = ShowAmount(tax);
+        d.tax = tax;
     } else {
         r.zero = true;
         d.panel = kZero;
-        d.tax = kZero;
-        d.materialLine = "- Material ..... $0.00";
+        d.tax = Money{};
+        d.material = Money{};
         if (in.laborIncluded == 1) {
-            d.total = MoneyText(labor);
-            d.laborLine = line("- Labor ........ ", labor);
+            d.total = labor;
+            d.labor = labor;
         } else {
-            d.total = kZero;
+            d.total = Money{};
         }
         r.totals.price = Money{};
         r.totals.matLbr = labor;
     }
-    d.total = ShowAmount(d.total);
     if (d.computed)
         d.computed = ShowAmount(*d.computed);
     return r;

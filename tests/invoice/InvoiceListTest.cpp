@@ -121,7 +121,7 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
     s.LblVent = "16x8";
     s.TxtPanel = "$1,000";
     s.Label1_18 = "$99.75";
-    s.LblTax = "$70";
+    s.Tax = pricing::Money{700'000};
     const auto fields = panelRecord(s, {});
     auto get = [&](const std::string& name) {
         for (const auto& [n, v] : fields)

@@ -8,6 +8,12 @@ namespace {
 
 using calc::PriceMode;
 
+// An amount written as the window shows it.
+Money amount(std::string_view shown)
+{
+    return ParseMoney(shown).value();
+}
+
 // The worked example: a solid 30 + 11 block panel, two of them, 7 % tax, $40.00 labor.
 PanelPriceInputs example()
 {
@@ -31,12 +37,12 @@ TEST(PanelPricing, workedExample)
     const auto& d = r.displays;
     EXPECT_EQ(d.computed, "$99.75");
     EXPECT_EQ(d.panel, "$99.75");
-    EXPECT_EQ(d.tax, "$13.97");
-    EXPECT_EQ(d.total, "$293.47");
+    EXPECT_EQ(d.tax, amount("$13.97"));
+    EXPECT_EQ(d.total, amount("$293.47"));
     EXPECT_EQ(d.blocks, (calc::BlockCounts<long long>{60, 22, 0, 0}));
-    EXPECT_EQ(d.panelsLine, "- Panels ...... $199.50");
-    EXPECT_EQ(d.materialLine, "- Material ..... $213.47");
-    EXPECT_EQ(d.laborLine, "- Labor ........ $80.00");
+    EXPECT_EQ(d.panels, amount("$199.50"));
+    EXPECT_EQ(d.material, amount("$213.47"));
+    EXPECT_EQ(d.labor, amount("$80.00"));
     EXPECT_EQ(r.totals, (EntryTotals{Money{1'995'000}, Money{2'134'700}, Money{800'000}, Money{2'934'700}}));
 }
 
@@ -72,9 +78,9 @@ TEST(PanelPricing, typedPanelPriceIsKept)
     const auto r = computePanelPrice(in);
     EXPECT_FALSE(r.displays.computed.has_value());
     EXPECT_EQ(r.displays.panel, "$1,000");
-    EXPECT_EQ(r.displays.tax, "$150");
+    EXPECT_EQ(r.displays.tax, amount("$150"));
     // 3,000 + 150 + 3 x 40 labor.
-    EXPECT_EQ(r.displays.total, "$3,270");
+    EXPECT_EQ(r.displays.total, amount("$3,270"));
 }
 
 TEST(PanelPricing, zeroPanelPriceLeavesLaborOnly)
@@ -87,9 +93,9 @@ TEST(PanelPricing, zeroPanelPriceLeavesLaborOnly)
         const auto r = computePanelPrice(in);
         EXPECT_TRUE(r.zero);
         EXPECT_EQ(r.displays.panel, "$0.00");
-        EXPECT_EQ(r.displays.tax, "$0.00");
-        EXPECT_EQ(r.displays.total, labor == 1 ? "$80" : "$0.00");
-        EXPECT_EQ(r.displays.materialLine, "- Material ..... $0.00");
+        EXPECT_EQ(r.displays.tax, amount("$0.00"));
+        EXPECT_EQ(r.displays.total, amount(labor == 1 ? "$80" : "$0.00"));
+        EXPECT_EQ(r.displays.material, amount("$0.00"));
         EXPECT_EQ(r.totals, (EntryTotals{Money{}, Money{}, Money{800'000}, Money{800'000}}));
     }
 }
@@ -99,9 +105,9 @@ TEST(PanelPricing, laborNotIncludedTotalsTaxedMaterial)
     auto in = example();
     in.laborIncluded = 0;
     const auto r = computePanelPrice(in);
-    EXPECT_EQ(r.displays.total, "$213.47");
+    EXPECT_EQ(r.displays.total, amount("$213.47"));
     // The labor line keeps what the labor switch wrote.
-    EXPECT_FALSE(r.displays.laborLine.has_value());
+    EXPECT_FALSE(r.displays.labor.has_value());
     EXPECT_EQ(r.totals.matLbr, Money{2'934'700});
 }
 
@@ -111,7 +117,7 @@ TEST(PanelPricing, quantityThatIsNotACountIsOne)
         auto in = example();
         in.quantity = qty;
         const auto r = computePanelPrice(in);
-        EXPECT_EQ(r.displays.panelsLine, "- Panels ...... $99.75") << qty;
+        EXPECT_EQ(r.displays.panels, amount("$99.75")) << qty;
         EXPECT_EQ(r.displays.blocks[0], 30) << qty;
     }
 }
@@ -122,7 +128,7 @@ TEST(PanelPricing, oneSizeOnlyShowsNothingButCounts)
     in.sizes = {"48", ""};
     const auto r = computePanelPrice(in);
     EXPECT_FALSE(r.priced);
-    EXPECT_EQ(r.displays.total, "$0.00");
+    EXPECT_EQ(r.displays.total, amount("$0.00"));
     EXPECT_FALSE(r.displays.tax.has_value());
     EXPECT_FALSE(r.displays.panel.has_value());
     EXPECT_EQ(r.displays.blocks[1], 22);
@@ -139,7 +145,7 @@ TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
     EXPECT_EQ(r.displays.computed, "$99.75");
     EXPECT_EQ(r.displays.panel, "$120");
     EXPECT_EQ(r.displays.blocks[0], 120);
-    EXPECT_EQ(r.displays.panelsLine, "- Panels ...... $480.00");
+    EXPECT_EQ(r.displays.panels, amount("$480.00"));
 }
 
 TEST(PanelPricing, largeAmountsAreGrouped)
@@ -152,9 +158,9 @@ TEST(PanelPricing, largeAmountsAreGrouped)
     in.labor = "$9,999.99";
     const auto r = computePanelPrice(in);
     EXPECT_EQ(r.displays.blocks[0], 299'970);
-    EXPECT_EQ(r.displays.tax, "$7,999,200,000");
+    EXPECT_EQ(r.displays.tax, amount("$7,999,200,000"));
     // 15,998,400,000 + 7,999,200,000 + 99,989,900.01
-    EXPECT_EQ(r.displays.total, "$24,097,589,900.01");
+    EXPECT_EQ(r.displays.total, amount("$24,097,589,900.01"));
 }
 
 } // namespace

@@ -72,8 +72,7 @@ TEST_F(MenusTest, breakdownMenuFollowsTheLaborButtonAndTheReset)
 {
     form.click(ui::ControlId::CmdCalc_2);
     EXPECT_EQ(form.menuItem(ui::MenuItemId{ui::MenuId::MnuCalc_3, 4}).caption, "- Labor ........ Not Included");
-    form.calculator().setBreakdownLines("- Panels ...... $99.75", "- Material ..... $80.00",
-                                        "- Labor ........ Not Included");
+    form.calculator().setBreakdown(pricing::Money{997'500}, pricing::Money{800'000}, pricing::Money{400'000});
     form.click(ui::ControlId::CmdCalc_1);
     EXPECT_EQ(form.menuItem(ui::MenuItemId{ui::MenuId::MnuCalc_3, 0}).caption, "- Panels ...... $0.00");
     EXPECT_EQ(form.menuItem(ui::MenuItemId{ui::MenuId::MnuCalc_3, 4}).caption, "- Labor ........ Not Included");

@@ -201,8 +201,8 @@ TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
     form.calculator().setLblQty("2");
     enter(ControlId::TxtTax, "7");
     enter(ControlId::TxtLabor, "40");
-    EXPECT_EQ(s().LblTax, "$16.80");
-    EXPECT_EQ(s().LblTotal, "$336.80");
+    EXPECT_EQ(text(ControlId::LblTax), "$16.80");
+    EXPECT_EQ(text(ControlId::LblTotal), "$336.80");
     EXPECT_EQ(text(ControlId::LblTotal), "$336.80");
     EXPECT_FALSE(form.control(ControlId::ImgRfresh).visible);
     // The four amounts wait in the settings record for the saving step.
@@ -211,8 +211,8 @@ TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
     // A price typed over the computed one is kept, taxed and marked.
     enter(ControlId::TxtPanel, "1000");
     EXPECT_EQ(s().TxtPanel, "$1,000");
-    EXPECT_EQ(s().LblTax, "$140");
-    EXPECT_EQ(s().LblTotal, "$2,220");
+    EXPECT_EQ(text(ControlId::LblTax), "$140");
+    EXPECT_EQ(text(ControlId::LblTotal), "$2,220");
     EXPECT_TRUE(form.control(ControlId::ImgRfresh).visible);
     form.click(ControlId::ImgRfresh);
     EXPECT_EQ(s().TxtPanel, "$120");
@@ -221,9 +221,9 @@ TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
     // A cleared panel price leaves the labor only.
     enter(ControlId::TxtPanel, "");
     EXPECT_EQ(s().TxtPanel, "$0.00");
-    EXPECT_EQ(s().LblTotal, "$80");
+    EXPECT_EQ(text(ControlId::LblTotal), "$80");
     form.click(ControlId::CmdCalc_2); // labor no longer included
-    EXPECT_EQ(s().LblTotal, "$0.00");
+    EXPECT_EQ(text(ControlId::LblTotal), "$0.00");
     EXPECT_EQ(form.control(ControlId::LblCalc_5).text, "Total");
 }
 
@@ -233,7 +233,7 @@ TEST_F(PriceFieldsTest, longAmountsShowWholeWhilePressed)
     solve("48", "64");
     form.calculator().setLblQty("99");
     enter(ControlId::TxtPanel, "1600000"); // $158,400,000 before tax
-    ASSERT_EQ(s().LblTotal, "$169,488,000");
+    ASSERT_EQ(text(ControlId::LblTotal), "$169,488,000");
     const auto place = form.control(ControlId::LblTotal);
     EXPECT_EQ(place.align, ui::Align::Left);
     EXPECT_EQ(place.tooltip, " $169,488,000 ");
@@ -251,7 +251,7 @@ TEST_F(PriceFieldsTest, longAmountsShowWholeWhilePressed)
 
     // A short amount stands right-aligned and opens nothing.
     form.calculator().setLblQty("1");
-    ASSERT_EQ(s().LblTax, "$112,000");
+    ASSERT_EQ(text(ControlId::LblTax), "$112,000");
     form.mouseDown(ControlId::LblTax);
     EXPECT_FALSE(form.control(ControlId::LblTax).raised);
     EXPECT_EQ(form.control(ControlId::LblTax).align, ui::Align::Right);

@@ -151,7 +151,7 @@ void CalculatorPane::build()
     for (int i = 0; i < 5; ++i)
         put(indexed(C::CmdList_0, i), ControlKind::Button, f2, 3180, 90 + i * 370, 1240, 330, listCaptions[i]);
 
-    addMenu(makeMenu(MenuId::MnuCalc_3, {m_calc.state().MnuTotal.begin(), m_calc.state().MnuTotal.end()}));
+    addMenu(makeMenu(MenuId::MnuCalc_3, breakdownCaptions()));
     // The invoice list rebuilds this menu before it opens; its first line always exists.
     addMenu(makeMenu(MenuId::MnuCalc_5, {"Invoice List Empty"}));
 }
@@ -213,18 +213,17 @@ void CalculatorPane::present()
     presentPatternList();
 
     presentPanelPrice(s.TxtPanel);
-    presentAmount(C::LblTax, s.LblTax, kTaxPlace.left, kTaxPlace.width);
-    presentAmount(C::LblTotal, s.LblTotal, kTotalPlace.left, kTotalPlace.width);
+    presentAmount(C::LblTax, pricing::ShowAmount(s.Tax), kTaxPlace.left, kTaxPlace.width);
+    presentAmount(C::LblTotal, pricing::ShowAmount(s.Total), kTotalPlace.left, kTotalPlace.width);
     ctl(C::ImgRfresh).visible = s.PriceOutOfDate;
     auto& save = ctl(C::CmdList_1);
     save.text = s.InInvoiceList ? "&Delete Pnl" : "Sa&ve Panel";
     save.backColor = s.InInvoiceList ? kSavedButtonColor : kButtonColor;
 
     auto& breakdown = mnu(MenuId::MnuCalc_3);
-    for (std::size_t i = 0; i < s.MnuTotal.size(); ++i)
-        breakdown.items[i].caption = s.MnuTotal[i];
-    breakdown.items[1].caption = m_taxLine;
-    breakdown.items[5].caption = m_totalLine;
+    const auto captions = breakdownCaptions();
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        breakdown.items[i].caption = captions[i];
 }
 
 // ---- events ---------------------------------------------------------------------------
@@ -542,9 +541,22 @@ void CalculatorPane::menuClick(MenuItemId item)
         m_list.highlightKey(key);
 }
 
+std::vector<std::string> CalculatorPane::breakdownCaptions() const
+{
+    const auto& s = m_calc.state();
+    const auto dollars = [](base::Money m) { return pricing::FormatMoney(m, pricing::MoneyPattern::Dollars); };
+    // The tax and total lines take the amounts of the last time the menu was opened.
+    return {"- Panels ...... " + dollars(s.BreakdownPanels),
+            m_taxLine,
+            "- Material ..... " + dollars(s.BreakdownMaterial),
+            "-",
+            s.ChkLabor == 1 ? "- Labor ........ " + dollars(s.BreakdownLabor) : "- Labor ........ Not Included",
+            m_totalLine};
+}
+
 std::string CalculatorPane::amountText(ControlId id) const
 {
-    return id == C::LblTax ? m_calc.state().LblTax : m_calc.state().LblTotal;
+    return pricing::ShowAmount(id == C::LblTax ? m_calc.state().Tax : m_calc.state().Total);
 }
 
 void CalculatorPane::presentPanelPrice(const std::string& text)
@@ -609,8 +621,8 @@ void CalculatorPane::PriceListMenu()
 void CalculatorPane::PriceBreakdownMenu()
 {
     const auto& s = m_calc.state();
-    m_taxLine = "- Tax ........... " + pricing::formatDollars(s.LblTax);
-    m_totalLine = "- Total ......... " + pricing::formatDollars(s.LblTotal);
+    m_taxLine = "- Tax ........... " + pricing::FormatMoney(s.Tax, pricing::MoneyPattern::Dollars);
+    m_totalLine = "- Total ......... " + pricing::FormatMoney(s.Total, pricing::MoneyPattern::Dollars);
     const auto& frame = controls().at(C::FrmTool_1);
     const auto& button = controls().at(C::CmdCalc_8);
     window().popUpMenu(MenuId::MnuCalc_3, frame.left + button.left + button.width, frame.top + button.top - 30);

@@ -73,6 +73,8 @@ private:
     // Leaving the panel price field: the typed price of one panel, checked and priced.
     void leavePanelPrice();
     std::string amountText(ControlId id) const;
+    // MnuTotal(0..5), the breakdown menu's lines.
+    std::vector<std::string> breakdownCaptions() const;
     void presentPanelPrice(const std::string& text);
     bool isLongAmount(ControlId id, const std::string& text);
     void presentAmount(ControlId id, const std::string& text, int left, int width);
