@@ -432,7 +432,7 @@ void Calculator::CalculatePanel()
     if (m_s.CmbVentItems.size() > 1) {
         if (m_s.genericVentList())
             SolveLayout();
-        else if (m_s.Label1_18 != m_s.TxtPanel)
+        else if (m_s.panelPriceDiffers())
             m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::ByLaborLine);
     }
     if (m_s.ChkFocus != 1)
@@ -581,7 +581,8 @@ void Calculator::reset(bool full)
         }
         m_s.LblWH[2].clear();
     }
-    m_s.TxtPanel = m_s.Label1_18 = "$0.00";
+    setPanelPrice(base::Money{});
+    m_s.ComputedPrice = base::Money{};
     m_s.Tax = m_s.Total = base::Money{};
     setVentPrice(base::Money{});
     m_s.QuantityBlocks = {};
@@ -768,7 +769,7 @@ void Calculator::ClickVentLocation()
 void Calculator::RefreshImageClick()
 {
     m_s.PriceOutOfDate = false;
-    if (m_s.Label1_18 != m_s.TxtPanel)
+    if (m_s.panelPriceDiffers())
         CalculatePanel();
 }
 
@@ -783,6 +784,13 @@ void Calculator::setVentPrice(base::Money amount)
 {
     m_s.Prices[4] = amount;
     m_s.PriceTextFromPane[4] = false;
+}
+
+void Calculator::setPanelPrice(base::Money amount)
+{
+    m_s.PanelPrice = amount;
+    m_s.PanelPriceTextFromPane = false;
+    m_s.PanelPriceInUsualForm = true;
 }
 
 void Calculator::setChkLabor(int value)
@@ -817,9 +825,10 @@ void Calculator::setPatternList(const std::vector<std::string>& names, int selec
         selectCmbPttn(select);
 }
 
-void Calculator::setPanelResults(const std::string& panel, base::Money tax, base::Money total)
+void Calculator::setPanelResults(base::Money panel, base::Money tax, base::Money total)
 {
-    m_s.TxtPanel = m_s.Label1_18 = panel;
+    setPanelPrice(panel);
+    m_s.ComputedPrice = panel;
     m_s.Tax = tax;
     m_s.Total = total;
 }
@@ -830,9 +839,9 @@ void Calculator::applyPrice(const PriceDisplays& d)
     if (d.quantity)
         setLblQty(*d.quantity);
     if (d.panel)
-        m_s.TxtPanel = *d.panel;
+        setPanelPrice(*d.panel);
     if (d.computed)
-        m_s.Label1_18 = *d.computed;
+        m_s.ComputedPrice = *d.computed;
     if (d.tax)
         m_s.Tax = *d.tax;
     m_s.Total = d.total;

@@ -41,7 +41,7 @@ public:
     void setPatternList(const std::vector<std::string>& names, int select = 0);
     // Results of the panel price computation: TxtPanel (also the computed price), LblTax
     // and LblTotal; and the panels, material and labor amounts of the breakdown menu.
-    void setPanelResults(const std::string& panel, base::Money tax, base::Money total);
+    void setPanelResults(base::Money panel, base::Money tax, base::Money total);
     // A price field of the prices pane, TxtPrice(0) to TxtPrice(4), now reads as `amount`.
     void setPrice(int index, base::Money amount)
     {
@@ -50,8 +50,14 @@ public:
     }
     // What PricePnl found, shown at once.
     void applyPrice(const PriceDisplays& displays);
-    // The panel price as the user typed it and the field accepted it.
-    void setTxtPanel(const std::string& text) { m_s.TxtPanel = text; }
+    // The panel price field's text as the user typed it or the field set it: the amount it
+    // reads as, and whether it is that amount in its usual form.
+    void setTypedPanelPrice(base::Money amount, bool usualForm)
+    {
+        m_s.PanelPrice = amount;
+        m_s.PanelPriceTextFromPane = true;
+        m_s.PanelPriceInUsualForm = usualForm;
+    }
     // The save button shows whether the current panel is in the invoice list.
     void setInInvoiceList(bool saved) { m_s.InInvoiceList = saved; }
     void setBreakdown(base::Money panels, base::Money material, base::Money labor);
@@ -141,6 +147,7 @@ private:
 
     void reset(bool full);
     void setVentPrice(base::Money amount);
+    void setPanelPrice(base::Money amount);
     void onCmbVentChoice();
     void onCmbPttnChoice();
     void autoAdvance(int field, bool inches, int digits);

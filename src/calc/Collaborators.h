@@ -31,8 +31,8 @@ enum class TotalsStep {
 struct PriceDisplays {
     BlockCounts<long long> blocks; // LblBlk(0..3): blocks of each size for the quantity
     // Unset when the step leaves the field as it is.
-    std::optional<std::string> panel;                   // TxtPanel
-    std::optional<std::string> computed;                // Label1(18)
+    std::optional<base::Money> panel;                   // TxtPanel
+    std::optional<base::Money> computed;                // Label1(18)
     std::optional<std::string> quantity;                // LblQty, from a saved panel
     std::optional<base::Money> tax;                     // LblTax
     base::Money total;                                  // LblTotal

@@ -165,13 +165,18 @@ struct PanelState {
     int ChkTimeOut = 0;
     int ChkLabor = 1;
     KeyRouting Routing = KeyRouting::Keypad; // LblFocus
-    std::string Label1_18 = "$0.00";
+    base::Money ComputedPrice;               // Label1(18): the panel price as last computed from the list
     // A field refused its value: the next keypad or command click is swallowed (the flag
     // Label1(20) = "_BlockError_").
     bool BlockNextClick = false;
 
     // Price displays owned by pricing, reset by the calculator.
-    std::string TxtPanel = "$0.00";
+    // TxtPanel: the panel price as its field stands, the amount its text reads as (0 while
+    // it reads as none). The field shows it in its usual form unless the calculator pane's
+    // own text stands there, typed, which may or may not be that form.
+    base::Money PanelPrice;
+    bool PanelPriceTextFromPane = false;
+    bool PanelPriceInUsualForm = true;
     base::Money Tax;   // LblTax: the tax of the whole quantity
     base::Money Total; // LblTotal: what the whole quantity costs
     // TxtPrice(0..4): the four block prices and the vent price as their fields stand, each
@@ -194,6 +199,8 @@ struct PanelState {
     unsigned ResetCount = 0;
 
     bool inchesMode() const { return CmdCalc6Enabled; }
+    // TxtPanel does not show the computed price Label1(18) as it would show it.
+    bool panelPriceDiffers() const { return !PanelPriceInUsualForm || PanelPrice != ComputedPrice; }
     // True while CmbVent holds the generic list " Solid", " Vent" (no solve result).
     bool genericVentList() const;
 };

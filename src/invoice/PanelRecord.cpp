@@ -4,15 +4,6 @@
 
 namespace lumenar::invoice {
 
-namespace {
-
-std::int64_t money(const std::string& text)
-{
-    return pricing::ParseMoney(text).value_or(pricing::Money{}).tenThousandths;
-}
-
-} // namespace
-
 int savedQuantity(const std::string& quantityText)
 {
     const std::string t = base::trim(quantityText);
@@ -51,7 +42,6 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
     const std::string pattern = s.CmbPttnIndex >= 0 && s.CmbPttnIndex < static_cast<int>(s.CmbPttnItems.size())
         ? base::trim(s.CmbPttnItems[s.CmbPttnIndex])
         : base::trim(s.TxtPttn);
-    const auto computed = pricing::ParseMoney(s.Label1_18);
     const auto& solid = s.layout.solid;
     const auto& vented = s.layout.vented;
     using store::Value;
@@ -59,13 +49,13 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
         {"SaveID", Value(std::int64_t{0})},
         {"Size", Value(s.PanelKey)},
         {"Qty", Value(std::int64_t{savedQuantity(s.LblQty)})},
-        {"PanelPrice", Value(money(s.TxtPanel))},
+        {"PanelPrice", Value(s.PanelPrice.tenThousandths)},
         {"TotalTx", Value(s.Tax.tenThousandths)},
         {"TotalNoTax", Value(t.noTax.tenThousandths)},
         {"TotalPrice", Value(t.price.tenThousandths)},
         {"TotalLabor", Value(t.labor.tenThousandths)},
         {"TotalMatLbr", Value(t.matLbr.tenThousandths)},
-        {"CalcPnlPrc", Value(computed ? computed->tenThousandths : 0)},
+        {"CalcPnlPrc", Value(s.ComputedPrice.tenThousandths)},
         {"Vent", Value(vent ? s.LblVent : std::string())},
         {"VentIdx", Value(std::int64_t{s.CmbVentIndex < 0 ? 0 : s.CmbVentIndex})},
         {"VLoc", Value(std::string(calc::ventLocationText(s.VentLoc)))},

@@ -66,7 +66,7 @@ std::optional<pricing::SavedPrice> Workbench::currentSaved() const
     if (!m_saved.hasCurrent())
         return std::nullopt;
     const auto& r = m_saved.current();
-    return pricing::SavedPrice{r.quantity, pricing::MoneyText(pricing::Money{r.panelPrice})};
+    return pricing::SavedPrice{r.quantity, pricing::Money{r.panelPrice}};
 }
 
 void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)

@@ -88,7 +88,7 @@ private:
     bool priceOutOfDate() const override { return m_calc.state().PriceOutOfDate; }
     bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
     bool currentPanelChecked() const override;
-    bool panelPriceDiffers() const override { return m_calc.state().TxtPanel != m_calc.state().Label1_18; }
+    bool panelPriceDiffers() const override { return m_calc.state().panelPriceDiffers(); }
     void repriceCurrentPanel(calc::TotalsStep after) override { PricePnl(calc::PriceMode::Recompute, after); }
     void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
     void reportFailure(const base::Error& error) override { m_window.reportFailure(error); }

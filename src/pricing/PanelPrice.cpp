@@ -11,7 +11,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.vented = s.layout.vented;
     in.style = s.Style;
     in.quantity = s.LblQty;
-    in.panel = s.TxtPanel;
+    in.panel = s.PanelPrice;
     in.prices = s.Prices;
     in.tax = m_texts.tax;
     in.labor = m_texts.labor;
@@ -25,7 +25,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
         } else {
             // No record to read: the panel keeps what it shows.
             in.savedQuantity = s.LblQty;
-            in.savedPanelPrice = s.TxtPanel;
+            in.savedPanelPrice = s.PanelPrice;
         }
     }
     in.mode = mode;
@@ -39,7 +39,7 @@ PricePnlResult PanelPrice::PricePnl(calc::PriceMode mode)
     auto r = computePanelPrice(inputs(mode));
     const auto& s = m_calc.state();
     if (r.priced) {
-        const std::string& computed = r.displays.computed ? *r.displays.computed : s.Label1_18;
+        const Money computed = r.displays.computed ? *r.displays.computed : s.ComputedPrice;
         r.displays.priceOutOfDate = r.displays.panel && *r.displays.panel != computed;
     } else {
         r.displays.priceOutOfDate = s.PriceOutOfDate;

@@ -16,11 +16,11 @@
 
 namespace lumenar::pricing {
 
-// The current panel's saved record, as pricing reads it: its quantity and its stored panel
-// price, as texts.
+// The current panel's saved record, as pricing reads it: its quantity as text and its
+// stored panel price.
 struct SavedPrice {
     std::string quantity;
-    std::string panelPrice;
+    Money panelPrice;
 };
 
 // What pricing reads of the saved panels: a matched panel is priced at its record's

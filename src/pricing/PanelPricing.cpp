@@ -6,8 +6,6 @@ namespace lumenar::pricing {
 
 namespace {
 
-constexpr const char* kZero = "$0.00";
-
 Money amountOf(const std::string& text)
 {
     return ParseMoney(text).value_or(Money{});
@@ -40,7 +38,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     }
     r.priced = true;
 
-    std::string panel = in.panel;
+    Money panel = in.panel;
     if (matched) {
         panel = in.savedPanelPrice;
         d.quantity = in.savedQuantity;
@@ -57,13 +55,13 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
         if (vent)
             m += in.prices[4];
         m = RoundCents(m);
-        d.computed = MoneyText(m);
+        d.computed = m;
         if (!matched)
-            panel = MoneyText(m);
+            panel = m;
     }
 
     n = pricedQuantity(d.quantity ? *d.quantity : in.quantity);
-    const Money p = RoundCents(amountOf(panel) * n);
+    const Money p = RoundCents(panel * n);
     r.totals.noTax = p;
     d.panels = p;
     const Money labor = RoundCents(amountOf(in.labor) * n);
@@ -80,11 +78,11 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
         } else {
             d.total = taxed;
         }
-        d.panel = ShowAmount(panel);
+        d.panel = RoundCents(panel); // as its field shows it
         d.tax = tax;
     } else {
         r.zero = true;
-        d.panel = kZero;
+        d.panel = Money{};
         d.tax = Money{};
         d.material = Money{};
         if (in.laborIncluded == 1) {
@@ -96,8 +94,6 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
         r.totals.price = Money{};
         r.totals.matLbr = labor;
     }
-    if (d.computed)
-        d.computed = ShowAmount(*d.computed);
     return r;
 }
 

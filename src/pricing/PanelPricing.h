@@ -29,7 +29,7 @@ struct PanelPriceInputs {
     calc::BlockCounts<int> vented;                    // LblVent8x8 ...
     calc::PanelStyle style = calc::PanelStyle::Solid; // LblStyle
     std::string quantity;                             // LblQty
-    std::string panel;                                // TxtPanel as shown
+    Money panel;                                      // TxtPanel as it stands
     std::array<Money, 5> prices;                      // TxtPrice(0..4) as they stand
     std::string tax;                                  // TxtTax, "7.5%"
     std::string labor;                                // TxtLabor
@@ -38,7 +38,7 @@ struct PanelPriceInputs {
     calc::ListCheck chkList = calc::ListCheck::Idle;  // Matched: the panel matches a saved panel
     // The matched saved panel's Qty and PanelPrice, when chkList is Matched.
     std::string savedQuantity;
-    std::string savedPanelPrice;
+    Money savedPanelPrice;
     calc::PriceMode mode = calc::PriceMode::Recompute;
 };
 

@@ -146,7 +146,7 @@ private slots:
 
     void breakdownMenuShowsItsLines()
     {
-        form()->calculator().setPanelResults("$0.00", pricing::Money{}, pricing::Money{12'345'000});
+        form()->calculator().setPanelResults(pricing::Money{}, pricing::Money{}, pricing::Money{12'345'000});
         clickWithMenu(ControlId::CmdCalc_8, "MnuCalc(3)", [](QMenu* menu) {
             const auto actions = menu->actions();
             QCOMPARE(actions.size(), 6);

@@ -119,8 +119,8 @@ TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
     s.LblFoot = {"4.0", "3.0"};
     s.Style = calc::PanelStyle::Vent;
     s.LblVent = "16x8";
-    s.TxtPanel = "$1,000";
-    s.Label1_18 = "$99.75";
+    s.PanelPrice = pricing::Money{10'000'000};
+    s.ComputedPrice = pricing::Money{997'500};
     s.Tax = pricing::Money{700'000};
     const auto fields = panelRecord(s, {});
     auto get = [&](const std::string& name) {

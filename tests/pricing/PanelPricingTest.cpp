@@ -23,7 +23,7 @@ PanelPriceInputs example()
     in.vented = {24, 9, 0, 0};
     in.style = calc::PanelStyle::Solid;
     in.quantity = "2";
-    in.panel = "$0.00";
+    in.panel = amount("$0.00");
     in.prices = {Money{25'000}, Money{22'500}, Money{20'000}, Money{15'000}, Money{100'000}};
     in.tax = "7%";
     in.labor = "$40.00";
@@ -35,8 +35,8 @@ TEST(PanelPricing, workedExample)
     const auto r = computePanelPrice(example());
     ASSERT_TRUE(r.priced);
     const auto& d = r.displays;
-    EXPECT_EQ(d.computed, "$99.75");
-    EXPECT_EQ(d.panel, "$99.75");
+    EXPECT_EQ(d.computed, amount("$99.75"));
+    EXPECT_EQ(d.panel, amount("$99.75"));
     EXPECT_EQ(d.tax, amount("$13.97"));
     EXPECT_EQ(d.total, amount("$293.47"));
     EXPECT_EQ(d.blocks, (calc::BlockCounts<long long>{60, 22, 0, 0}));
@@ -62,7 +62,7 @@ TEST(PanelPricing, materialByStyleAndVentOption)
         in.style = c.style;
         in.ventIncluded = c.ventIncluded;
         const auto r = computePanelPrice(in);
-        EXPECT_EQ(r.displays.computed, c.computed) << calc::styleText(c.style) << " " << c.ventIncluded;
+        EXPECT_EQ(r.displays.computed, amount(c.computed)) << calc::styleText(c.style) << " " << c.ventIncluded;
         // The block counts are the blocks laid, whatever the option says.
         EXPECT_EQ(r.displays.blocks[0], c.style == Vent ? 48 : 60);
     }
@@ -72,12 +72,12 @@ TEST(PanelPricing, typedPanelPriceIsKept)
 {
     auto in = example();
     in.mode = PriceMode::Keep;
-    in.panel = "1000";
+    in.panel = amount("1000");
     in.quantity = "3";
     in.tax = "5%";
     const auto r = computePanelPrice(in);
     EXPECT_FALSE(r.displays.computed.has_value());
-    EXPECT_EQ(r.displays.panel, "$1,000");
+    EXPECT_EQ(r.displays.panel, amount("$1,000"));
     EXPECT_EQ(r.displays.tax, amount("$150"));
     // 3,000 + 150 + 3 x 40 labor.
     EXPECT_EQ(r.displays.total, amount("$3,270"));
@@ -88,11 +88,11 @@ TEST(PanelPricing, zeroPanelPriceLeavesLaborOnly)
     for (int labor : {1, 0}) {
         auto in = example();
         in.mode = PriceMode::Keep;
-        in.panel = "$0.00";
+        in.panel = amount("$0.00");
         in.laborIncluded = labor;
         const auto r = computePanelPrice(in);
         EXPECT_TRUE(r.zero);
-        EXPECT_EQ(r.displays.panel, "$0.00");
+        EXPECT_EQ(r.displays.panel, amount("$0.00"));
         EXPECT_EQ(r.displays.tax, amount("$0.00"));
         EXPECT_EQ(r.displays.total, amount(labor == 1 ? "$80" : "$0.00"));
         EXPECT_EQ(r.displays.material, amount("$0.00"));
@@ -139,11 +139,11 @@ TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
     auto in = example();
     in.chkList = calc::ListCheck::Matched;
     in.savedQuantity = "4";
-    in.savedPanelPrice = "120";
+    in.savedPanelPrice = amount("120");
     const auto r = computePanelPrice(in);
     EXPECT_EQ(r.displays.quantity, "4");
-    EXPECT_EQ(r.displays.computed, "$99.75");
-    EXPECT_EQ(r.displays.panel, "$120");
+    EXPECT_EQ(r.displays.computed, amount("$99.75"));
+    EXPECT_EQ(r.displays.panel, amount("$120"));
     EXPECT_EQ(r.displays.blocks[0], 120);
     EXPECT_EQ(r.displays.panels, amount("$480.00"));
 }
@@ -153,7 +153,7 @@ TEST(PanelPricing, largeAmountsAreGrouped)
     auto in = example();
     in.quantity = "9999";
     in.mode = PriceMode::Keep;
-    in.panel = "1600000";
+    in.panel = amount("1600000");
     in.tax = "50%";
     in.labor = "$9,999.99";
     const auto r = computePanelPrice(in);

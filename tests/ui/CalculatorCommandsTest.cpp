@@ -163,7 +163,7 @@ TEST_F(CalculatorCommandsTest, breakdownMenuShowsTaxAndTotalWithThousandsSeparat
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
-        form.calculator().setPanelResults("$0.00", pricing::ParseMoney(c.tax).value(),
+        form.calculator().setPanelResults(pricing::Money{}, pricing::ParseMoney(c.tax).value(),
                                           pricing::ParseMoney(c.total).value());
         form.click(ui::ControlId::CmdCalc_8);
         const auto& menu = form.menu(ui::MenuId::MnuCalc_3);

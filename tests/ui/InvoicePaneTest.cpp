@@ -62,7 +62,7 @@ TEST_F(InvoicePaneTest, savePanelThenOpenItAgainWithItsPriceAndQuantity)
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_EQ(s().LblSize[1], "64");
     EXPECT_EQ(s().LblQty, "3");
-    EXPECT_EQ(s().TxtPanel, "$500");
+    EXPECT_EQ(form.control(ControlId::TxtPanel).text, "$500");
     EXPECT_TRUE(form.control(ControlId::ImgRfresh).visible) << "the list would price it $120";
     EXPECT_EQ(form.control(ControlId::CmdList_1).text, "&Delete Pnl");
 

@@ -98,7 +98,7 @@ TEST_F(MenusTest, initialisationFillsThePriceListsAndTheFirstTexts)
     for (auto id : {ui::ControlId::TxtPrice_0, ui::ControlId::TxtPrice_1, ui::ControlId::TxtPrice_2,
                     ui::ControlId::TxtPrice_3, ui::ControlId::TxtPrice_4})
         EXPECT_EQ(form.control(id).text, "$0.00") << ui::name(id);
-    EXPECT_EQ(s().Label1_18, "$0.00");
+    EXPECT_EQ(s().ComputedPrice, pricing::Money{});
     EXPECT_EQ(form.control(ui::ControlId::LblQty).text, "");
     for (auto id : {ui::ControlId::LblBlk_0, ui::ControlId::LblBlk_1, ui::ControlId::LblBlk_2, ui::ControlId::LblBlk_3})
         EXPECT_EQ(form.control(id).text, "0") << ui::name(id);

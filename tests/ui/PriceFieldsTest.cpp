@@ -94,7 +94,7 @@ TEST_F(PriceFieldsTest, refusedEntryShowsItsMessageRestoresTheStoredValueAndSwal
     enter(ControlId::TxtLabor, "40");
     enter(ControlId::TxtTax, "7");
     solve("48", "64");
-    const std::string panelPrice = s().TxtPanel;
+    const std::string panelPrice = text(ControlId::TxtPanel);
 
     struct Case {
         ControlId field;
@@ -182,7 +182,7 @@ TEST_F(PriceFieldsTest, ventPriceOnlyForAVentedPanel)
     enter(ControlId::TxtPrice_4, "150");
     EXPECT_EQ(text(ControlId::TxtPrice_4), "$150.00");
     EXPECT_EQ(store::toText(cell("SELECT \"Price List - 1\" FROM Prices WHERE Item = '" + item + "'")), "1500000");
-    EXPECT_EQ(s().TxtPanel, "$150");
+    EXPECT_EQ(text(ControlId::TxtPanel), "$150");
 
     enter(ControlId::TxtPrice_4, "200");
     EXPECT_EQ(dialogs.lastText(), "Vent prices cannot be over $199.99");
@@ -194,7 +194,7 @@ TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
     solve("48", "64"); // 6 x 8 blocks of 8 inches
     form.calculator().setLblQty("2");
     enter(ControlId::TxtPrice_0, "2.5");
-    EXPECT_EQ(s().TxtPanel, "$120");
+    EXPECT_EQ(text(ControlId::TxtPanel), "$120");
     EXPECT_EQ(text(ControlId::LblBlk_0), "96");
     form.calculator().setLblQty("9999");
     EXPECT_EQ(text(ControlId::LblBlk_0), "479,952") << "counts are grouped";
@@ -210,21 +210,38 @@ TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
 
     // A price typed over the computed one is kept, taxed and marked.
     enter(ControlId::TxtPanel, "1000");
-    EXPECT_EQ(s().TxtPanel, "$1,000");
+    EXPECT_EQ(text(ControlId::TxtPanel), "$1,000");
     EXPECT_EQ(text(ControlId::LblTax), "$140");
     EXPECT_EQ(text(ControlId::LblTotal), "$2,220");
     EXPECT_TRUE(form.control(ControlId::ImgRfresh).visible);
     form.click(ControlId::ImgRfresh);
-    EXPECT_EQ(s().TxtPanel, "$120");
+    EXPECT_EQ(text(ControlId::TxtPanel), "$120");
     EXPECT_FALSE(form.control(ControlId::ImgRfresh).visible);
 
     // A cleared panel price leaves the labor only.
     enter(ControlId::TxtPanel, "");
-    EXPECT_EQ(s().TxtPanel, "$0.00");
+    EXPECT_EQ(text(ControlId::TxtPanel), "$0.00");
     EXPECT_EQ(text(ControlId::LblTotal), "$80");
     form.click(ControlId::CmdCalc_2); // labor no longer included
     EXPECT_EQ(text(ControlId::LblTotal), "$0.00");
     EXPECT_EQ(form.control(ControlId::LblCalc_5).text, "Total");
+}
+
+// While a panel price is being typed it stands as typed: only the computed price's own
+// text counts as showing it.
+TEST_F(PriceFieldsTest, aPanelPriceBeingTypedDiffersUnlessItReadsAsTheComputedPrice)
+{
+    solve("48", "64");
+    enter(ControlId::TxtPrice_0, "2.5");
+    ASSERT_EQ(text(ControlId::TxtPanel), "$120");
+    ASSERT_FALSE(s().panelPriceDiffers());
+    form.setFocus(ControlId::TxtPanel);
+    for (const auto& [typed, differs] : {std::pair{"$120", false}, std::pair{"120", true}, std::pair{"$120.00", true},
+                                         std::pair{"", true}, std::pair{"$121", true}}) {
+        form.editText(ControlId::TxtPanel, typed);
+        EXPECT_EQ(text(ControlId::TxtPanel), typed);
+        EXPECT_EQ(s().panelPriceDiffers(), differs) << typed;
+    }
 }
 
 TEST_F(PriceFieldsTest, longAmountsShowWholeWhilePressed)

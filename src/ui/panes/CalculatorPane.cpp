@@ -212,7 +212,7 @@ void CalculatorPane::present()
     ctl(C::TxtPttn).text = s.TxtPttn;
     presentPatternList();
 
-    presentPanelPrice(s.TxtPanel);
+    presentPanelPrice(panelText());
     presentAmount(C::LblTax, pricing::ShowAmount(s.Tax), kTaxPlace.left, kTaxPlace.width);
     presentAmount(C::LblTotal, pricing::ShowAmount(s.Total), kTotalPlace.left, kTotalPlace.width);
     ctl(C::ImgRfresh).visible = s.PriceOutOfDate;
@@ -287,7 +287,7 @@ void CalculatorPane::doubleClick(ControlId id)
     else if (id == C::LblQty)
         m_calc.DoubleClickQuantity();
     else if (id == C::TxtPanel && m_calc.state().ChkTimeOut != 1)
-        m_calc.setTxtPanel("");
+        setPanelText("");
 }
 
 void CalculatorPane::mouseMove(ControlId id)
@@ -328,7 +328,7 @@ void CalculatorPane::gotFocus(ControlId id)
     // Of a long price only the first ten characters are selected, so the typing replaces
     // the amount and the cursor stays in view.
     if (id == C::TxtPanel)
-        enterPriceField(window(), m_calc, id, m_calc.state().TxtPanel, true, 10);
+        enterPriceField(window(), m_calc, id, panelText(), true, 10);
 }
 
 void CalculatorPane::lostFocus(ControlId id)
@@ -340,7 +340,7 @@ void CalculatorPane::lostFocus(ControlId id)
 void CalculatorPane::textEdited(ControlId id, const std::string& text)
 {
     if (id == C::TxtPanel)
-        m_calc.setTxtPanel(text);
+        setPanelText(text);
 }
 
 bool CalculatorPane::refusesChar(ControlId id, char ch)
@@ -355,22 +355,23 @@ void CalculatorPane::leavePanelPrice()
         && base::numericValue(s.LblSize[1]) > 5;
     if (!sized) {
         // There is no panel to price.
-        m_calc.setTxtPanel("$0.00");
+        setPanelText("$0.00");
         m_calc.setKeyRouting(calc::KeyRouting::Keypad);
         return;
     }
     pricing::EntryCheck check;
-    if (base::trim(s.TxtPanel).empty())
+    const std::string typed = panelText();
+    if (base::trim(typed).empty())
         check.text = "$0.00";
     else
-        check = pricing::checkEntry(pricing::PriceEntryField::PanelPrice, s.TxtPanel);
+        check = pricing::checkEntry(pricing::PriceEntryField::PanelPrice, typed);
     if (!check.accepted()) {
         refuseEntry(
-            window(), m_calc, C::TxtPanel, check, [&](const std::string& t) { m_calc.setTxtPanel(t); },
+            window(), m_calc, C::TxtPanel, check, [&](const std::string& t) { setPanelText(t); },
             window().preEditText());
         return;
     }
-    m_calc.setTxtPanel(check.text);
+    setPanelText(check.text);
     acceptEntry(m_calc);
     m_calc.repriceTypedPanel(check.text != window().preEditText());
     window().selectText(C::TxtPanel, 0, 0);
@@ -539,6 +540,20 @@ void CalculatorPane::menuClick(MenuItemId item)
     const std::string key = m_listMenuKeys[item.index];
     if (m_opener.open(key))
         m_list.highlightKey(key);
+}
+
+std::string CalculatorPane::panelText() const
+{
+    const auto& s = m_calc.state();
+    return s.PanelPriceTextFromPane ? m_panelText : pricing::ShowAmount(s.PanelPrice);
+}
+
+void CalculatorPane::setPanelText(const std::string& text)
+{
+    m_panelText = text;
+    // What the text reads as is what the panel is priced at, also while it is being typed.
+    const auto amount = pricing::ParseMoney(text);
+    m_calc.setTypedPanelPrice(amount.value_or(pricing::Money{}), amount && pricing::ShowAmount(*amount) == text);
 }
 
 std::vector<std::string> CalculatorPane::breakdownCaptions() const

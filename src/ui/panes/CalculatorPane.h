@@ -73,6 +73,10 @@ private:
     // Leaving the panel price field: the typed price of one panel, checked and priced.
     void leavePanelPrice();
     std::string amountText(ControlId id) const;
+    // TxtPanel: the text the field shows, and a new text for it with the amount it reads as
+    // for the calculator.
+    std::string panelText() const;
+    void setPanelText(const std::string& text);
     // MnuTotal(0..5), the breakdown menu's lines.
     std::vector<std::string> breakdownCaptions() const;
     void presentPanelPrice(const std::string& text);
@@ -98,6 +102,7 @@ private:
     // Tax and total lines of the breakdown menu, written just before it opens.
     // LblTax or LblTotal shown whole over its neighbours while the mouse is pressed on it.
     std::optional<ControlId> m_opened;
+    std::string m_panelText; // the text this pane last gave TxtPanel
     std::string m_taxLine = "- Tax ........... $0.00";
     std::string m_totalLine = "- Total ......... $0.00";
 };
