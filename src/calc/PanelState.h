@@ -1,7 +1,7 @@
 // The current panel: everything the calculator knows about the panel being estimated.
 // Fields carry the names of the window elements that show or hold them. Plain domain
-// data, no behaviour and no looks: the operations live in Calculator, the looks in the
-// calculator pane.
+// data, no behaviour and no looks: counts are numbers and amounts Money, and the panes
+// write the captions; the operations live in Calculator.
 #pragma once
 
 #include "base/Money.h"

@@ -1,8 +1,8 @@
 // The invoice totals: material, tax, total, the labor (or misc. or delivery) line, the
 // deposit (or discount) and the amount due of the checked saved panels, the quantity
 // summary above the list, the " Update Totals " button's enabled state and the tax
-// switch. The texts live here as plain data that the invoice pane presents; the amounts
-// come from the Save table of the data file. What the totals need of the prices and the
+// switch. The amounts are values the invoice pane writes as captions, the labor and
+// deposit fields' texts as typed; the amounts come from the Save table of the data file. What the totals need of the prices and the
 // current panel comes through TotalsContext. No Qt.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The price of the current panel: material price of one panel from the block counts and
 // the chosen list's prices, then the amounts for the whole quantity. A pure computation on
-// the counts solved and the texts the window shows; PanelPrice gathers them and puts the results back.
+// the solved counts, the amounts as their fields stand and the texts of the fields still
+// read as typed (quantity, tax, labor); PanelPrice gathers them and puts the results back.
 #pragma once
 
 #include "calc/Collaborators.h"
