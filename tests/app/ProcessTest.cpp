@@ -2,6 +2,7 @@
 // for copies started together, a clean end on a termination request at any time, folder
 // names as the bytes given, and no core dumps.
 #include "app/Launch.h"
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeStart.h"

@@ -4,6 +4,7 @@
 // by the start-up compaction. Each starts the `lumenar` executable in its own temporary
 // home.
 #include "base/FileCopy.h"
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 #include "store/Schema.h"
 
