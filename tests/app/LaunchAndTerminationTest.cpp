@@ -39,7 +39,7 @@ int strErrOf(const fs::path& file)
 
 } // namespace
 
-class ProcessTest : public QObject {
+class LaunchAndTerminationTest : public QObject {
     Q_OBJECT
 
 private:
@@ -362,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProcessTest)
-#include "ProcessTest.moc"
+QTEST_GUILESS_MAIN(LaunchAndTerminationTest)
+#include "LaunchAndTerminationTest.moc"

@@ -101,7 +101,7 @@ std::string keptRowsSql()
 
 } // namespace
 
-class ReliabilityTest : public QObject {
+class DataFileRecoveryProcessTest : public QObject {
     Q_OBJECT
 
 private:
@@ -476,5 +476,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReliabilityTest)
-#include "ReliabilityTest.moc"
+QTEST_GUILESS_MAIN(DataFileRecoveryProcessTest)
+#include "DataFileRecoveryProcessTest.moc"
