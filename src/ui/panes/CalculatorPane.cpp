@@ -538,7 +538,10 @@ void CalculatorPane::menuClick(MenuItemId item)
     if (item.index < 0 || item.index >= static_cast<int>(m_listMenuKeys.size()))
         return;
     const std::string key = m_listMenuKeys[item.index];
-    if (m_opener.open(key))
+    const auto opened = m_opener.open(key);
+    if (!opened)
+        window().reportFailure(opened.error());
+    else if (*opened)
         m_list.highlightKey(key);
 }
 

@@ -419,8 +419,10 @@ std::optional<std::string> InvoicePane::highlightedKey()
 
 void InvoicePane::openHighlighted()
 {
-    if (auto key = highlightedKey())
-        m_opener.open(*key);
+    if (auto key = highlightedKey()) {
+        if (auto opened = m_opener.open(*key); !opened)
+            window().reportFailure(opened.error());
+    }
 }
 
 void InvoicePane::comboSelect(ControlId id, int index)
