@@ -12,7 +12,7 @@ base::Result<void> Workbench::loadSavedWork()
     if (!m_list.lines().empty()) {
         // Amounts too large to add up are the saved panels' problem, not the file's: the
         // user hears of it and the program starts with the totals at zero.
-        if (auto r = m_totals.TotalList(ListMode::Reprice); !r) {
+        if (auto r = m_totals.TotalList(TotalsStep::Reprice); !r) {
             if (r.error().number != base::errc::kOverflow)
                 return r;
             m_window.reportFailure(r.error());
@@ -96,24 +96,7 @@ bool Workbench::currentPanelChecked() const
 
 void Workbench::runTotals(TotalsStep step)
 {
-    base::Result<void> r;
-    switch (step) {
-    case TotalsStep::Idle:
-        return;
-    case TotalsStep::Sum:
-        r = m_totals.TotalList(ListMode::Sum);
-        break;
-    case TotalsStep::SumTyped:
-        r = m_totals.TotalList(ListMode::SumTyped);
-        break;
-    case TotalsStep::ByLaborLine:
-        r = m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
-        break;
-    case TotalsStep::Retax:
-        r = m_totals.TotalList(ListMode::Retax);
-        break;
-    }
-    if (!r)
+    if (auto r = m_totals.TotalList(step); !r)
         m_window.reportFailure(r.error());
 }
 
