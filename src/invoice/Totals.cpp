@@ -146,13 +146,6 @@ base::Result<std::int64_t> Totals::savedCount()
     return m_table.count();
 }
 
-base::Result<void> Totals::report(base::Result<void> r)
-{
-    if (!r)
-        m_context.reportFailure(r.error());
-    return r;
-}
-
 base::Result<void> Totals::TotalList(TotalsStep mode, KeepLabor keep)
 {
     if (mode == TotalsStep::Idle)
@@ -397,34 +390,25 @@ base::Result<void> Totals::depositLeft(const std::string& accepted, const std::s
     return TotalList(TotalsStep::SumTyped, KeepLabor::Yes);
 }
 
-// The steps below run from events without a caller to return a failure to: report() has
-// shown it, so the result it hands back is not needed.
-void Totals::applyStaleTotalsRule()
+base::Result<void> Totals::applyStaleTotalsRule()
 {
     auto count = savedCount();
-    if (!count) {
-        (void)report(count.error());
-        return;
-    }
+    if (!count)
+        return count.error();
     const bool currentSaved = m_context.currentPanelSaved();
     if (*count > (currentSaved ? 1 : 0) || (currentSaved && !m_context.currentPanelChecked()))
         m_updateEnabled = true;
+    return {};
 }
 
-void Totals::TotalListReprice()
-{
-    (void)report(TotalList(TotalsStep::Reprice));
-}
-
-void Totals::taxChanged()
+base::Result<void> Totals::taxChanged()
 {
     auto count = savedCount();
-    if (!count) {
-        (void)report(count.error());
-        return;
-    }
+    if (!count)
+        return count.error();
     if (*count > 0 && !m_context.currentPanelSaved())
-        (void)report(TotalList(TotalsStep::Retax));
+        return TotalList(TotalsStep::Retax);
+    return {};
 }
 
 // ---- the invoice header's share ------------------------------------------------------

@@ -55,8 +55,6 @@ public:
     virtual void repriceCurrentPanel(calc::TotalsStep after) = 0;
     // Re-reads SavedPanels; the current record is the current panel's again.
     virtual void reopenSavedPanels() = 0;
-    // A failure of a totals step started by an event without a caller to return it to.
-    virtual void reportFailure(const base::Error& error) = 0;
 };
 
 class Totals : public pricing::InvoiceRepricing {
@@ -151,19 +149,17 @@ public:
 
     // Enables " Update Totals " when a saved panel other than the current one exists, or
     // when the current panel is saved and its line is not checked.
-    void applyStaleTotalsRule() override;
-    // Re-prices every saved panel from the chosen list (a new list); failures go to the
-    // context's reportFailure.
-    void TotalListReprice() override;
+    base::Result<void> applyStaleTotalsRule() override;
+    // Re-prices every saved panel from the chosen list (a new list).
+    base::Result<void> TotalListReprice() override { return TotalList(TotalsStep::Reprice); }
     // The chosen list's tax rate changed: re-taxes when panels are saved and the current
     // panel is not among them (its own refresh re-taxes it otherwise).
-    void taxChanged() override;
+    base::Result<void> taxChanged() override;
 
 private:
     base::Result<void> sumTotals(TotalsStep mode, KeepLabor keep);
     base::Result<void> rewriteSaved(TotalsStep mode);
     base::Result<std::int64_t> savedCount();
-    base::Result<void> report(base::Result<void> r);
     void finalDisplayStep();
 
     store::Database& m_db;

@@ -37,7 +37,6 @@ struct Context : invoice::TotalsContext {
     int repriced = 0;
     int reopened = 0;
     TotalsStep stepWhenRepriced = TotalsStep::Sum;
-    std::vector<base::Error> failures;
 
     std::string taxText() const override { return tax; }
     std::string laborText() const override { return labor; }
@@ -59,7 +58,6 @@ struct Context : invoice::TotalsContext {
         stepWhenRepriced = after;
     }
     void reopenSavedPanels() override { ++reopened; }
-    void reportFailure(const base::Error& error) override { failures.push_back(error); }
 };
 
 struct Panel {
@@ -294,9 +292,10 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
     run(TotalsStep::Sum);
     EXPECT_EQ(totals.laborAmountText(), "$107.00") << "nothing of the failed step is kept for the next one";
 
-    // The same failure from an event without a caller reaches the context.
-    totals.TotalListReprice();
-    ASSERT_EQ(ctx.failures.size(), 1u);
+    // The same failure of the step a new price list starts comes back to its pane.
+    auto again = totals.TotalListReprice();
+    ASSERT_FALSE(again.ok());
+    EXPECT_NE(again.error().message.find("refused"), std::string::npos);
     EXPECT_EQ(cell("a", "TotalNoTax"), "100");
 }
 
@@ -354,8 +353,7 @@ TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
     ctx.tax = "10%";
     ASSERT_TRUE(db.execute("UPDATE Save SET PanelPrice = ?1 WHERE Size = 'b'", {dollars("125.275")}).ok());
     ctx.saved = false;
-    totals.taxChanged();
-    ASSERT_TRUE(ctx.failures.empty());
+    ASSERT_TRUE(totals.taxChanged().ok());
     EXPECT_EQ(cell("b", "PanelPrice"), "125.275");
     EXPECT_EQ(cell("b", "TotalNoTax"), "250.55");
     EXPECT_EQ(cell("b", "TotalTx"), "25.06");
@@ -454,7 +452,7 @@ TEST_F(TotalsTest, staleTotalsRuleEnablesTheUpdateWhenAnotherOrAnUncheckedPanelI
         ctx.saved = c.currentSaved;
         ctx.checked = c.currentChecked;
         totals.setUpdateTotalsEnabled(false);
-        totals.applyStaleTotalsRule();
+        ASSERT_TRUE(totals.applyStaleTotalsRule().ok());
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
     }
 }

@@ -191,12 +191,6 @@ void InvoicePane::presentTotals()
     ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
-void InvoicePane::report(const base::Result<void>& r)
-{
-    if (!r)
-        window().reportFailure(r.error());
-}
-
 void InvoicePane::click(ControlId id)
 {
     if (id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx) {

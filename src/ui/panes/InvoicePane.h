@@ -73,7 +73,6 @@ private:
     void documentFailed(const base::Error& error, const std::string& what);
     void presentTotals();
     // A totals step the file refused is shown.
-    void report(const base::Result<void>& r);
     // Leaving the labor line's amount (TxtLbr) or the deposit (TxtDeposit).
     void leaveAmount(ControlId id);
     std::string amountField(ControlId id) const;
