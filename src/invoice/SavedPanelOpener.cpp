@@ -55,8 +55,10 @@ base::Result<bool> SavedPanelOpener::patternUsable(const std::string& v, const s
             + "' that this panel was saved with is not a valid pattern name.\n\n"
               "This panel cannot be opened.\n";
         m_window.showMessage(msg);
-        m_list.DBDlPnl(InvoiceList::DeleteKind::Invalid, title);
+        auto deleted = m_list.DBDlPnl(InvoiceList::DeleteKind::Invalid, title);
         m_calc.LookUpPanel();
+        if (!deleted)
+            return deleted.error();
         return false;
     }
     invoice::PatternTable table(m_db);

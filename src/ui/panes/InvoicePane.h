@@ -52,6 +52,8 @@ private:
     // highlighted (the top line then is).
     std::optional<std::string> highlightedKey();
     void openHighlighted();
+    // The focus goes to the keypad when a move of the highlighted line asks for it.
+    void parkFocusAfter(const base::Result<bool>& moved);
     void deleteHighlighted();
     void clearList();
     void toggleWidth();
