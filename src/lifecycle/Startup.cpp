@@ -188,6 +188,11 @@ StartOutcome Startup::run()
 
     if (created) {
         m_screen.closeStartMsg();
+        if (m_backupNotMade)
+            m_dialogs.message({std::to_string(m_backupNotMade->number) + " " + m_backupNotMade->message
+                                   + "\n\nThe backup copy of the new data file could not be made. Lumenar goes on "
+                                     "with the data file and makes the backup copy when it is closed.",
+                               "Lumenar", MsgIcon::Warning});
         if (shw() == "0")
             m_dialogs.message({disclaimerText(), "Lumenar", MsgIcon::Information});
     }
@@ -251,9 +256,10 @@ Result<void> Startup::prepareDataFiles(bool& created, bool& cancelled)
                       "Please contact Orvane Software technical support for help.",
                 MsgIcon::Warning);
         cancelled = true;
-        return r;
+        return r.error();
     }
     created = true;
+    m_backupNotMade = r->backupNotMade;
     return {};
 }
 

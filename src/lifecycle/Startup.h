@@ -105,6 +105,8 @@ private:
     // program folder; the user is told where it is.
     std::optional<std::filesystem::path> m_keptBeside;
     bool m_restored = false;
+    // The first backup copy of a new data file failed; shown once the file is open.
+    std::optional<Error> m_backupNotMade;
 };
 
 } // namespace lumenar::lifecycle

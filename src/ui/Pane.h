@@ -82,6 +82,13 @@ protected:
     Menu& mnu(MenuId id) { return m_controls.writeMenu(this, id); }
     const ControlSet& controls() const { return m_controls; }
     WindowServices& window() { return m_window; }
+    // The panes are where a user's action meets a failure the domain returned: it is
+    // shown here, once, as number and message.
+    void report(const base::Result<void>& r)
+    {
+        if (!r)
+            m_window.reportFailure(r.error());
+    }
 
 private:
     ControlSet& m_controls;

@@ -174,6 +174,33 @@ TEST_F(StartupTest, dataFileThatCannotBeCreatedIsReportedAndEndsTheStart)
     EXPECT_FALSE(screen.startMsg);
 }
 
+TEST_F(StartupTest, newDataFileWhoseBackupCannotBeMadeIsReportedAndTheStartGoesOn)
+{
+    // A folder with a file in it where the backup's log belongs cannot be cleared away,
+    // so the first copy of the new file fails.
+    fs::create_directories(paths.dataFolder / "quarvex.000-wal");
+    writeBytes(paths.dataFolder / "quarvex.000-wal" / "keep", "x");
+
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(fs::exists(paths.live()));
+    EXPECT_FALSE(fs::exists(paths.backup()));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "75 cannot delete " + (paths.dataFolder / "quarvex.000-wal").string()
+                  + ": Directory not empty\n\n"
+                    "The backup copy of the new data file could not be made. Lumenar goes on with the data "
+                    "file and makes the backup copy when it is closed.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.messages[0].title, "Lumenar");
+    EXPECT_EQ(dialogs.messages[1].text, lifecycle::Startup::disclaimerText());
+
+    // With the obstacle gone, the clean end makes the backup.
+    fs::remove_all(paths.dataFolder / "quarvex.000-wal");
+    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
+    EXPECT_TRUE(fs::is_regular_file(paths.backup()));
+}
+
 TEST_F(StartupTest, dataFolderThatCannotBeMadeIsAnUnexpectedErrorNotAFileInUse)
 {
     writeBytes(root / "not-a-folder", "x");

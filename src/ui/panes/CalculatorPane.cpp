@@ -475,7 +475,7 @@ void CalculatorPane::listCommand(ListCommand c)
         break;
     case ListCommand::NewList:
         if (!m_list.lines().empty())
-            m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
+            report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All));
         window().parkFocus();
         break;
     }
@@ -493,15 +493,16 @@ void CalculatorPane::SavePanel()
         return;
     }
     if (s.InInvoiceList) {
-        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, s.PanelKey);
+        report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, s.PanelKey));
         return;
     }
-    m_list.DBSvPnl(invoice::InvoiceList::SaveMode::SaveNew, invoice::panelRecord(s, m_pricer.entryTotals()));
+    report(m_list.DBSvPnl(invoice::InvoiceList::SaveMode::SaveNew, invoice::panelRecord(s, m_pricer.entryTotals())));
 }
 
 void CalculatorPane::InvoiceListMenu()
 {
-    const auto lines = m_list.BuildMenu();
+    std::vector<std::string> lines;
+    report(m_list.BuildMenu(lines));
     auto& menu = mnu(MenuId::MnuCalc_5);
     menu.items.clear();
     // One line per saved panel, then a separator and "New List"; a list with no panel
@@ -532,13 +533,16 @@ void CalculatorPane::menuClick(MenuItemId item)
         return;
     if (item.index == m_newListLine) {
         if (!m_list.lines().empty())
-            m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
+            report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All));
         return;
     }
     if (item.index < 0 || item.index >= static_cast<int>(m_listMenuKeys.size()))
         return;
     const std::string key = m_listMenuKeys[item.index];
-    if (m_opener.open(key))
+    const auto opened = m_opener.open(key);
+    if (!opened)
+        window().reportFailure(opened.error());
+    else if (*opened)
         m_list.highlightKey(key);
 }
 

@@ -191,12 +191,6 @@ void InvoicePane::presentTotals()
     ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
-void InvoicePane::report(const base::Result<void>& r)
-{
-    if (!r)
-        window().reportFailure(r.error());
-}
-
 void InvoicePane::click(ControlId id)
 {
     if (id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx) {
@@ -204,7 +198,7 @@ void InvoicePane::click(ControlId id)
         return;
     }
     if (id == C::SList) {
-        m_list.clickList();
+        report(m_list.clickList());
         return;
     }
     if (id >= C::LblInv_6 && id <= C::LblInv_12) {
@@ -243,18 +237,16 @@ void InvoicePane::click(ControlId id)
         clearList();
         break;
     case 3:
-        if (m_list.moveUp())
-            window().parkFocus();
+        parkFocusAfter(m_list.moveUp());
         break;
     case 4:
-        if (m_list.moveDown())
-            window().parkFocus();
+        parkFocusAfter(m_list.moveDown());
         break;
     case 5:
-        m_list.selectAll();
+        report(m_list.selectAll());
         break;
     case 6:
-        m_list.unselectAll();
+        report(m_list.unselectAll());
         break;
     case 14:
         toggleWidth();
@@ -419,8 +411,10 @@ std::optional<std::string> InvoicePane::highlightedKey()
 
 void InvoicePane::openHighlighted()
 {
-    if (auto key = highlightedKey())
-        m_opener.open(*key);
+    if (auto key = highlightedKey()) {
+        if (auto opened = m_opener.open(*key); !opened)
+            window().reportFailure(opened.error());
+    }
 }
 
 void InvoicePane::comboSelect(ControlId id, int index)
@@ -433,7 +427,7 @@ void InvoicePane::comboSelect(ControlId id, int index)
 void InvoicePane::itemChecked(ControlId id, int index, bool checked)
 {
     if (id == C::SList)
-        m_list.checkLine(index, checked);
+        report(m_list.checkLine(index, checked));
 }
 
 void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup shown)
@@ -442,10 +436,19 @@ void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup shown)
         m_list.setHighlight(-1);
 }
 
+void InvoicePane::parkFocusAfter(const base::Result<bool>& moved)
+{
+    // A refused move keeps the focus where it is, as before the list was moved.
+    if (!moved)
+        window().reportFailure(moved.error());
+    else if (*moved)
+        window().parkFocus();
+}
+
 void InvoicePane::deleteHighlighted()
 {
     if (auto key = highlightedKey())
-        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, *key);
+        report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, *key));
 }
 
 void InvoicePane::clearList()
@@ -454,8 +457,8 @@ void InvoicePane::clearList()
         return;
     const bool anyChecked =
         std::any_of(m_list.lines().begin(), m_list.lines().end(), [](const invoice::ListLine& l) { return l.checked; });
-    m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels
-                              : invoice::InvoiceList::DeleteKind::All);
+    report(m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels
+                                     : invoice::InvoiceList::DeleteKind::All));
 }
 
 void InvoicePane::toggleWidth()
@@ -477,7 +480,8 @@ void InvoicePane::PriceBreakdown()
         window().popUpMenu(MenuId::MnuCalc_6, x, y);
         return;
     }
-    const auto lines = m_list.breakdown();
+    std::vector<std::string> lines;
+    report(m_list.breakdown(lines));
     auto& menu = mnu(MenuId::MnuCalc_4);
     for (std::size_t i = 0; i < menu.items.size() && i < lines.size(); ++i)
         menu.items[i].caption = lines[i];
@@ -571,7 +575,7 @@ void InvoicePane::NewInvoice()
     m_docs.header.type = "Install";
     m_totals.newInvoice();
     window().setFocus(C::TxtInfo_0);
-    m_list.unselectAll();
+    report(m_list.unselectAll());
 }
 
 void InvoicePane::documentFailed(const base::Error& error, const std::string& what)

@@ -365,7 +365,7 @@ void PricesPane::leavePrice(int index)
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Recompute, check.text != window().preEditText());
     if (changed)
-        m_totals.applyStaleTotalsRule();
+        report(m_totals.applyStaleTotalsRule());
 }
 
 void PricesPane::leaveLabor()
@@ -396,7 +396,7 @@ void PricesPane::leaveLabor()
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Keep, check.text != window().preEditText());
     if (changed)
-        m_totals.applyStaleTotalsRule();
+        report(m_totals.applyStaleTotalsRule());
 }
 
 void PricesPane::leaveTax()
@@ -434,7 +434,7 @@ void PricesPane::leaveTax()
             m_pricer.PricePnl(calc::PriceMode::Keep, calc::TotalsStep::Retax);
     }
     if (changed)
-        m_totals.taxChanged();
+        report(m_totals.taxChanged());
 }
 
 bool PricesPane::leaveVentEditorPrice()
@@ -501,7 +501,7 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
         // re-pricing of them all sums the totals once.
         if (sizesAbove5() && !m_calc.state().genericVentList())
             m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::Idle);
-        m_totals.TotalListReprice();
+        report(m_totals.TotalListReprice());
     }
     if (moveFocus && window().groupShown(PaneGroup::Prices))
         window().setFocus(C::TxtPrice_0);
@@ -578,7 +578,7 @@ void PricesPane::setChkVentInc(int value)
         else
             m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     }
-    m_totals.applyStaleTotalsRule();
+    report(m_totals.applyStaleTotalsRule());
     // The option belongs to the list; a failure to store it is shown.
     if (auto r = m_lists.storeInclude(value); !r)
         window().reportFailure(r.error());
@@ -738,7 +738,7 @@ void PricesPane::SaveVentPrices()
     if (currentVentSaved)
         m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     if (stored)
-        m_totals.applyStaleTotalsRule();
+        report(m_totals.applyStaleTotalsRule());
     m_ventPrice = kZero;
 }
 
