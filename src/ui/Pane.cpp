@@ -1,5 +1,8 @@
 #include "ui/Pane.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace lumenar::ui {
 
 Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, int left, int top, int width,
@@ -14,6 +17,21 @@ Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> par
     if (kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::ComboBox)
         c.backColor = kButtonColor;
     return c;
+}
+
+const Box& boxOf(std::span<const Box> layout, ControlId id)
+{
+    const auto line = std::find_if(layout.begin(), layout.end(), [id](const Box& b) { return b.id == id; });
+    if (line == layout.end())
+        throw std::logic_error("no place in the layout for " + std::string(name(id)));
+    return *line;
+}
+
+Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, std::span<const Box> layout,
+                    std::string text)
+{
+    const Box& b = boxOf(layout, id);
+    return makeControl(id, kind, parent, b.left, b.top, b.width, b.height, std::move(text));
 }
 
 Menu makeMenu(MenuId id, const std::vector<std::string>& captions)
