@@ -5,20 +5,6 @@
 
 namespace lumenar::ui {
 
-Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, int left, int top, int width,
-                    int height, std::string text)
-{
-    Control c;
-    c.id = id;
-    c.kind = kind;
-    c.parent = parent;
-    c.left = left, c.top = top, c.width = width, c.height = height;
-    c.text = std::move(text);
-    if (kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::ComboBox)
-        c.backColor = kButtonColor;
-    return c;
-}
-
 const Box& boxOf(std::span<const Box> layout, ControlId id)
 {
     const auto line = std::find_if(layout.begin(), layout.end(), [id](const Box& b) { return b.id == id; });
@@ -31,7 +17,15 @@ Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> par
                     std::string text)
 {
     const Box& b = boxOf(layout, id);
-    return makeControl(id, kind, parent, b.left, b.top, b.width, b.height, std::move(text));
+    Control c;
+    c.id = id;
+    c.kind = kind;
+    c.parent = parent;
+    c.left = b.left, c.top = b.top, c.width = b.width, c.height = b.height;
+    c.text = std::move(text);
+    if (kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::ComboBox)
+        c.backColor = kButtonColor;
+    return c;
 }
 
 Menu makeMenu(MenuId id, const std::vector<std::string>& captions)

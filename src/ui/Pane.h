@@ -99,11 +99,8 @@ struct Box {
 // line is a fault of the program, reported at once.
 const Box& boxOf(std::span<const Box> layout, ControlId id);
 
-// A control of `kind` at a place inside its frame; buttons, entry fields and combo boxes
-// take the button colour.
-Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, int left, int top, int width,
-                    int height, std::string text = {});
-// A control of `kind` at its place in `layout`.
+// A control of `kind` at its place in `layout`; buttons, entry fields and combo boxes take
+// the button colour.
 Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, std::span<const Box> layout,
                     std::string text = {});
 
