@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "lifecycle/SettingsKeys.h"
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 #include "ui/MainForm.h"
 

@@ -16,7 +16,7 @@ namespace lumenar::calc {
 // panel price shown (typed over, or unchanged because only the quantity, labor or tax moved).
 enum class PriceMode { Recompute, Keep };
 
-// A totals step of the invoice (TotalList in one of its modes). PricePnl takes the one that
+// A totals step of the invoice: the argument of TotalList. PricePnl takes the one that
 // follows the refresh of the current panel's saved record (the TotalsMode of that refresh);
 // the invoice list's own steps name theirs too.
 enum class TotalsStep {
@@ -24,6 +24,7 @@ enum class TotalsStep {
     Sum,         // the "Labor" line takes the checked panels' summed labor
     SumTyped,    // the labor line keeps the typed amount
     ByLaborLine, // Sum while the labor line reads "Labor", else SumTyped: an entry's step
+    Reprice,     // every saved panel priced again from the chosen list first
     Retax,       // every saved panel taxed again at the chosen rate first
 };
 

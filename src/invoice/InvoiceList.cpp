@@ -41,14 +41,22 @@ base::Result<void> InvoiceList::reload()
     return {};
 }
 
+base::Result<void> InvoiceList::finish()
+{
+    auto failure = std::move(m_failure);
+    m_failure.reset();
+    if (failure)
+        return *failure;
+    return {};
+}
+
 bool InvoiceList::wrote(base::Result<void> r)
 {
     if (r)
         return true;
-    // The file refused: the user hears why, and the lines show what the file holds.
-    m_window.reportFailure(r.error());
-    if (auto again = reload(); !again)
-        m_window.reportFailure(again.error());
+    // The file refused: the caller shows why, and the lines show what the file holds.
+    note(r.error());
+    note(reload());
     return false;
 }
 
@@ -70,32 +78,35 @@ std::vector<std::string> InvoiceList::keys() const
     return out;
 }
 
-void InvoiceList::findCurrent()
+void InvoiceList::refind()
 {
     find(m_window.panelKey());
+}
+
+base::Result<void> InvoiceList::findCurrent()
+{
+    refind();
+    return finish();
 }
 
 void InvoiceList::find(const std::string& key)
 {
     if (auto r = m_saved.find(key); !r)
-        m_window.reportFailure(r.error());
+        note(r.error());
 }
 
 // ---- start-up -------------------------------------------------------------------------
 
-base::Result<void> InvoiceList::startUp()
+base::Result<bool> InvoiceList::startUp()
 {
     if (auto r = m_table.setAllChecked(true); !r)
-        return r;
+        return r.error();
     if (auto r = m_saved.open(); !r)
-        return r;
-    if (auto r = m_table.count(); !r)
         return r.error();
-    else if (*r > 0)
-        Rebuild();
-    if (auto r = m_saved.find(""); !r)
-        return r.error();
-    return {};
+    auto count = m_table.count();
+    if (!count)
+        return count.error();
+    return *count > 0;
 }
 
 base::Result<void> InvoiceList::Reopen()
@@ -109,7 +120,13 @@ base::Result<void> InvoiceList::Reopen()
 
 // ---- saving ---------------------------------------------------------------------------
 
-void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
+base::Result<void> InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
+{
+    save(mode, record, afterUpdate);
+    return finish();
+}
+
+void InvoiceList::save(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
 {
     // Every step leaves the current panel's record current when it is saved: re-pricing an
     // unsaved panel reads nothing.
@@ -122,13 +139,13 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep 
         return;
     }
     if (mode == SaveMode::UpdateOnly || key.empty()) {
-        findCurrent();
+        refind();
         return;
     }
     auto last = m_table.lastOfAFullList();
     if (!last) {
-        m_window.reportFailure(last.error());
-        findCurrent();
+        note(last.error());
+        refind();
         return;
     }
     std::optional<std::string> replacing;
@@ -138,7 +155,7 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep 
             "will be deleted.  "
             + lineText((*last)->qty, (*last)->key) + "\n\nDo you want to continue?"));
         if (answer != ports::MsgAnswer::Yes) {
-            findCurrent();
+            refind();
             return;
         }
         replacing = (*last)->key;
@@ -146,11 +163,11 @@ void InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep 
     m_window.savingWhilePriceDiffers();
     // The bottom panel leaves and the new one arrives in one transaction.
     if (!wrote(m_table.addOnTop(record, replacing))) {
-        findCurrent();
+        refind();
         return;
     }
     m_window.showSaved(true);
-    AddLine();
+    addLine();
 }
 
 void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record,
@@ -159,12 +176,12 @@ void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const Reco
     const auto before = m_lines;
     m_window.savingWhilePriceDiffers();
     if (!wrote(m_table.update(key, record))) {
-        findCurrent();
+        refind();
         return;
     }
     m_window.showSaved(true);
     if (auto r = reload(); !r)
-        m_window.reportFailure(r.error());
+        note(r.error());
     if (mode == SaveMode::UpdateOnly) {
         const auto pos = m_table.positionOf(key);
         const int line = pos && *pos ? **pos : -1;
@@ -175,16 +192,16 @@ void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const Reco
             if (same || !m_lines[line].checked)
                 m_highlight = -1;
         }
-        m_window.runTotals(afterUpdate);
+        note(m_window.runTotals(afterUpdate));
     }
-    findCurrent();
+    refind();
 }
 
-void InvoiceList::refreshMatched(const RecordFields& record)
+base::Result<void> InvoiceList::refreshMatched(const RecordFields& record)
 {
-    findCurrent();
+    refind();
     if (!m_saved.hasCurrent())
-        return;
+        return finish();
     RecordFields amounts;
     for (const auto& field : record) {
         static const char* kAmounts[] = {"PanelPrice", "TotalTx",    "TotalNoTax",
@@ -192,80 +209,96 @@ void InvoiceList::refreshMatched(const RecordFields& record)
         if (std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char* n) { return field.first == n; }))
             amounts.push_back(field);
     }
-    (void)wrote(m_table.update(m_window.panelKey(), amounts));
-    findCurrent();
+    // A refusal is noted by wrote() and comes back from finish().
+    wrote(m_table.update(m_window.panelKey(), amounts));
+    refind();
+    return finish();
 }
 
 // ---- list steps -----------------------------------------------------------------------
 
-void InvoiceList::AddLine()
+base::Result<void> InvoiceList::AddLine()
+{
+    addLine();
+    return finish();
+}
+
+void InvoiceList::addLine()
 {
     // The record is on the top line, checked, already: the list reads it, and the check
     // reaction's totals follow.
     if (auto r = reload(); !r)
-        m_window.reportFailure(r.error());
-    findCurrent();
+        note(r.error());
+    refind();
     if (m_lines.empty())
         return;
     m_highlight = 0;
-    m_window.runTotals(TotalsStep::ByLaborLine);
+    note(m_window.runTotals(TotalsStep::ByLaborLine));
 }
 
-void InvoiceList::Renumber()
+// In the steps below a refused write is noted by wrote() and comes back from finish().
+base::Result<void> InvoiceList::Renumber()
 {
-    (void)wrote(m_table.reorder(keys()));
-    findCurrent();
+    wrote(m_table.reorder(keys()));
+    refind();
+    return finish();
 }
 
-void InvoiceList::Rebuild()
+base::Result<void> InvoiceList::Rebuild()
 {
-    (void)wrote(m_table.renumber());
+    wrote(m_table.renumber());
     if (auto r = reload(); !r)
-        m_window.reportFailure(r.error());
+        note(r.error());
     m_highlight = -1;
-    findCurrent();
+    refind();
+    return finish();
 }
 
-void InvoiceList::RefreshLine(TotalsStep step)
+base::Result<void> InvoiceList::RefreshLine(TotalsStep step)
 {
     if (auto r = reload(); !r)
-        m_window.reportFailure(r.error());
+        note(r.error());
     if (auto pos = m_table.positionOf(m_window.panelKey());
         pos && *pos && **pos >= 0 && **pos < static_cast<int>(m_lines.size()) && !m_lines[**pos].checked)
         m_highlight = -1;
-    m_window.runTotals(step);
+    note(m_window.runTotals(step));
+    return finish();
 }
 
 // ---- user actions ---------------------------------------------------------------------
 
-void InvoiceList::checkLine(int line, bool checked)
+base::Result<void> InvoiceList::checkLine(int line, bool checked)
 {
     if (line < 0 || line >= static_cast<int>(m_lines.size()))
-        return;
+        return {};
     if (m_guard || !m_window.windowVisible())
-        return;
+        return {};
     m_highlight = line;
     if (wrote(m_table.setChecked(lineKey(m_lines[line].text), checked))) {
         m_lines[line].checked = checked;
         auto any = m_table.countChecked(true);
         if (!any)
-            m_window.reportFailure(any.error());
+            note(any.error());
         else if (*any == 0)
             m_window.resetAmounts();
     }
     // The totals follow the marks the file holds, also after a refused write.
-    m_window.runTotals(TotalsStep::ByLaborLine);
+    note(m_window.runTotals(TotalsStep::ByLaborLine));
+    return finish();
 }
 
-void InvoiceList::clickList()
+base::Result<void> InvoiceList::clickList()
 {
     if (m_guard || !m_window.windowVisible() || m_lines.empty() || m_highlight >= 0)
-        return;
-    findCurrent();
+        return {};
+    refind();
     if (!m_saved.hasCurrent())
-        return;
+        return finish();
+    // A line whose place cannot be read stays without the highlight: nothing else depends
+    // on it.
     if (auto pos = m_table.positionOf(m_window.panelKey()); pos && *pos)
         setHighlight(**pos);
+    return finish();
 }
 
 bool InvoiceList::move(int by)
@@ -274,17 +307,17 @@ bool InvoiceList::move(int by)
     auto order = keys();
     std::swap(order[from], order[from + by]);
     if (!wrote(m_table.reorder(order))) {
-        findCurrent();
+        refind();
         return false;
     }
     if (auto r = reload(); !r)
-        m_window.reportFailure(r.error());
+        note(r.error());
     m_highlight = from + by;
-    findCurrent();
+    refind();
     return true;
 }
 
-bool InvoiceList::moveUp()
+base::Result<bool> InvoiceList::moveUp()
 {
     if (m_lines.empty() || m_highlight == 0)
         return true;
@@ -292,10 +325,13 @@ bool InvoiceList::moveUp()
         m_highlight = 0;
         return true;
     }
-    return move(-1) && m_highlight == 0;
+    const bool moved = move(-1);
+    if (auto r = finish(); !r)
+        return r.error();
+    return moved && m_highlight == 0;
 }
 
-bool InvoiceList::moveDown()
+base::Result<bool> InvoiceList::moveDown()
 {
     const int last = static_cast<int>(m_lines.size()) - 1;
     if (m_lines.empty() || m_highlight == last)
@@ -304,39 +340,44 @@ bool InvoiceList::moveDown()
         m_highlight = 0;
         return m_lines.size() == 1;
     }
-    return move(1) && m_highlight == last;
+    const bool moved = move(1);
+    if (auto r = finish(); !r)
+        return r.error();
+    return moved && m_highlight == last;
 }
 
-void InvoiceList::setAllChecked(bool checked)
+base::Result<void> InvoiceList::setAllChecked(bool checked)
 {
     auto others = m_table.countChecked(!checked);
-    findCurrent();
+    refind();
     if (!others) {
-        m_window.reportFailure(others.error());
-        return;
+        note(others.error());
+        return finish();
     }
     if (*others == 0)
-        return;
+        return finish();
     m_highlight = -1;
     if (!wrote(m_table.setAllChecked(checked)))
-        return;
+        return finish();
     if (auto r = reload(); !r)
-        m_window.reportFailure(r.error());
+        note(r.error());
     if (!checked)
         m_window.resetAmounts();
-    m_window.runTotals(TotalsStep::Sum);
+    note(m_window.runTotals(TotalsStep::Sum));
+    return finish();
 }
 
-std::vector<std::string> InvoiceList::BuildMenu()
+base::Result<void> InvoiceList::BuildMenu(std::vector<std::string>& menu)
 {
-    std::vector<std::string> menu;
+    menu.clear();
+    // A refused renumbering is noted by wrote(); the menu shows what the file holds.
     if (!m_lines.empty())
-        (void)wrote(m_table.renumber());
+        wrote(m_table.renumber());
     if (auto rows = m_table.lines()) {
         for (const auto& l : *rows)
             menu.push_back(lineText(l.qty, l.key));
     } else {
-        m_window.reportFailure(rows.error());
+        note(rows.error());
     }
     if (menu.empty()) {
         menu.push_back(kEmptyMenu);
@@ -344,42 +385,42 @@ std::vector<std::string> InvoiceList::BuildMenu()
         menu.push_back("-");
         menu.push_back(kNewListLine);
     }
-    findCurrent();
-    return menu;
+    refind();
+    return finish();
 }
 
-std::vector<std::string> InvoiceList::breakdown()
+base::Result<void> InvoiceList::breakdown(std::vector<std::string>& lines)
 {
     std::vector<std::string> none{"- None Chosen",          "-",
                                   "- 0 @ $0.00/ea",         "-",
                                   "- Panels ...... $0.00",  "- Tax ........... $0.00",
                                   "- Material ..... $0.00", "-",
                                   "- Labor ........ $0.00", "- Total ......... $0.00"};
+    lines = none;
     if (m_lines.empty())
-        return none;
+        return {};
     if (m_highlight < 0)
         m_highlight = 0;
     auto found = m_table.amounts(lineKey(m_lines[m_highlight].text));
-    if (!found) {
-        m_window.reportFailure(found.error());
-        return none;
-    }
+    if (!found)
+        return found.error();
     if (!*found)
-        return none;
+        return {};
     const SavedAmounts& a = **found;
     auto amount = [](std::int64_t v) {
         return pricing::FormatMoney(pricing::Money{v}, pricing::MoneyPattern::Dollars);
     };
-    return {"- " + a.size + (a.vent.find('x') != std::string::npos ? " / " + a.vent : std::string(" / Solid")),
-            "-",
-            "- " + std::to_string(a.qty) + " @ " + amount(a.panelPrice) + "/ea",
-            "-",
-            "- Panels ...... " + amount(a.totalNoTax),
-            "- Tax ........... " + amount(a.totalTx),
-            "- Material ..... " + amount(a.totalPrice),
-            "-",
-            "- Labor ........ " + amount(a.totalLabor),
-            "- Total ......... " + amount(a.totalMatLbr)};
+    lines = {"- " + a.size + (a.vent.find('x') != std::string::npos ? " / " + a.vent : std::string(" / Solid")),
+             "-",
+             "- " + std::to_string(a.qty) + " @ " + amount(a.panelPrice) + "/ea",
+             "-",
+             "- Panels ...... " + amount(a.totalNoTax),
+             "- Tax ........... " + amount(a.totalTx),
+             "- Material ..... " + amount(a.totalPrice),
+             "-",
+             "- Labor ........ " + amount(a.totalLabor),
+             "- Total ......... " + amount(a.totalMatLbr)};
+    return {};
 }
 
 // ---- deleting -------------------------------------------------------------------------
@@ -412,7 +453,13 @@ bool InvoiceList::confirmDelete(DeleteKind kind, const std::string& key)
     return m_window.ask(question(std::move(text))) == ports::MsgAnswer::Yes;
 }
 
-void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
+base::Result<void> InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
+{
+    deletePanels(kind, key);
+    return finish();
+}
+
+void InvoiceList::deletePanels(DeleteKind kind, const std::string& key)
 {
     if ((kind == DeleteKind::One || kind == DeleteKind::All || kind == DeleteKind::CheckedPanels)
         && !confirmDelete(kind, key))
@@ -425,23 +472,23 @@ void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
     case DeleteKind::Invalid: {
         auto count = m_table.count();
         if (!count) {
-            m_window.reportFailure(count.error());
+            note(count.error());
             return;
         }
         if (*count == 0)
             return;
         if (*count == 1) {
-            DBDlPnl(DeleteKind::AllSilent);
+            deletePanels(DeleteKind::AllSilent, {});
             return;
         }
         const auto line = lineOf(key);
         const bool wasHighlighted = m_highlight >= 0;
         if (!wrote(m_table.remove(key))) {
-            findCurrent();
+            refind();
             return;
         }
         if (auto r = reload(); !r)
-            m_window.reportFailure(r.error());
+            note(r.error());
         if (line && wasHighlighted)
             setHighlight(std::min(*line, static_cast<int>(m_lines.size()) - 1));
         if (kind == DeleteKind::One && base::equalsNoCase(key, m_window.panelKey()))
@@ -450,15 +497,15 @@ void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
     }
     case DeleteKind::CheckedPanels: {
         if (!wrote(m_table.removeChecked())) {
-            findCurrent();
+            refind();
             return;
         }
         // The panels left were the unchecked ones: their lines come back unchecked.
         if (auto r = reload(); !r)
-            m_window.reportFailure(r.error());
+            note(r.error());
         emptied = m_lines.empty();
         m_highlight = -1;
-        findCurrent();
+        refind();
         if (!m_saved.hasCurrent())
             m_window.showSaved(false);
         break;
@@ -466,21 +513,21 @@ void InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
     case DeleteKind::All:
     case DeleteKind::AllSilent:
         if (!wrote(m_table.removeAll())) {
-            findCurrent();
+            refind();
             return;
         }
         if (auto r = reload(); !r)
-            m_window.reportFailure(r.error());
+            note(r.error());
         m_highlight = -1;
         m_window.showSaved(false);
         emptied = true;
         break;
     }
-    findCurrent();
+    refind();
     if (emptied)
-        m_window.runTotals(TotalsStep::Sum);
+        note(m_window.runTotals(TotalsStep::Sum));
     else if (kind != DeleteKind::Oldest)
-        m_window.runTotals(TotalsStep::ByLaborLine);
+        note(m_window.runTotals(TotalsStep::ByLaborLine));
 }
 
 } // namespace lumenar::invoice

@@ -37,14 +37,12 @@ public:
     // The save button shows whether the current panel is saved.
     virtual void showSaved(bool saved) = 0;
     // TotalList in the mode the step names; nothing for Idle.
-    virtual void runTotals(TotalsStep step) = 0;
+    virtual base::Result<void> runTotals(TotalsStep step) = 0;
     // The invoice's labor, deposit and kept misc amounts back to $0.00.
     virtual void resetAmounts() = 0;
     // A panel is being saved: when its shown price is not the computed one, the invoice
     // offers to update its totals.
     virtual void savingWhilePriceDiffers() = 0;
-    // A write or read of the saved panels the file refused.
-    virtual void reportFailure(const base::Error& error) = 0;
 };
 
 class InvoiceList {
@@ -73,8 +71,13 @@ public:
     void setHighlight(int line) { m_highlight = line >= 0 && line < static_cast<int>(m_lines.size()) ? line : -1; }
     Prompt deletePrompt() const { return m_prompt; }
 
-    // Start-up: every panel checked, the view opened again and the list filled.
-    base::Result<void> startUp();
+    // Every step below goes on as far as it can after a read or write the file refused, so
+    // that the lines show what the file holds, and returns the first such failure for the
+    // caller to show; a later one in the same step is most often its consequence.
+
+    // Start-up: every panel checked and the view opened again; true when panels are saved
+    // (the caller then fills the list with Rebuild).
+    base::Result<bool> startUp();
     // After the data file was closed and opened again: the stored query made sure of and
     // the current panel's saved record current again. The lines, their check marks and the
     // highlight stay as they are.
@@ -83,49 +86,67 @@ public:
     // Saves the current panel (`record` built from it) or refreshes its saved record. The
     // file is written first; a refusal is reported and the lines show what the file holds.
     // UpdateOnly runs the totals step `afterUpdate` once the record is refreshed (TotalsMode).
-    void DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate = TotalsStep::Idle);
+    base::Result<void> DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate = TotalsStep::Idle);
     // The record of a matched panel takes the shown price and tax and the amounts.
-    void refreshMatched(const RecordFields& record);
+    base::Result<void> refreshMatched(const RecordFields& record);
 
     // List steps.
-    void AddLine();
-    void Renumber();
-    void Rebuild();
-    void RefreshLine(TotalsStep step);
+    base::Result<void> AddLine();
+    base::Result<void> Renumber();
+    base::Result<void> Rebuild();
+    base::Result<void> RefreshLine(TotalsStep step);
 
     // User actions.
-    void checkLine(int line, bool checked);
-    void clickList();
+    base::Result<void> checkLine(int line, bool checked);
+    base::Result<void> clickList();
     // Moves the highlighted line; true when the focus should be parked on the keypad.
-    bool moveUp();
-    bool moveDown();
-    void selectAll() { setAllChecked(true); }
-    void unselectAll() { setAllChecked(false); }
-    // The invoice-list menu's lines, Positions renumbered in record order.
-    std::vector<std::string> BuildMenu();
+    base::Result<bool> moveUp();
+    base::Result<bool> moveDown();
+    base::Result<void> selectAll() { return setAllChecked(true); }
+    base::Result<void> unselectAll() { return setAllChecked(false); }
+    // The invoice-list menu's lines into `menu`, Positions renumbered in record order.
+    base::Result<void> BuildMenu(std::vector<std::string>& menu);
 
-    // The saved panel's price breakdown: the highlighted line's panel (the top line when
-    // none is highlighted); the "None Chosen" lines when it has no record.
-    std::vector<std::string> breakdown();
+    // The saved panel's price breakdown into `lines`: the highlighted line's panel (the top
+    // line when none is highlighted); the "None Chosen" lines when it has no record.
+    base::Result<void> breakdown(std::vector<std::string>& lines);
 
     // Deletes panels; `key` names the panel for kinds One and Invalid.
-    void DBDlPnl(DeleteKind kind, const std::string& key = {});
+    base::Result<void> DBDlPnl(DeleteKind kind, const std::string& key = {});
     // The right click on a delete button.
     void askDeletePrompt();
 
     // Makes the current panel's record current again (or none).
-    void findCurrent();
+    base::Result<void> findCurrent();
 
 private:
-    // Makes the saved record of `key` current; a failed read is reported.
+    // Keeps the first failure of the running step; finish() hands it back.
+    void note(const base::Error& error)
+    {
+        if (!m_failure)
+            m_failure = error;
+    }
+    void note(const base::Result<void>& r)
+    {
+        if (!r)
+            note(r.error());
+    }
+    base::Result<void> finish();
+    // Makes the saved record of `key` current; a failed read is noted.
     void find(const std::string& key);
     // The lines read again from the table.
     base::Result<void> reload();
-    // True when the write went through; otherwise reports it and reloads the lines.
+    // True when the write went through; otherwise notes it and reloads the lines.
     bool wrote(base::Result<void> r);
+    // The current panel's record made current again; a failed read is noted.
+    void refind();
+    // The steps behind DBSvPnl, AddLine and DBDlPnl, which note their failures.
+    void save(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate);
+    void addLine();
+    void deletePanels(DeleteKind kind, const std::string& key);
     void refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record, TotalsStep afterUpdate);
     bool move(int by);
-    void setAllChecked(bool checked);
+    base::Result<void> setAllChecked(bool checked);
     std::optional<int> lineOf(const std::string& key) const;
     std::vector<std::string> keys() const;
     bool confirmDelete(DeleteKind kind, const std::string& key);
@@ -137,6 +158,7 @@ private:
     int m_highlight = -1;
     bool m_guard = false; // ListEditGuard: the list's reactions wait while lines are rewritten
     Prompt m_prompt = Prompt::NotAsked;
+    std::optional<base::Error> m_failure;
 };
 
 } // namespace lumenar::invoice

@@ -18,15 +18,16 @@ bool invalidPatternName(const std::string& v)
 
 } // namespace
 
-bool SavedPanelOpener::open(const std::string& key)
+base::Result<bool> SavedPanelOpener::open(const std::string& key)
 {
     if (!m_window.windowVisible() || key.empty() || key == m_calc.state().PanelKey)
         return false;
     m_calc.setPanelKey(key);
-    if (auto found = m_saved.find(key); !found)
-        m_window.reportFailure(found.error());
+    auto found = m_saved.find(key);
     if (!m_saved.hasCurrent()) {
         m_calc.LookUpPanel();
+        if (!found)
+            return found.error();
         return false;
     }
     const SavedRecord r = m_saved.current();
@@ -34,8 +35,9 @@ bool SavedPanelOpener::open(const std::string& key)
     const std::string& pattern = r.pattern;
     calc::Calculator::SavedPanelData data{r.size, r.ventSize, r.vent, calc::storedVentLocation(r.ventLocation),
                                           pattern};
-    if (!patternUsable(pattern, size))
-        return false;
+    auto usable = patternUsable(pattern, size);
+    if (!usable || !*usable)
+        return usable;
     m_calc.openSavedPanel(data);
     if (m_calc.state().PanelKey != key)
         return false;
@@ -43,7 +45,7 @@ bool SavedPanelOpener::open(const std::string& key)
     return true;
 }
 
-bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& title)
+base::Result<bool> SavedPanelOpener::patternUsable(const std::string& v, const std::string& title)
 {
     if (invalidPatternName(v)) {
         ports::Message msg;
@@ -53,14 +55,19 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
             + "' that this panel was saved with is not a valid pattern name.\n\n"
               "This panel cannot be opened.\n";
         m_window.showMessage(msg);
-        m_list.DBDlPnl(InvoiceList::DeleteKind::Invalid, title);
+        auto deleted = m_list.DBDlPnl(InvoiceList::DeleteKind::Invalid, title);
         m_calc.LookUpPanel();
+        if (!deleted)
+            return deleted.error();
         return false;
     }
     invoice::PatternTable table(m_db);
     auto names = table.names();
-    if (!names)
-        return false;
+    if (!names) {
+        // Closed as on every other refusal: the calculator names the panel it shows again.
+        m_calc.LookUpPanel();
+        return names.error();
+    }
     const bool listed =
         std::any_of(names->begin(), names->end(), [&](const std::string& n) { return base::equalsNoCase(n, v); });
     if (listed)
@@ -89,9 +96,9 @@ bool SavedPanelOpener::patternUsable(const std::string& v, const std::string& ti
         m_calc.LookUpPanel();
         return false;
     }
-    if (!table.add(v, static_cast<int>(names->size()))) {
+    if (auto added = table.add(v, static_cast<int>(names->size())); !added) {
         m_calc.LookUpPanel();
-        return false;
+        return added.error();
     }
     m_calc.addPattern(v);
     return true;

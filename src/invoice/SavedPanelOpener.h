@@ -25,12 +25,14 @@ public:
     {
     }
 
-    // Opens the saved panel whose key is `key`; true when it is now the current panel.
-    bool open(const std::string& key);
+    // Opens the saved panel whose key is `key`; true when it is now the current panel. A
+    // read or write the data file refused comes back for the caller to show; the panel is
+    // then not opened.
+    base::Result<bool> open(const std::string& key);
 
 private:
     // The pattern check; false when the panel cannot be opened.
-    bool patternUsable(const std::string& pattern, const std::string& title);
+    base::Result<bool> patternUsable(const std::string& pattern, const std::string& title);
 
     store::Database& m_db;
     InvoiceWindow& m_window;

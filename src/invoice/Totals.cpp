@@ -147,21 +147,16 @@ base::Result<std::int64_t> Totals::savedCount()
     return m_table.count();
 }
 
-base::Result<void> Totals::report(base::Result<void> r)
+base::Result<void> Totals::TotalList(TotalsStep mode, KeepLabor keep)
 {
-    if (!r)
-        m_context.reportFailure(r.error());
-    return r;
-}
-
-base::Result<void> Totals::TotalList(ListMode mode, KeepLabor keep)
-{
-    if (mode == ListMode::Idle)
+    if (mode == TotalsStep::Idle)
         return {};
-    return mode == ListMode::Sum || mode == ListMode::SumTyped ? sumTotals(mode, keep) : rewriteSaved(mode);
+    if (mode == TotalsStep::ByLaborLine)
+        mode = laborLineIsLabor() ? TotalsStep::Sum : TotalsStep::SumTyped;
+    return mode == TotalsStep::Sum || mode == TotalsStep::SumTyped ? sumTotals(mode, keep) : rewriteSaved(mode);
 }
 
-base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
+base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
 {
     auto count = savedCount();
     if (!count)
@@ -172,7 +167,7 @@ base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
     auto quantity = m_table.checkedSum(CheckedSum::Quantity);
     if (!quantity)
         return quantity.error();
-    const bool keepLabor = mode == ListMode::SumTyped || keep == KeepLabor::Yes;
+    const bool keepLabor = mode == TotalsStep::SumTyped || keep == KeepLabor::Yes;
     std::optional<Money> laborSum;
     if (laborLineIsLabor() && !keepLabor) {
         auto labor = m_table.checkedSum(CheckedSum::Labor);
@@ -190,7 +185,7 @@ base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
     std::array<Money, 4> shown{};
     QuantitySummary summary;
     try {
-        if (mode == ListMode::Sum && *count == 0)
+        if (mode == TotalsStep::Sum && *count == 0)
             laborText = deposit = kept = kZero;
         if (*count == 0)
             updateEnabled = false;
@@ -243,12 +238,12 @@ base::Result<void> Totals::sumTotals(ListMode mode, KeepLabor keep)
     return {};
 }
 
-base::Result<void> Totals::rewriteSaved(ListMode mode)
+base::Result<void> Totals::rewriteSaved(TotalsStep mode)
 {
     auto count = savedCount();
     if (!count)
         return count.error();
-    const bool reprice = mode == ListMode::Reprice;
+    const bool reprice = mode == TotalsStep::Reprice;
     const bool visible = m_context.windowVisible();
 
     if (*count > 0) {
@@ -330,9 +325,9 @@ base::Result<void> Totals::rewriteSaved(ListMode mode)
     m_context.reopenSavedPanels();
     // The totals are summed once, below: the current panel's refresh runs no step of its own.
     if (reprice && m_context.panelPriceDiffers() && m_context.currentPanelSaved())
-        m_context.repriceCurrentPanel(calc::TotalsStep::Idle);
+        m_context.repriceCurrentPanel(TotalsStep::Idle);
     if (m_summary.kind != QuantitySummary::Kind::NoneSelected) {
-        auto r = sumTotals(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped,
+        auto r = sumTotals(laborLineIsLabor() ? TotalsStep::Sum : TotalsStep::SumTyped,
                            reprice ? KeepLabor::No : KeepLabor::Yes);
         if (reprice && visible)
             m_updateEnabled = false;
@@ -359,7 +354,7 @@ base::Result<void> Totals::switchTaxes()
         return count.error();
     if (*count == 0)
         return {};
-    return TotalList(ListMode::SumTyped, laborLineIsLabor() ? KeepLabor::Yes : KeepLabor::No);
+    return TotalList(TotalsStep::SumTyped, laborLineIsLabor() ? KeepLabor::Yes : KeepLabor::No);
 }
 
 base::Result<void> Totals::laborAmountLeft(const std::string& accepted, const std::string& preEditText)
@@ -369,7 +364,7 @@ base::Result<void> Totals::laborAmountLeft(const std::string& accepted, const st
         m_kept = accepted;
     if (sameText(accepted, preEditText))
         return {};
-    if (auto r = TotalList(ListMode::SumTyped); !r)
+    if (auto r = TotalList(TotalsStep::SumTyped); !r)
         return r;
     if (laborLineIsLabor()) {
         // A hand-typed labor amount no longer matches the panels' labor: offer the update.
@@ -387,37 +382,28 @@ base::Result<void> Totals::depositLeft(const std::string& accepted, const std::s
     m_deposit = accepted;
     if (sameText(accepted, preEditText))
         return {};
-    return TotalList(ListMode::SumTyped, KeepLabor::Yes);
+    return TotalList(TotalsStep::SumTyped, KeepLabor::Yes);
 }
 
-// The steps below run from events without a caller to return a failure to: report() has
-// shown it, so the result it hands back is not needed.
-void Totals::applyStaleTotalsRule()
+base::Result<void> Totals::applyStaleTotalsRule()
 {
     auto count = savedCount();
-    if (!count) {
-        (void)report(count.error());
-        return;
-    }
+    if (!count)
+        return count.error();
     const bool currentSaved = m_context.currentPanelSaved();
     if (*count > (currentSaved ? 1 : 0) || (currentSaved && !m_context.currentPanelChecked()))
         m_updateEnabled = true;
+    return {};
 }
 
-void Totals::TotalListReprice()
-{
-    (void)report(TotalList(ListMode::Reprice));
-}
-
-void Totals::taxChanged()
+base::Result<void> Totals::taxChanged()
 {
     auto count = savedCount();
-    if (!count) {
-        (void)report(count.error());
-        return;
-    }
+    if (!count)
+        return count.error();
     if (*count > 0 && !m_context.currentPanelSaved())
-        (void)report(TotalList(ListMode::Retax));
+        return TotalList(TotalsStep::Retax);
+    return {};
 }
 
 // ---- the invoice header's share ------------------------------------------------------
@@ -436,7 +422,7 @@ base::Result<void> Totals::applyInvoiceType(const std::string& type)
     }
     if (m_summary.kind == QuantitySummary::Kind::NoneSelected && m_deposit == kZero)
         return {};
-    return TotalList(laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
+    return TotalList(TotalsStep::ByLaborLine);
 }
 
 void Totals::toggleLaborCaption()

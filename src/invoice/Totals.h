@@ -24,13 +24,7 @@ namespace lumenar::invoice {
 enum class KeepLabor { No, Yes };
 
 // The argument of TotalList.
-enum class ListMode {
-    Sum,      // the "Labor" line takes the checked panels' summed labor
-    SumTyped, // the labor line keeps the amount in TxtLbr
-    Reprice,  // every saved panel priced again from the chosen list first
-    Retax,    // every saved panel taxed again at the chosen rate first
-    Idle,     // nothing
-};
+using calc::TotalsStep;
 
 // The amount labels of the invoice pane.
 enum class AmountLabel { Material, Tax, Total, Due };
@@ -71,8 +65,6 @@ public:
     virtual void repriceCurrentPanel(calc::TotalsStep after) = 0;
     // Re-reads SavedPanels; the current record is the current panel's again.
     virtual void reopenSavedPanels() = 0;
-    // A failure of a totals step started by an event without a caller to return it to.
-    virtual void reportFailure(const base::Error& error) = 0;
 };
 
 class Totals : public pricing::InvoiceRepricing {
@@ -137,13 +129,13 @@ public:
     void resetAmounts();
 
     // ---- operations ----
-    // Computes the totals (Sum, SumTyped), re-prices or re-taxes every saved panel first
-    // (Reprice, Retax; all records in one transaction, none written on failure). A failure
-    // leaves the shown totals as they were and is returned. `keep` is read by Sum and
-    // SumTyped only.
-    base::Result<void> TotalList(ListMode mode, KeepLabor keep = KeepLabor::No);
+    // Computes the totals (Sum, SumTyped, ByLaborLine), re-prices or re-taxes every saved
+    // panel first (Reprice, Retax; all records in one transaction, none written on failure);
+    // Idle does nothing. A failure leaves the shown totals as they were and is returned.
+    // `keep` is read by the summing steps only.
+    base::Result<void> TotalList(TotalsStep mode, KeepLabor keep = KeepLabor::No);
     // " Update Totals " and the invoice menu's "Update Totals" (after the common guard).
-    base::Result<void> updateTotals() { return TotalList(ListMode::Reprice); }
+    base::Result<void> updateTotals() { return TotalList(TotalsStep::Reprice); }
     // The tax switch CmdInv(13) (after the common guard): toggles, then recomputes when
     // panels are saved, keeping a typed labor amount.
     base::Result<void> switchTaxes();
@@ -169,19 +161,17 @@ public:
 
     // Enables " Update Totals " when a saved panel other than the current one exists, or
     // when the current panel is saved and its line is not checked.
-    void applyStaleTotalsRule() override;
-    // Re-prices every saved panel from the chosen list (a new list); failures go to the
-    // context's reportFailure.
-    void TotalListReprice() override;
+    base::Result<void> applyStaleTotalsRule() override;
+    // Re-prices every saved panel from the chosen list (a new list).
+    base::Result<void> TotalListReprice() override { return TotalList(TotalsStep::Reprice); }
     // The chosen list's tax rate changed: re-taxes when panels are saved and the current
     // panel is not among them (its own refresh re-taxes it otherwise).
-    void taxChanged() override;
+    base::Result<void> taxChanged() override;
 
 private:
-    base::Result<void> sumTotals(ListMode mode, KeepLabor keep);
-    base::Result<void> rewriteSaved(ListMode mode);
+    base::Result<void> sumTotals(TotalsStep mode, KeepLabor keep);
+    base::Result<void> rewriteSaved(TotalsStep mode);
     base::Result<std::int64_t> savedCount();
-    base::Result<void> report(base::Result<void> r);
     void finalDisplayStep();
 
     store::Database& m_db;

@@ -7,12 +7,21 @@ namespace lumenar::invoice {
 
 base::Result<void> Workbench::loadSavedWork()
 {
-    if (auto r = m_list.startUp(); !r)
-        return r;
+    auto saved = m_list.startUp();
+    if (!saved)
+        return saved.error();
+    if (*saved) {
+        // The list is filled from what the file holds; a renumbering it refused is shown and
+        // the start goes on.
+        if (auto r = m_list.Rebuild(); !r)
+            m_window.reportFailure(r.error());
+        if (auto r = m_saved.find(""); !r)
+            return r.error();
+    }
     if (!m_list.lines().empty()) {
         // Amounts too large to add up are the saved panels' problem, not the file's: the
         // user hears of it and the program starts with the totals at zero.
-        if (auto r = m_totals.TotalList(ListMode::Reprice); !r) {
+        if (auto r = m_totals.TotalList(TotalsStep::Reprice); !r) {
             if (r.error().number != base::errc::kOverflow)
                 return r;
             m_window.reportFailure(r.error());
@@ -74,10 +83,16 @@ void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)
     const auto r = m_pricer.PricePnl(mode);
     if (!r.priced)
         return;
+    // The calculator asks for the price through its pricer and has no way to take a
+    // failure back: what the file refused is shown here, once, until the pricing sequence
+    // returns to the event that started it.
+    base::Result<void> refreshed;
     if (r.chkList == calc::ListCheck::Idle)
-        m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), r.totals), after);
+        refreshed = m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), r.totals), after);
     else if (!r.zero)
-        m_list.refreshMatched(panelRecord(m_calc.state(), r.totals));
+        refreshed = m_list.refreshMatched(panelRecord(m_calc.state(), r.totals));
+    if (!refreshed)
+        m_window.reportFailure(refreshed.error());
     // A saved panel shown at a price other than the list's: the invoice offers the update.
     if (r.priceOutOfDate && m_saved.hasCurrent())
         m_totals.setUpdateTotalsEnabled(true);
@@ -92,29 +107,6 @@ std::array<pricing::Money, 4> Workbench::blockPrices() const
 bool Workbench::currentPanelChecked() const
 {
     return m_saved.hasCurrent() && m_saved.current().checked;
-}
-
-void Workbench::runTotals(TotalsStep step)
-{
-    base::Result<void> r;
-    switch (step) {
-    case TotalsStep::Idle:
-        return;
-    case TotalsStep::Sum:
-        r = m_totals.TotalList(ListMode::Sum);
-        break;
-    case TotalsStep::SumTyped:
-        r = m_totals.TotalList(ListMode::SumTyped);
-        break;
-    case TotalsStep::ByLaborLine:
-        r = m_totals.TotalList(m_totals.laborLineIsLabor() ? ListMode::Sum : ListMode::SumTyped);
-        break;
-    case TotalsStep::Retax:
-        r = m_totals.TotalList(ListMode::Retax);
-        break;
-    }
-    if (!r)
-        m_window.reportFailure(r.error());
 }
 
 void Workbench::savingWhilePriceDiffers()

@@ -91,11 +91,10 @@ private:
     bool panelPriceDiffers() const override { return m_calc.state().panelPriceDiffers(); }
     void repriceCurrentPanel(calc::TotalsStep after) override { PricePnl(calc::PriceMode::Recompute, after); }
     void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
-    void reportFailure(const base::Error& error) override { m_window.reportFailure(error); }
     ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }
     std::string panelKey() const override { return m_calc.state().PanelKey; }
     void showSaved(bool saved) override { m_calc.setInInvoiceList(saved); }
-    void runTotals(TotalsStep step) override;
+    base::Result<void> runTotals(TotalsStep step) override { return m_totals.TotalList(step); }
     void resetAmounts() override { m_totals.resetAmounts(); }
     void savingWhilePriceDiffers() override;
 

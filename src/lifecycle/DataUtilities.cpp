@@ -2,6 +2,7 @@
 
 #include "base/FileCopy.h"
 #include "base/Result.h"
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 
 namespace lumenar::lifecycle {

@@ -1,9 +1,11 @@
-// From launch to an open data file, and back to a clean end: finding, restoring, creating
-// and compacting the data file, the questions after an unclean end, recovery from the
-// backup copy, and the shut-down that refreshes the backup. Talks to the user only through
-// the Dialogs port. No Qt.
+// From launch to an open data file: finding, restoring, creating and compacting the data
+// file, checking it (DataFileCheck), mending what another program wrote into it (Mending),
+// and the questions after an unclean end, which may lead to the recovery from the backup
+// copy (Recovery). The clean end is in ShutDown. Talks to the user only through the Dialogs
+// port. No Qt.
 #pragma once
 
+#include "lifecycle/DataFileCheck.h"
 #include "lifecycle/DataPaths.h"
 #include "ports/Dialogs.h"
 #include "ports/Settings.h"
@@ -22,12 +24,6 @@ using base::Error;
 using base::Result;
 using store::Database;
 
-// How long one statement of the data file may run (Db::limitStatementTime) while start-up
-// checks a file and while the program then works with the file it opened. Every statement
-// of a sound file takes milliseconds; only a stored query that never ends gets near this,
-// and the file is then handled as damaged instead of the start hanging.
-inline constexpr std::chrono::milliseconds kStatementTimeLimit{5000};
-
 // Files larger than this are compacted at start.
 inline constexpr std::uintmax_t kCompactAbove = 4194303;
 
@@ -41,28 +37,6 @@ inline bool needsCompaction(std::uintmax_t fileSize)
 // failure at any point leaves whole files behind. A compacted file that fails
 // CheckDataFile replaces neither the live file nor the backup copy.
 Result<void> CompactDataFile(const DataPaths& paths, const std::string& password);
-
-// Copies the closed live file over the backup copy, after checking it: a live file that
-// fails CheckDataFile never replaces the backup (the error is returned).
-Result<void> RefreshBackup(const DataPaths& paths, const std::string& password);
-
-// Whether the open file is whole and has the layout the program reads: the engine's quick
-// check finds nothing, the five tables exist with every field of the types a new file has
-// (extra tables and fields are allowed), and the name of the invoice list's stored query
-// is free or a view that reads to its end. Fails with kCorrupt and what is wrong, or with
-// the engine's error when a damaged page stops the check. A stored query that never ends
-// is found only on a database with a statement time limit.
-Result<void> CheckDataFile(Database& db);
-
-// Keeps `source` as the damaged-file copy "quarvex.00x", in the program folder or, when
-// that cannot be written, beside the data file. An earlier copy is never overwritten:
-// earlier ones move down to "quarvex.00x.1" ... "quarvex.00x.4" and the oldest beyond
-// those is dropped. A log beside `source` is kept beside its copy, and each earlier copy
-// moves with its own. Returns where the copy was kept.
-Result<std::filesystem::path> KeepDamagedCopy(const DataPaths& paths, const std::filesystem::path& source);
-
-// How many earlier damaged-file copies are kept besides the newest.
-inline constexpr int kEarlierDamagedCopies = 4;
 
 enum class StartOutcome { ShowMainWindow, Exit };
 
@@ -131,17 +105,8 @@ private:
     // program folder; the user is told where it is.
     std::optional<std::filesystem::path> m_keptBeside;
     bool m_restored = false;
+    // The first backup copy of a new data file failed; shown once the file is open.
+    std::optional<Error> m_backupNotMade;
 };
-
-// The clean end: stores the current price list and the clean-end flag, drops the stored
-// query, writes the log back into the file (which then holds everything by itself),
-// closes the database, refreshes the backup copy and deletes the comments file.
-// Stops at the first failure, silently, as the program is ending anyway. A file that fails
-// CheckDataFile is closed unwritten: the backup keeps its older, sound contents and the
-// running flag stays set for the next start to recover.
-Result<void> ShutDown(Database& db, const DataPaths& paths, int priceListIndex);
-
-// Sets the running flag when the main window opens.
-Result<void> markRunning(Database& db, const DataPaths& paths);
 
 } // namespace lumenar::lifecycle

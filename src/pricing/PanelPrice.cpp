@@ -2,6 +2,16 @@
 
 namespace lumenar::pricing {
 
+PanelPrice::PanelPrice(store::Database& db, const PriceLists& lists, const calc::PanelWindow& window,
+                       calc::Calculator& calc, const SavedPriceReader& saved)
+    : m_misc(db, LUMENAR_VERSION, std::string{})
+    , m_lists(lists)
+    , m_window(window)
+    , m_calc(calc)
+    , m_saved(saved)
+{
+}
+
 PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
 {
     const auto& s = m_calc.state();

@@ -62,14 +62,7 @@ public:
     // Both are only kept here, so they may be built after the pricer.
     // `db`'s settings record keeps the entry's amounts.
     PanelPrice(store::Database& db, const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc,
-               const SavedPriceReader& saved)
-        : m_misc(db, LUMENAR_VERSION, std::string{})
-        , m_lists(lists)
-        , m_window(window)
-        , m_calc(calc)
-        , m_saved(saved)
-    {
-    }
+               const SavedPriceReader& saved);
 
     ListTexts& listTexts() { return m_texts; }
     const ListTexts& listTexts() const { return m_texts; }

@@ -51,8 +51,6 @@ struct FieldDef {
 // The field type a declared column type stands for; Text with size 0 when unknown.
 FieldDef fieldTypeFromDecl(std::string_view declType);
 
-class RecordSet;
-
 // The files the engine keeps beside a data file, named by the data file's name and a
 // suffix: the write-ahead log ("-wal"), which holds the latest commits until they are
 // written back into the file; its shared index ("-shm"), never made while the file is
@@ -121,8 +119,8 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     // See Db::limitStatementTime: a statement running longer fails with kCorrupt.
     void limitStatementTime(std::optional<std::chrono::milliseconds> limit);
-    // Releases the file. An open transaction is rolled back (see Txn); record sets opened on
-    // this database then report kObjectClosed.
+    // Releases the file. An open transaction is rolled back (see Txn) and then reports
+    // kObjectClosed.
     void close();
 
     // Runs one statement; params bind to ?1, ?2, ...
@@ -187,7 +185,6 @@ public:
                                       std::string_view password);
 
 private:
-    friend class RecordSet;
     explicit Database(std::shared_ptr<Db> db)
         : m_db(std::move(db))
     {
@@ -199,7 +196,7 @@ private:
     static base::Result<base::TempFile> exportTo(Database& source, const std::filesystem::path& target, unsigned mode,
                                                  std::string_view password);
 
-    // Shared so that a record set can tell when the database it came from has been closed.
+    // Shared so that a transaction can tell when the database it came from has been closed.
     std::shared_ptr<Db> m_db;
 
     // Opens the action's transaction at its first write.

@@ -372,24 +372,6 @@ bool Stmt::columnIsNull(int col) const
     return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
 }
 
-std::string Stmt::columnDeclType(int col) const
-{
-    const char* s = sqlite3_column_decltype(m_stmt, col);
-    return s ? s : "";
-}
-
-std::string Stmt::columnTable(int col) const
-{
-    const char* s = sqlite3_column_table_name(m_stmt, col);
-    return s ? s : "";
-}
-
-std::string Stmt::columnOrigin(int col) const
-{
-    const char* s = sqlite3_column_origin_name(m_stmt, col);
-    return s ? s : "";
-}
-
 // ---- Txn ----
 
 namespace {

@@ -112,11 +112,6 @@ public:
     double columnDouble(int col) const;
     std::string columnText(int col) const;
     bool columnIsNull(int col) const;
-    // Where a result column comes from: declared type, table and column of the table;
-    // "" when it is an expression.
-    std::string columnDeclType(int col) const;
-    std::string columnTable(int col) const;
-    std::string columnOrigin(int col) const;
 
 private:
     Stmt(sqlite3* db, sqlite3_stmt* stmt, Db::Watch* watch)

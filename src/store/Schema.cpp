@@ -200,8 +200,8 @@ base::Result<void> buildContents(Database& db, std::string_view version, std::st
 
 } // namespace
 
-base::Result<void> CreateDataFile(const fs::path& dataFolder, std::string_view password, std::string_view version,
-                                  std::string_view driveRoot)
+base::Result<NewDataFile> CreateDataFile(const fs::path& dataFolder, std::string_view password,
+                                         std::string_view version, std::string_view driveRoot)
 {
     const fs::path live = dataFolder / kLiveFileName;
     const fs::path backup = dataFolder / kBackupFileName;
@@ -218,22 +218,24 @@ base::Result<void> CreateDataFile(const fs::path& dataFolder, std::string_view p
         if (!db)
             return db.error();
         if (auto r = buildContents(*db, version, driveRoot); !r)
-            return r;
+            return r.error();
         // The contents are in the log until written back: the file renamed into place must
         // hold them itself.
         if (auto r = db->checkpoint(); !r)
-            return r;
+            return r.error();
         db->close();
     }
     base::faultPoint("data-written", live);
     // A log left by a live file that is gone belongs to none of this file's pages.
     if (auto r = removeSideFiles(live); !r)
-        return r;
+        return r.error();
     if (auto r = tmp->commit(); !r)
-        return r;
+        return r.error();
 
-    (void)copyDataFile(live, backup);
-    return {};
+    NewDataFile made;
+    if (auto r = copyDataFile(live, backup); !r)
+        made.backupNotMade = r.error();
+    return made;
 }
 
 } // namespace lumenar::store

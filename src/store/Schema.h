@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,9 +63,15 @@ std::string miscPnlPath(std::string_view driveRoot);
 // character of code 20. For CreateDataFile and for mending a file that lost the row.
 base::Result<void> insertInitialMiscRow(Database& db, std::string_view version, std::string_view driveRoot);
 
+// What CreateDataFile made besides the live file. A backup copy that could not be made
+// does not stop the start: the live file is complete, and the next clean end copies it.
+struct NewDataFile {
+    std::optional<base::Error> backupNotMade;
+};
+
 // Builds a new live data file "quarvex.010" in dataFolder with every table, index and
 // initial row, closes it, and copies it to the backup copy "quarvex.000" (a failed copy
-// is ignored: start-up then has no backup yet, as after a crash before the first end).
+// comes back in backupNotMade for the caller to report).
 //
 // dataFolder must exist and hold neither file. version is the program's version as
 // "major.minor.revision"; driveRoot is the root the data folder hangs from, with its
@@ -74,7 +81,7 @@ base::Result<void> insertInitialMiscRow(Database& db, std::string_view version, 
 // The file is built in a private temp file (0600, a fresh name, see base::TempFile) and renamed
 // when complete and flushed, so a failure leaves no half-built live file; it returns the
 // error for the caller to report. The backup copy is made by copyDataFile.
-base::Result<void> CreateDataFile(const std::filesystem::path& dataFolder, std::string_view password,
-                                  std::string_view version, std::string_view driveRoot);
+base::Result<NewDataFile> CreateDataFile(const std::filesystem::path& dataFolder, std::string_view password,
+                                         std::string_view version, std::string_view driveRoot);
 
 } // namespace lumenar::store

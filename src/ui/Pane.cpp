@@ -1,15 +1,27 @@
 #include "ui/Pane.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace lumenar::ui {
 
-Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, int left, int top, int width,
-                    int height, std::string text)
+const Box& boxOf(std::span<const Box> layout, ControlId id)
 {
+    const auto line = std::find_if(layout.begin(), layout.end(), [id](const Box& b) { return b.id == id; });
+    if (line == layout.end())
+        throw std::logic_error("no place in the layout for " + std::string(name(id)));
+    return *line;
+}
+
+Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, std::span<const Box> layout,
+                    std::string text)
+{
+    const Box& b = boxOf(layout, id);
     Control c;
     c.id = id;
     c.kind = kind;
     c.parent = parent;
-    c.left = left, c.top = top, c.width = width, c.height = height;
+    c.left = b.left, c.top = b.top, c.width = b.width, c.height = b.height;
     c.text = std::move(text);
     if (kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::ComboBox)
         c.backColor = kButtonColor;

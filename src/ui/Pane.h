@@ -8,6 +8,7 @@
 #include "ui/WindowServices.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace lumenar::ui {
@@ -82,16 +83,33 @@ protected:
     Menu& mnu(MenuId id) { return m_controls.writeMenu(this, id); }
     const ControlSet& controls() const { return m_controls; }
     WindowServices& window() { return m_window; }
+    // The panes are where a user's action meets a failure the domain returned: it is
+    // shown here, once, as number and message.
+    void report(const base::Result<void>& r)
+    {
+        if (!r)
+            m_window.reportFailure(r.error());
+    }
 
 private:
     ControlSet& m_controls;
     WindowServices& m_window;
 };
 
-// A control of `kind` at a place inside its frame; buttons, entry fields and combo boxes
-// take the button colour.
-Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, int left, int top, int width,
-                    int height, std::string text = {});
+// Where a control stands inside its frame, in twips: one line of a pane's layout table.
+struct Box {
+    ControlId id;
+    int left, top, width, height;
+};
+
+// The line of `id` in `layout`. A pane builds only controls its table places: a missing
+// line is a fault of the program, reported at once.
+const Box& boxOf(std::span<const Box> layout, ControlId id);
+
+// A control of `kind` at its place in `layout`; buttons, entry fields and combo boxes take
+// the button colour.
+Control makeControl(ControlId id, ControlKind kind, std::optional<ControlId> parent, std::span<const Box> layout,
+                    std::string text = {});
 
 // A menu whose lines are captioned in order.
 Menu makeMenu(MenuId id, const std::vector<std::string>& captions);

@@ -1,5 +1,7 @@
 #include "ui/WindowLayout.h"
 
+#include "ui/Pane.h"
+
 #include <cmath>
 
 namespace lumenar::ui {
@@ -30,33 +32,39 @@ ControlId frame(int i)
     return indexed(ControlId::FrmTool_0, i);
 }
 
+// Where each frame stands in the window, in twips, in the order they are built. Frames
+// overlap at their edges; each is listed below the ones that must cover its edge, so the
+// pattern box of FrmTool(0) and the keypad's top row stay uncovered.
+constexpr Box kFrames[] = {
+    {ControlId::FrmTool_1, 60, 610, 4480, 860},     // panel price, quantity, tax, total
+    {ControlId::FrmTool_0, 60, 0, 4480, 720},       // size, vent style, pattern
+    {ControlId::FrmTool_2, 60, 1360, 4480, 2800},   // keypad and commands
+    {ControlId::FrmTool_3, 60, 4065, 4480, 570},    // tool bar
+    {ControlId::FrmTool_5, 4530, 0, 4720, 2240},    // vent-price editor
+    {ControlId::FrmTool_6, 4530, 2130, 4720, 2040}, // price list
+    {ControlId::FrmTool_8, 4530, 0, 4720, 4170},    // invoice
+    {ControlId::FrmTool_10, 4530, 0, 4720, 2640},   // About
+    {ControlId::FrmTool_9, 4530, 2535, 4720, 1640}, // company lines
+    {ControlId::FrmTool_7, 4530, 4065, 4720, 570},  // banner
+};
+
 } // namespace
 
 WindowLayout::WindowLayout(ControlSet& controls, ports::Screen& screen)
     : m_controls(controls)
     , m_screen(screen)
 {
-    auto add = [&](int i, int l, int t, int w, int h, bool visible, const char* caption = "") {
+    for (const Box& b : kFrames) {
         Control c;
-        c.id = frame(i);
+        c.id = b.id;
         c.kind = ControlKind::Frame;
-        c.left = l, c.top = t, c.width = w, c.height = h;
-        c.visible = visible;
-        c.text = caption;
+        c.left = b.left, c.top = b.top, c.width = b.width, c.height = b.height;
+        // The calculator's three frames show from the start, the others when asked for.
+        c.visible = b.id == frame(0) || b.id == frame(1) || b.id == frame(2);
+        if (b.id == frame(9))
+            c.text = " Company Information ";
         m_controls.add(this, c);
-    };
-    // Frames overlap at their edges; each is listed below the ones that must cover its edge,
-    // so the pattern box of FrmTool(0) and the keypad's top row stay uncovered.
-    add(1, 60, 610, 4480, 860, true);
-    add(0, 60, 0, 4480, 720, true);
-    add(2, 60, 1360, 4480, 2800, true);
-    add(3, 60, 4065, 4480, 570, false);
-    add(5, 4530, 0, 4720, 2240, false);
-    add(6, 4530, 2130, 4720, 2040, false);
-    add(8, 4530, 0, 4720, 4170, false);
-    add(10, 4530, 0, 4720, 2640, false);
-    add(9, 4530, 2535, 4720, 1640, false, " Company Information ");
-    add(7, 4530, 4065, 4720, 570, false);
+    }
 }
 
 void WindowLayout::centre()

@@ -35,11 +35,15 @@ public:
     bool windowVisible() const override { return true; }
     std::string panelKey() const override { return key; }
     void showSaved(bool value) override { saved = value; }
-    void runTotals(TotalsStep step) override { totals.push_back(step); }
+    base::Result<void> runTotals(TotalsStep step) override
+    {
+        totals.push_back(step);
+        return {};
+    }
     void resetAmounts() override { ++resets; }
     void savingWhilePriceDiffers() override {}
+    // The failures the list's steps returned, as the pane would show them.
     std::vector<base::Error> failures;
-    void reportFailure(const base::Error& e) override { failures.push_back(e); }
 };
 
 class InvoiceListTest : public ::testing::Test {
@@ -51,6 +55,25 @@ protected:
     InvoiceList list{db, saved, window};
 
     void SetUp() override { ASSERT_TRUE(list.startUp().ok()); }
+
+    // What the pane does with a step's result: a failure is shown.
+    void shown(const base::Result<void>& r)
+    {
+        if (!r)
+            window.failures.push_back(r.error());
+    }
+    bool shown(const base::Result<bool>& r)
+    {
+        if (!r)
+            window.failures.push_back(r.error());
+        return r && *r;
+    }
+    std::vector<std::string> menu()
+    {
+        std::vector<std::string> lines;
+        shown(list.BuildMenu(lines));
+        return lines;
+    }
 
     static RecordFields record(const std::string& key, const std::string& qty = "1")
     {
@@ -65,7 +88,7 @@ protected:
     void save(const std::string& key, const std::string& qty = "1")
     {
         window.key = key;
-        list.DBSvPnl(InvoiceList::SaveMode::SaveNew, record(key, qty));
+        shown(list.DBSvPnl(InvoiceList::SaveMode::SaveNew, record(key, qty)));
     }
 
     // The lines as they stand, and the table's records in Position order as lines, with
@@ -184,17 +207,17 @@ TEST_F(InvoiceListTest, movesCarryTheirCheckMarksAndStopAtTheEnds)
     save("a");
     save("b");
     save("c"); // lines: c b a
-    list.checkLine(1, false);
+    shown(list.checkLine(1, false));
     list.setHighlight(0);
-    EXPECT_TRUE(list.moveUp()) << "the top line stays";
+    EXPECT_TRUE(shown(list.moveUp())) << "the top line stays";
     EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c", "1 - b", "1 - a"}));
-    EXPECT_FALSE(list.moveDown());
+    EXPECT_FALSE(shown(list.moveDown()));
     EXPECT_EQ(texts(), (std::vector<std::string>{"1 - b", "1 - c", "1 - a"}));
     EXPECT_FALSE(list.lines()[0].checked);
     EXPECT_TRUE(list.lines()[1].checked);
-    EXPECT_TRUE(list.moveDown());
+    EXPECT_TRUE(shown(list.moveDown()));
     EXPECT_EQ(list.highlighted(), 2);
-    EXPECT_TRUE(list.moveDown()) << "the bottom line stays";
+    EXPECT_TRUE(shown(list.moveDown())) << "the bottom line stays";
     EXPECT_EQ(tableLines(), list.lines());
 }
 
@@ -203,15 +226,15 @@ TEST_F(InvoiceListTest, checkingAndSelectingAll)
     save("a");
     save("b");
     window.totals.clear();
-    list.selectAll();
+    shown(list.selectAll());
     EXPECT_TRUE(window.totals.empty()) << "every line is checked already";
-    list.checkLine(0, false);
-    list.checkLine(1, false);
+    shown(list.checkLine(0, false));
+    shown(list.checkLine(1, false));
     EXPECT_EQ(window.resets, 1) << "the last checked line unchecked";
-    list.selectAll();
+    shown(list.selectAll());
     EXPECT_EQ(tableLines(), list.lines());
     EXPECT_TRUE(list.lines()[0].checked && list.lines()[1].checked);
-    list.unselectAll();
+    shown(list.unselectAll());
     EXPECT_EQ(window.resets, 2);
     EXPECT_EQ(window.totals.back(), TotalsStep::Sum);
     EXPECT_EQ(tableLines(), list.lines());
@@ -223,14 +246,14 @@ TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
     save("b");
     save("c");
     window.answers = {ports::MsgAnswer::Yes, ports::MsgAnswer::No};
-    list.DBDlPnl(InvoiceList::DeleteKind::One, "b");
+    shown(list.DBDlPnl(InvoiceList::DeleteKind::One, "b"));
     EXPECT_EQ(window.questions.size(), 2u);
     EXPECT_EQ(window.questions[1], "b\n\nDelete this panel?");
     EXPECT_EQ(list.lines().size(), 3u) << "No deletes nothing";
 
     window.answers = {ports::MsgAnswer::Yes};
     window.key = "b";
-    list.DBDlPnl(InvoiceList::DeleteKind::One, "b");
+    shown(list.DBDlPnl(InvoiceList::DeleteKind::One, "b"));
     EXPECT_FALSE(window.saved) << "the current panel was deleted";
     EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c", "1 - a"}));
     EXPECT_EQ(tableLines(), list.lines());
@@ -238,15 +261,15 @@ TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
     // The right click changes the choice: no more questions.
     window.answers = {ports::MsgAnswer::No};
     list.askDeletePrompt();
-    list.checkLine(0, false);
-    list.DBDlPnl(InvoiceList::DeleteKind::CheckedPanels);
+    shown(list.checkLine(0, false));
+    shown(list.DBDlPnl(InvoiceList::DeleteKind::CheckedPanels));
     EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c"}));
     EXPECT_EQ(tableLines(), list.lines());
     // The only panel left goes without a question, as the whole list.
-    list.DBDlPnl(InvoiceList::DeleteKind::One, "c");
+    shown(list.DBDlPnl(InvoiceList::DeleteKind::One, "c"));
     EXPECT_TRUE(list.lines().empty());
     EXPECT_EQ(window.totals.back(), TotalsStep::Sum);
-    EXPECT_EQ(list.BuildMenu(), (std::vector<std::string>{"Invoice List Empty"}));
+    EXPECT_EQ(menu(), (std::vector<std::string>{"Invoice List Empty"}));
 }
 
 // The update-only mode is the refresh after a re-pricing: it runs the totals step the
@@ -258,7 +281,7 @@ TEST_F(InvoiceListTest, updateOnlyRunsTheStepItIsGivenOnceTheRecordIsWritten)
     save("b");
     const auto update = [&](const std::string& qty, TotalsStep step) {
         window.totals.clear();
-        list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("b", qty), step);
+        shown(list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("b", qty), step));
     };
     const TotalsStep steps[] = {TotalsStep::Idle, TotalsStep::Sum, TotalsStep::SumTyped, TotalsStep::ByLaborLine,
                                 TotalsStep::Retax};
@@ -281,9 +304,9 @@ TEST_F(InvoiceListTest, updateOnlyRunsTheStepItIsGivenOnceTheRecordIsWritten)
     ASSERT_TRUE(db.execute("DROP TRIGGER refuse").ok());
 
     window.key = "not saved";
-    list.findCurrent();
+    shown(list.findCurrent());
     window.totals.clear();
-    list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("not saved"), TotalsStep::Sum);
+    shown(list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("not saved"), TotalsStep::Sum));
     EXPECT_TRUE(window.totals.empty()) << "an unsaved panel";
     EXPECT_EQ(list.lines().size(), 2u);
 }
@@ -306,14 +329,15 @@ TEST_F(InvoiceListTest, refusedWritesAreShownAndTheLinesStayWhatTheFileHolds)
     const Case cases[] = {
         {"save", "INSERT ON Save", {}, [&] { save("d"); }},
         {"save again", "UPDATE ON Save", {}, [&] { save("b", "5"); }},
-        {"uncheck", "UPDATE OF PnlSelect ON Save", {}, [&] { list.checkLine(1, false); }},
-        {"unselect all", "UPDATE OF PnlSelect ON Save", {}, [&] { list.unselectAll(); }},
-        {"select all", "UPDATE OF PnlSelect ON Save", [&] { list.checkLine(2, false); }, [&] { list.selectAll(); }},
-        {"move up", "UPDATE OF Position ON Save", [&] { list.setHighlight(1); }, [&] { list.moveUp(); }},
-        {"move down", "UPDATE OF Position ON Save", [&] { list.setHighlight(1); }, [&] { list.moveDown(); }},
-        {"delete one", "DELETE ON Save", {}, [&] { list.DBDlPnl(InvoiceList::DeleteKind::One, "b"); }},
-        {"delete checked", "DELETE ON Save", {}, [&] { list.DBDlPnl(InvoiceList::DeleteKind::CheckedPanels); }},
-        {"delete all", "DELETE ON Save", {}, [&] { list.DBDlPnl(InvoiceList::DeleteKind::All); }},
+        {"uncheck", "UPDATE OF PnlSelect ON Save", {}, [&] { shown(list.checkLine(1, false)); }},
+        {"unselect all", "UPDATE OF PnlSelect ON Save", {}, [&] { shown(list.unselectAll()); }},
+        {"select all", "UPDATE OF PnlSelect ON Save", [&] { shown(list.checkLine(2, false)); },
+         [&] { shown(list.selectAll()); }},
+        {"move up", "UPDATE OF Position ON Save", [&] { list.setHighlight(1); }, [&] { shown(list.moveUp()); }},
+        {"move down", "UPDATE OF Position ON Save", [&] { list.setHighlight(1); }, [&] { shown(list.moveDown()); }},
+        {"delete one", "DELETE ON Save", {}, [&] { shown(list.DBDlPnl(InvoiceList::DeleteKind::One, "b")); }},
+        {"delete checked", "DELETE ON Save", {}, [&] { shown(list.DBDlPnl(InvoiceList::DeleteKind::CheckedPanels)); }},
+        {"delete all", "DELETE ON Save", {}, [&] { shown(list.DBDlPnl(InvoiceList::DeleteKind::All)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,7 +384,7 @@ TEST_F(InvoiceListTest, aQuestionClosedWithoutAnAnswerDeletesNothingAndChangesNo
          {InvoiceList::DeleteKind::One, InvoiceList::DeleteKind::All, InvoiceList::DeleteKind::CheckedPanels}) {
         window.questions.clear();
         window.answers = {ports::MsgAnswer::Cancel};
-        list.DBDlPnl(kind, "b");
+        shown(list.DBDlPnl(kind, "b"));
         ASSERT_EQ(window.questions.size(), 1u);
         EXPECT_EQ(window.questions[0].rfind(first, 0), 0u);
         EXPECT_EQ(list.deletePrompt(), InvoiceList::Prompt::NotAsked);
@@ -369,7 +393,7 @@ TEST_F(InvoiceListTest, aQuestionClosedWithoutAnAnswerDeletesNothingAndChangesNo
     }
     // Prompting on: the delete question itself closed is a No.
     window.answers = {ports::MsgAnswer::Yes, ports::MsgAnswer::Cancel};
-    list.DBDlPnl(InvoiceList::DeleteKind::All);
+    shown(list.DBDlPnl(InvoiceList::DeleteKind::All));
     EXPECT_EQ(list.deletePrompt(), InvoiceList::Prompt::Ask);
     EXPECT_EQ(tableLines(), before);
     // The right click's question closed keeps the choice too.
@@ -403,17 +427,19 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
     ASSERT_TRUE(list.startUp().ok());
     window.answers = {ports::MsgAnswer::No};
     list.askDeletePrompt(); // deletions go without a question
+    // The file refuses nothing here.
+    auto shown = [](const auto& r) { ASSERT_TRUE(r.ok()) << r.error().message; };
 
     auto save = [&](const std::string& key) {
         window.key = key;
         calc::PanelState s;
         s.PanelKey = key;
         s.LblQty = "1";
-        list.DBSvPnl(InvoiceList::SaveMode::SaveNew, panelRecord(s, {}));
+        shown(list.DBSvPnl(InvoiceList::SaveMode::SaveNew, panelRecord(s, {})));
     };
     std::mt19937 rng(20261215);
     for (int sequence = 0; sequence < 100; ++sequence) {
-        list.DBDlPnl(InvoiceList::DeleteKind::AllSilent);
+        shown(list.DBDlPnl(InvoiceList::DeleteKind::AllSilent));
         std::vector<std::string> model;
         for (int step = 0; step < 30; ++step) {
             const int n = static_cast<int>(model.size());
@@ -432,19 +458,19 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
                 }
             } else if (action == 1) {
                 list.setHighlight(line);
-                list.moveUp();
+                shown(list.moveUp());
                 if (line > 0)
                     std::swap(model[line], model[line - 1]);
             } else if (action == 2) {
                 list.setHighlight(line);
-                list.moveDown();
+                shown(list.moveDown());
                 if (line < n - 1)
                     std::swap(model[line], model[line + 1]);
             } else if (action == 3) {
-                list.DBDlPnl(InvoiceList::DeleteKind::One, model[line]);
+                shown(list.DBDlPnl(InvoiceList::DeleteKind::One, model[line]));
                 model.erase(model.begin() + line);
             } else {
-                list.checkLine(line, rng() % 2 == 0);
+                shown(list.checkLine(line, rng() % 2 == 0));
             }
 
             std::vector<std::string> keys;

@@ -14,8 +14,8 @@ namespace {
 using calc::TotalsStep;
 using invoice::AmountLabel;
 using invoice::KeepLabor;
-using invoice::ListMode;
 using invoice::QuantitySummary;
+using invoice::TotalsStep;
 using pricing::Money;
 using store::Value;
 
@@ -39,7 +39,6 @@ struct Context : invoice::TotalsContext {
     int repriced = 0;
     int reopened = 0;
     TotalsStep stepWhenRepriced = TotalsStep::Sum;
-    std::vector<base::Error> failures;
 
     std::string taxText() const override { return tax; }
     std::string laborText() const override { return labor; }
@@ -61,7 +60,6 @@ struct Context : invoice::TotalsContext {
         stepWhenRepriced = after;
     }
     void reopenSavedPanels() override { ++reopened; }
-    void reportFailure(const base::Error& error) override { failures.push_back(error); }
 };
 
 struct Panel {
@@ -123,7 +121,7 @@ protected:
             + totals.laborAmountText() + "|" + totals.depositText() + "|" + shown(AmountLabel::Due);
     }
 
-    void run(ListMode mode, KeepLabor keep = KeepLabor::No)
+    void run(TotalsStep mode, KeepLabor keep = KeepLabor::No)
     {
         auto r = totals.TotalList(mode, keep);
         ASSERT_TRUE(r.ok()) << r.error().message;
@@ -135,7 +133,7 @@ TEST_F(TotalsTest, checkedPanelsSumWithTaxLaborAndDepositAndTheTaxSwitchDeductsT
     addExample();
     add({.size = "unchecked", .select = 0, .noTax = dollars("999"), .labor = dollars("999")});
     totals.setDepositText("$50.00");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$100.00|$50.00|$421.58 ");
     EXPECT_EQ(totals.quantitySummary(), (QuantitySummary{QuantitySummary::Kind::Windows, 3}));
     EXPECT_FALSE(totals.amountDueNegative());
@@ -150,14 +148,14 @@ TEST_F(TotalsTest, checkedPanelsSumWithTaxLaborAndDepositAndTheTaxSwitchDeductsT
 
     ASSERT_TRUE(totals.switchTaxes().ok());
     EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$120.00|$50.00|$441.58 ");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(totals.laborAmountText(), "$100.00") << "a sum step takes the panels' labor again";
 }
 
 TEST_F(TotalsTest, depositOverTheTotalShowsTheAmountDueNegativeInDarkRed)
 {
     addExample();
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     ASSERT_TRUE(totals.depositLeft("$491.58", "$0.00").ok());
     EXPECT_EQ(shown(AmountLabel::Due), "-$20.00 ");
     EXPECT_TRUE(totals.amountDueNegative());
@@ -171,20 +169,20 @@ TEST_F(TotalsTest, laborLineTakesTheSumTheTypedAmountOrTheKeptMiscAmount)
 {
     struct Case {
         const char* caption;
-        ListMode mode;
+        TotalsStep mode;
         KeepLabor keep;
         const char* typed;
         const char* kept;
         const char* labor;
     };
     const Case cases[] = {
-        {"Labor", ListMode::Sum, KeepLabor::No, "$250.00", "$0.00", "$100.00"},
-        {"Labor", ListMode::SumTyped, KeepLabor::No, "$250.00", "$0.00", "$250.00"},
-        {"Labor", ListMode::Sum, KeepLabor::Yes, "$250.00", "$0.00", "$250.00"},
-        {"Labor", ListMode::SumTyped, KeepLabor::No, "abc", "$0.00", "$0.00"},
-        {"Misc.", ListMode::Sum, KeepLabor::No, "$250.00", "$75.00", "$75.00"},
-        {"Delivery", ListMode::Sum, KeepLabor::No, "$250.00", "none", "$250.00"},
-        {"Delivery", ListMode::Sum, KeepLabor::No, "none", "none", "$0.00"},
+        {"Labor", TotalsStep::Sum, KeepLabor::No, "$250.00", "$0.00", "$100.00"},
+        {"Labor", TotalsStep::SumTyped, KeepLabor::No, "$250.00", "$0.00", "$250.00"},
+        {"Labor", TotalsStep::Sum, KeepLabor::Yes, "$250.00", "$0.00", "$250.00"},
+        {"Labor", TotalsStep::SumTyped, KeepLabor::No, "abc", "$0.00", "$0.00"},
+        {"Misc.", TotalsStep::Sum, KeepLabor::No, "$250.00", "$75.00", "$75.00"},
+        {"Delivery", TotalsStep::Sum, KeepLabor::No, "$250.00", "none", "$250.00"},
+        {"Delivery", TotalsStep::Sum, KeepLabor::No, "none", "none", "$0.00"},
     };
     addExample();
     for (const auto& c : cases) {
@@ -195,7 +193,7 @@ TEST_F(TotalsTest, laborLineTakesTheSumTheTypedAmountOrTheKeptMiscAmount)
         run(c.mode, c.keep);
         EXPECT_EQ(totals.laborAmountText(), c.labor);
         if (totals.laborLineIsLabor()) {
-            run(ListMode::Sum);
+            run(TotalsStep::Sum);
             EXPECT_EQ(totals.laborAmountText(), "$100.00") << "a kept amount holds for its own step only";
         }
     }
@@ -205,7 +203,7 @@ TEST_F(TotalsTest, leavingTheLaborFieldRecomputesOnlyAfterAChange)
 {
     addExample();
     totals.setLaborCaption("Misc.");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     ASSERT_TRUE(totals.laborAmountLeft("$30.00", "$30.00").ok());
     EXPECT_EQ(totals.keptAmountText(), "$30.00") << "a misc. amount is kept even unchanged";
     EXPECT_EQ(shown(AmountLabel::Due), "$371.58 ") << "no recomputation without a change";
@@ -257,7 +255,7 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
     totals.setDepositText("$50.00");
     totals.setUpdateTotalsEnabled(true);
 
-    run(ListMode::Reprice);
+    run(TotalsStep::Reprice);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         std::string got;
@@ -275,7 +273,7 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
     // With ChkVentInc a vented panel is charged its solid blocks (and still its vent).
     ctx.ventInc = 1;
     ctx.saved = ctx.priceDiffers = true;
-    run(ListMode::Reprice);
+    run(TotalsStep::Reprice);
     EXPECT_EQ(cell("vent", "PanelPrice"), "69.5");
     EXPECT_EQ(ctx.repriced, 1) << "the current panel is shown its record's new price";
     EXPECT_EQ(ctx.stepWhenRepriced, TotalsStep::Idle) << "the totals are summed once, after it";
@@ -286,25 +284,26 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
     addExample();
     add({.size = "c", .noTax = dollars("5"), .labor = dollars("7")});
     totals.setDepositText("$50.00");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     const std::string before = amounts();
     ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON Save WHEN NEW.Size = 'b' "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                     .ok());
 
-    auto r = totals.TotalList(ListMode::Reprice);
+    auto r = totals.TotalList(TotalsStep::Reprice);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find("refused"), std::string::npos);
     EXPECT_EQ(cell("a", "TotalNoTax"), "100") << "the record before the failure is rolled back";
     EXPECT_EQ(cell("a", "TotalLabor"), "40");
     EXPECT_EQ(amounts(), before);
     totals.setLaborAmountText("$1.00");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(totals.laborAmountText(), "$107.00") << "nothing of the failed step is kept for the next one";
 
-    // The same failure from an event without a caller reaches the context.
-    totals.TotalListReprice();
-    ASSERT_EQ(ctx.failures.size(), 1u);
+    // The same failure of the step a new price list starts comes back to its pane.
+    auto again = totals.TotalListReprice();
+    ASSERT_FALSE(again.ok());
+    EXPECT_NE(again.error().message.find("refused"), std::string::npos);
     EXPECT_EQ(cell("a", "TotalNoTax"), "100");
 }
 
@@ -313,12 +312,12 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
 TEST_F(TotalsTest, amountsTooLargeToAddUpAreNotMistakenForDamage)
 {
     addExample();
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     const std::string before = amounts();
     ctx.tax = "100%";
     ASSERT_TRUE(db.execute("UPDATE Save SET TotalNoTax = 9000000000000000000 WHERE Size = 'a'").ok());
 
-    auto r = totals.TotalList(ListMode::Retax);
+    auto r = totals.TotalList(TotalsStep::Retax);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().number, base::errc::kOverflow);
     EXPECT_FALSE(r.error().number >= 2440 && r.error().number <= 3660);
@@ -346,7 +345,7 @@ TEST_F(TotalsTest, atStartUpStoredPricesStayAndADifferenceOffersTheUpdate)
         add({.size = "b", .qty = std::int64_t{2}, .panelPrice = c.storedB, .noTax = dollars("1"), .blocks = {10}});
         ctx.visible = false;
         totals.setUpdateTotalsEnabled(!c.enabled);
-        run(ListMode::Reprice);
+        run(TotalsStep::Reprice);
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
         EXPECT_EQ(cell("b", "TotalNoTax"), c.noTaxB);
         EXPECT_EQ(cell("b", "TotalTx"),
@@ -357,20 +356,19 @@ TEST_F(TotalsTest, atStartUpStoredPricesStayAndADifferenceOffersTheUpdate)
 TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
 {
     addExample();
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     ASSERT_TRUE(totals.laborAmountLeft("$150.00", "$100.00").ok());
     ctx.tax = "10%";
     ASSERT_TRUE(db.execute("UPDATE Save SET PanelPrice = ?1 WHERE Size = 'b'", {dollars("125.275")}).ok());
     ctx.saved = false;
-    totals.taxChanged();
-    ASSERT_TRUE(ctx.failures.empty());
+    ASSERT_TRUE(totals.taxChanged().ok());
     EXPECT_EQ(cell("b", "PanelPrice"), "125.275");
     EXPECT_EQ(cell("b", "TotalNoTax"), "250.55");
     EXPECT_EQ(cell("b", "TotalTx"), "25.06");
     EXPECT_EQ(cell("b", "TotalPrice"), "275.61");
     EXPECT_EQ(cell("b", "TotalMatLbr"), "335.61") << "material and labor follow the new tax";
     EXPECT_EQ(amounts(), "$350.55 |$35.06 |$385.61 |$150.00|$0.00|$535.61 ");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(totals.laborAmountText(), "$100.00") << "the typed labor was kept for the re-tax only";
 }
 
@@ -378,16 +376,16 @@ TEST_F(TotalsTest, noCheckedPanelAndAnEmptyListShowZeros)
 {
     addExample();
     totals.setDepositText("$50.00");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     // Unchecking the last line: the list step resets the amounts, then sums.
     ASSERT_TRUE(db.execute("UPDATE Save SET PnlSelect = 0").ok());
     totals.resetAmounts();
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(totals.quantitySummary(), QuantitySummary{QuantitySummary::Kind::NoneSelected});
     EXPECT_EQ(amounts(), "$0.00 |$0.00 |$0.00 |$0.00|$0.00|$0.00 ");
 
     totals.setDepositText("$50.00");
-    run(ListMode::Reprice);
+    run(TotalsStep::Reprice);
     EXPECT_EQ(totals.quantitySummary(), QuantitySummary{QuantitySummary::Kind::NoneSelected});
     EXPECT_EQ(totals.depositText(), "$0.00");
     EXPECT_EQ(shown(AmountLabel::Due), "$0.00 ");
@@ -395,7 +393,7 @@ TEST_F(TotalsTest, noCheckedPanelAndAnEmptyListShowZeros)
     ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
     totals.setLaborAmountText("$9.00");
     totals.setUpdateTotalsEnabled(true);
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(totals.quantitySummary(), QuantitySummary{});
     EXPECT_EQ(totals.laborAmountText(), "$0.00");
     EXPECT_FALSE(totals.updateTotalsEnabled());
@@ -407,11 +405,11 @@ TEST_F(TotalsTest, damagedRowsCountAsZeroInTheSums)
     add({.size = "a", .qty = std::string("abc")});
     add({.size = "b", .qty = std::int64_t{1}, .noTax = dollars("10")});
     ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(amounts(), "$10.00 |$0.60 |$10.60 |$0.00|$0.00|$10.60 ");
     EXPECT_EQ(totals.quantitySummary(), (QuantitySummary{QuantitySummary::Kind::Windows, 1}));
 
-    run(ListMode::Retax);
+    run(TotalsStep::Retax);
     EXPECT_EQ(cell("a", "TotalPrice"), "0");
 }
 
@@ -436,7 +434,7 @@ TEST_F(TotalsTest, oneSavedPanelDisablesUpdateTotalsUnlessItsPriceIsOutOfDate)
             add({.size = std::to_string(i)});
         ctx.outOfDate = c.outOfDate;
         totals.setUpdateTotalsEnabled(true);
-        run(ListMode::Sum, c.keep);
+        run(TotalsStep::Sum, c.keep);
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
     }
 }
@@ -462,7 +460,7 @@ TEST_F(TotalsTest, staleTotalsRuleEnablesTheUpdateWhenAnotherOrAnUncheckedPanelI
         ctx.saved = c.currentSaved;
         ctx.checked = c.currentChecked;
         totals.setUpdateTotalsEnabled(false);
-        totals.applyStaleTotalsRule();
+        ASSERT_TRUE(totals.applyStaleTotalsRule().ok());
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
     }
 }
@@ -470,15 +468,15 @@ TEST_F(TotalsTest, staleTotalsRuleEnablesTheUpdateWhenAnotherOrAnUncheckedPanelI
 TEST_F(TotalsTest, longAmountsAreLeftAligned)
 {
     add({.noTax = dollars("12345678.9"), .labor = Value{}});
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(shown(AmountLabel::Material), "$12,345,678.90 ");
     EXPECT_TRUE(totals.rightAligned(AmountLabel::Material));
     EXPECT_EQ(shown(AmountLabel::Total), "$13,086,419.63 ");
     ctx.tax = "50%";
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(shown(AmountLabel::Total), "$18,518,518.35 ");
     totals.setDepositText("-$100,000,000.00");
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     EXPECT_EQ(shown(AmountLabel::Due), "$118,518,518.35 ");
     EXPECT_FALSE(totals.rightAligned(AmountLabel::Due));
     EXPECT_TRUE(totals.rightAligned(AmountLabel::Total));
@@ -487,7 +485,7 @@ TEST_F(TotalsTest, longAmountsAreLeftAligned)
 TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
 {
     addExample(); // labor 40 + 60 on the panels
-    run(ListMode::Sum);
+    run(TotalsStep::Sum);
     totals.setKeptAmountText("$45.00");
     struct Step {
         const char* type;
@@ -517,7 +515,7 @@ TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
     EXPECT_EQ(totals.depositCaption(), "Discount");
     totals.setDepositText("$900.00");
     ASSERT_TRUE(totals.switchTaxes().ok());
-    run(ListMode::SumTyped);
+    run(TotalsStep::SumTyped);
     ASSERT_TRUE(totals.amountDueNegative());
     totals.newInvoice();
     EXPECT_EQ(totals.laborCaption(), "Labor");

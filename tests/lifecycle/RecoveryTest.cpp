@@ -1,7 +1,7 @@
 // Start-up paths that must not lose rows: a wrong password, damage that opens without an
 // error, a layout the window cannot read, a program folder that cannot be written, and
 // the damaged-file copies, all on real encrypted files.
-#include "lifecycle/StartupFixture.h"
+#include "lifecycle/DamagedFileFixture.h"
 #include "support/KilledWriter.h"
 
 #include <csignal>
@@ -19,133 +19,7 @@ using ports::MsgAnswer;
 using ports::MsgButtons;
 using ports::MsgIcon;
 
-// Runs SQL on the closed live file the way another program (or a damaged disk) would.
-void alterFile(const fs::path& file, const std::string& sql)
-{
-    auto db = store::Database::open(file, kPassword);
-    ASSERT_TRUE(db.ok()) << db.error().message;
-    ASSERT_TRUE(db->execute("BEGIN").ok());
-    std::string rest = sql;
-    for (size_t end; !rest.empty(); rest.erase(0, end + 1)) {
-        end = rest.find(';');
-        if (end == std::string::npos)
-            end = rest.size();
-        const std::string one = rest.substr(0, end);
-        if (!one.empty()) {
-            ASSERT_TRUE(db->execute(one).ok()) << one;
-        }
-    }
-    ASSERT_TRUE(db->execute("COMMIT").ok());
-}
-
-// Overwrites bytes inside a page in the middle of the file: the file still opens, and only
-// reading that page shows the damage.
-void damageMiddlePage(const fs::path& file)
-{
-    std::string bytes = bytesOf(file);
-    const size_t at = bytes.size() / 2 + 300;
-    for (size_t i = at; i < at + 32; ++i)
-        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
-    writeBytes(file, bytes);
-    ASSERT_TRUE(store::Database::open(file, kPassword).ok()) << "the damage must not show when the file opens";
-}
-
-std::string damagedCopy(const fs::path& folder, int generation)
-{
-    const fs::path newest = folder / std::string(store::kDamagedCopyName);
-    return generation == 0 ? newest.string() : newest.string() + "." + std::to_string(generation);
-}
-
-// Every way the backup copy is refreshed from the closed live file.
-using Refresh = std::function<base::Result<void>(const lifecycle::DataPaths&)>;
-const std::pair<const char*, Refresh> kRefreshes[] = {
-    {"clean end",
-     [](const lifecycle::DataPaths& p) {
-         auto db = store::Database::open(p.live(), kPassword);
-         if (!db)
-             return base::Result<void>(db.error());
-         return lifecycle::ShutDown(*db, p, 3);
-     }},
-    {"compaction", [](const lifecycle::DataPaths& p) { return lifecycle::CompactDataFile(p, kPassword); }},
-    {"backup", [](const lifecycle::DataPaths& p) { return lifecycle::RefreshBackup(p, kPassword); }},
-};
-
-// No file of this process may grow past `bytes`, as on a full disk: a write beyond fails
-// (EFBIG) instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(std::uintmax_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(bytes), m_old.rlim_max};
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-};
-
-std::string patternRows(int from, int to)
-{
-    std::string sql;
-    for (int i = from; i < to; ++i)
-        sql += "INSERT INTO Patterns (PName, Position) VALUES ('Pattern " + std::to_string(i) + "', "
-            + std::to_string(i + 3) + ");";
-    return sql;
-}
-
-class RecoveryTest : public StartupTest {
-protected:
-    // Back to a machine that never ran the program, for the next case of a table.
-    void reset()
-    {
-        fs::remove_all(paths.dataFolder);
-        fs::remove_all(paths.programFolder);
-        fs::create_directories(paths.programFolder);
-        settings.values.clear();
-        dialogs.messages.clear();
-        password = kPassword;
-    }
-
-    // A used data file with many rows, its backup from the last clean end, and rows added
-    // after that backup, which only the live file holds.
-    void usedFileWithNewerRows()
-    {
-        firstRun();
-        alterFile(paths.live(), patternRows(0, 1000));
-        ASSERT_TRUE(lifecycle::RefreshBackup(paths, kPassword).ok());
-        alterFile(paths.live(), "INSERT INTO Save (SaveID, Size) VALUES (2, 'after the backup')");
-    }
-
-    long long saveRows(const fs::path& file)
-    {
-        auto db = store::Database::open(file, kPassword);
-        return db ? count(*db, "Save") : -1;
-    }
-
-    fs::path liveLog() const { return store::sideFile(paths.live(), "-wal"); }
-
-    // The size of the live file once its log is written back, found on a copy of both.
-    std::uintmax_t sizeWithItsLog()
-    {
-        const fs::path scratch = root / "scratch";
-        fs::copy_file(paths.live(), scratch, fs::copy_options::overwrite_existing);
-        fs::copy_file(liveLog(), store::sideFile(scratch, "-wal"), fs::copy_options::overwrite_existing);
-        EXPECT_TRUE(store::Database::open(scratch, kPassword).ok());
-        const auto size = fs::file_size(scratch);
-        fs::remove(scratch);
-        return size;
-    }
-};
+class RecoveryTest : public DamagedFileTest {};
 
 TEST_F(RecoveryTest, wrongOrEmptyPasswordChangesNoFileAndSaysSo)
 {
@@ -211,133 +85,6 @@ TEST_F(RecoveryTest, emptyPasswordOnAFreshMachineCreatesNothing)
     password = "";
     EXPECT_EQ(start(), StartOutcome::Exit);
     EXPECT_FALSE(fs::exists(paths.dataFolder));
-}
-
-TEST_F(RecoveryTest, damageTheOpenDoesNotSeeIsRestoredFromTheBackup)
-{
-    // The window reads every one of these; each used to pass start-up and then either reach
-    // the backup copy at the clean end or stop the window at every start.
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path&)> damage;
-    };
-    const Case cases[] = {
-        {"bad page", damageMiddlePage},
-        {"no Accounts", [](const fs::path& f) { alterFile(f, "DROP TABLE Accounts"); }},
-        {"no Prices", [](const fs::path& f) { alterFile(f, "DROP TABLE Prices"); }},
-        {"no Patterns", [](const fs::path& f) { alterFile(f, "DROP TABLE Patterns"); }},
-        {"no Save", [](const fs::path& f) { alterFile(f, "DROP VIEW IF EXISTS QryPnl; DROP TABLE Save"); }},
-        {"no Patterns.Position",
-         [](const fs::path& f) {
-             alterFile(f,
-                       "ALTER TABLE Patterns RENAME TO Old;"
-                       "CREATE TABLE Patterns (PName VARCHAR(20), XSelect SMALLINT);"
-                       "INSERT INTO Patterns SELECT PName, XSelect FROM Old; DROP TABLE Old");
-         }},
-        {"Misc.StrErr of the wrong type",
-         [](const fs::path& f) {
-             alterFile(f,
-                       "ALTER TABLE Misc RENAME TO Old;"
-                       "CREATE TABLE Misc (Last VARCHAR(80), TitleA VARCHAR(80), TitleB VARCHAR(80), "
-                       "TitleC VARCHAR(80), TitleD VARCHAR(80), VellumorVer VARCHAR(20), PnlPath VARCHAR(250), "
-                       "TblNum SMALLINT, CTotalNoTax CURRENCY, CTotalPrice CURRENCY, CTotalLabor CURRENCY, "
-                       "CTotalMatLbr CURRENCY, StrErr VARCHAR(1), Sec VARCHAR(80));"
-                       "INSERT INTO Misc SELECT * FROM Old; DROP TABLE Old");
-         }},
-        {"a table named QryPnl", [](const fs::path& f) { alterFile(f, "CREATE TABLE QryPnl (x INTEGER)"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset();
-        usedFileWithNewerRows();
-        c.damage(paths.live());
-        const std::string damagedBytes = bytesOf(paths.live());
-
-        store::Database db;
-        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_TRUE(lifecycle::CheckDataFile(db).ok());
-        EXPECT_EQ(count(db, "Save"), 1) << "the backup copy's rows";
-        EXPECT_EQ(bytesOf(damagedCopy(paths.programFolder, 0)), damagedBytes);
-
-        // The clean end of the restored file refreshes the backup with a sound file.
-        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
-        ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
-        auto backup = store::Database::open(paths.backup(), kPassword);
-        ASSERT_TRUE(backup.ok());
-        EXPECT_TRUE(lifecycle::CheckDataFile(*backup).ok());
-    }
-}
-
-TEST_F(RecoveryTest, noRefreshOfTheBackupCopiesAFileThatFailsTheCheck)
-{
-    const std::pair<const char*, std::function<void(const fs::path&)>> damages[] = {
-        {"bad page", damageMiddlePage},
-        {"no Accounts", [](const fs::path& f) { alterFile(f, "DROP TABLE Accounts"); }},
-    };
-    for (const auto& [refreshName, refresh] : kRefreshes) {
-        for (const auto& [damageName, damage] : damages) {
-            SCOPED_TRACE(std::string(refreshName) + ", " + damageName);
-            reset();
-            usedFileWithNewerRows();
-            alterFile(paths.live(), "UPDATE Misc SET StrErr = 1");
-            damage(paths.live());
-            const std::string backup = bytesOf(paths.backup());
-
-            EXPECT_FALSE(refresh(paths).ok());
-            EXPECT_EQ(bytesOf(paths.backup()), backup);
-            EXPECT_FALSE(fs::exists(paths.compactTarget()));
-        }
-    }
-}
-
-// The copy would miss the rows still in the log: stale, though the refresh said it was done.
-TEST_F(RecoveryTest, noRefreshOfTheBackupCopiesAFileWhoseLogCannotBeWrittenBack)
-{
-    for (const auto& [refreshName, refresh] : kRefreshes) {
-        SCOPED_TRACE(refreshName);
-        reset();
-        usedFileWithNewerRows();
-        ASSERT_TRUE(commitThenKill(paths.live(), kPassword, patternRows(1000, 2000)));
-        const std::string backup = bytesOf(paths.backup());
-        // Room for a few more commits in the log, not for the file to take in the log's rows.
-        const std::uintmax_t limit = fs::file_size(liveLog()) + 16 * 1024;
-        ASSERT_GT(sizeWithItsLog(), limit);
-        {
-            FileSizeLimit full(limit);
-            EXPECT_FALSE(refresh(paths).ok());
-        }
-        EXPECT_EQ(bytesOf(paths.backup()), backup);
-        EXPECT_FALSE(fs::exists(paths.compactTarget()));
-
-        // The log is still there, and the next start has every row.
-        store::Database db;
-        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        EXPECT_EQ(count(db, "Patterns"), 3 + 2000);
-    }
-}
-
-TEST_F(RecoveryTest, workInTheLogOfAKilledRunIsKeptAndTheCleanEndWritesItIntoTheFile)
-{
-    firstRun();
-    ASSERT_TRUE(commitThenKill(paths.live(), kPassword,
-                               "UPDATE Misc SET StrErr = 1; INSERT INTO Save (SaveID, Size) VALUES (2, 'in the log')"));
-    ASSERT_TRUE(fs::exists(liveLog()));
-
-    dialogs.answers = {MsgAnswer::Retry};
-    store::Database db;
-    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
-    EXPECT_EQ(count(db, "Save"), 2);
-    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
-
-    // The file alone holds everything: its backup copy, and a copy the user makes by hand.
-    EXPECT_FALSE(fs::exists(liveLog()));
-    EXPECT_EQ(bytesOf(paths.backup()), bytesOf(paths.live()));
-    const fs::path byHand = root / "copied by hand";
-    writeBytes(byHand, bytesOf(paths.live()));
-    EXPECT_EQ(saveRows(byHand), 2);
 }
 
 // A log left without its file (the file moved away, or a run killed while it discarded
@@ -510,6 +257,147 @@ TEST_F(RecoveryTest, miscTableWithoutItsRowGetsItBackSoTheRunningFlagWorks)
     ASSERT_EQ(start(), StartOutcome::ShowMainWindow);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+}
+
+TEST_F(RecoveryTest, damagedLiveFileIsReplacedByTheBackupAndKeptAsTheDamagedCopy)
+{
+    firstRun();
+    const std::string garbage(8192, 'x');
+    writeBytes(paths.live(), garbage);
+
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(count(db, "Save"), 1);
+    EXPECT_EQ(count(db, "Prices"), 166);
+    EXPECT_EQ(count(db, "Accounts"), 20);
+    EXPECT_EQ(bytesOf(paths.damagedCopy()), garbage);
+}
+
+TEST_F(RecoveryTest, uncleanEndChoosingTheBackupRestoresItAndKeepsTheLiveFile)
+{
+    firstRun();
+    {
+        store::Database db;
+        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
+        ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, 'after the backup')").ok());
+    }
+    dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Yes};
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The last time Lumenar was opened it did not close properly.\n"
+              "If the program ended unexpectedly, there may be an error in the database file.\n\n"
+              "Click Retry to run the program again.\n"
+              "If the problem persists, click Cancel the next time this message appears.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.messages[1].text,
+              "\nTry using the backup copy of the database first.\n"
+              "If the problem persists, a new database file will have to be created.\n\n"
+              "YES = Use backup copy\nNO = Create a new database file");
+    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(dialogs.messages[1].defaultButton, MsgAnswer::Cancel);
+    EXPECT_EQ(dialogs.messages[2].text,
+              "A backup database will be used.  If this file is damaged, a new one will be created.");
+    EXPECT_EQ(dialogs.messages[2].icon, MsgIcon::Information);
+    EXPECT_EQ(count(db, "Save"), 1) << "the backup copy from the last clean end";
+    EXPECT_TRUE(fs::exists(paths.damagedCopy())) << "the replaced live file is kept";
+}
+
+TEST_F(RecoveryTest, fileInUseElsewhereIsLeftAloneAndReported)
+{
+    firstRun();
+    auto other = store::Database::open(paths.live(), kPassword);
+    ASSERT_TRUE(other.ok());
+    const std::string before = bytesOf(paths.live());
+
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Error 70\n\nThe database file is in use by another program.\n"
+              "Close the opened file "
+                  + paths.live().string());
+    EXPECT_EQ(bytesOf(paths.live()), before);
+    EXPECT_FALSE(fs::exists(paths.damagedCopy()));
+}
+
+TEST_F(RecoveryTest, bothCopiesDamagedOffersToDiscardAndThenStartsAfresh)
+{
+    firstRun();
+    writeBytes(paths.live(), std::string(4096, 'L'));
+    writeBytes(paths.backup(), std::string(4096, 'B'));
+
+    dialogs.answers = {MsgAnswer::No};
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Error 3343 file is encrypted or is not a database\n\n"
+              "An Unexpected database error has occured while loading.\n"
+              "Do you want to delete the current database?\n"
+              "All of the information in the damaged database will be lost. ");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(bytesOf(paths.live()), std::string(4096, 'L'));
+    EXPECT_EQ(bytesOf(paths.backup()), std::string(4096, 'B'));
+
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes};
+    EXPECT_EQ(start(), StartOutcome::Exit);
+    EXPECT_EQ(dialogs.lastText(), "Restart Lumenar to create a new database.");
+    EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Information);
+    EXPECT_EQ(shw(), "100");
+    EXPECT_FALSE(fs::exists(paths.live()));
+    EXPECT_FALSE(fs::exists(paths.backup()));
+    EXPECT_TRUE(fs::exists(paths.damagedCopy()));
+
+    // The next start expects the missing file: a new one without any question.
+    dialogs.messages.clear();
+    EXPECT_EQ(start(), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(shw(), "1");
+}
+
+TEST_F(RecoveryTest, uncleanEndAnswersOtherThanTheBackupKeepTheFileOrDiscardIt)
+{
+    const std::string lost = "All of the information in the damaged database will be lost. \nDo you want to continue?";
+    struct Case {
+        const char* name;
+        std::vector<MsgAnswer> answers;
+        StartOutcome outcome;
+        bool discarded;
+    };
+    const Case cases[] = {
+        {"Cancel", {MsgAnswer::Cancel, MsgAnswer::Cancel}, StartOutcome::ShowMainWindow, false},
+        {"No, then No", {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::No}, StartOutcome::ShowMainWindow, false},
+        {"No, then Yes", {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}, StartOutcome::Exit, true},
+    };
+    firstRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            store::Database db;
+            ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+            ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
+        }
+        dialogs.messages.clear();
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        store::Database db;
+        EXPECT_EQ(start(&db), c.outcome);
+        ASSERT_EQ(dialogs.messages.size(), c.answers.size() + (c.discarded ? 1 : 0));
+        if (c.answers.size() == 3) {
+            EXPECT_EQ(dialogs.messages[2].text, lost);
+            EXPECT_EQ(dialogs.messages[2].icon, MsgIcon::Warning);
+            EXPECT_EQ(dialogs.messages[2].defaultButton, MsgAnswer::No);
+        }
+        EXPECT_EQ(fs::exists(paths.live()), !c.discarded);
+        if (!c.discarded) {
+            EXPECT_EQ(count(db, "Save"), 1);
+            ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
+        }
+    }
 }
 
 } // namespace

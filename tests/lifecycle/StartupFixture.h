@@ -2,6 +2,7 @@
 // temporary folder, scripted dialogs, in-memory settings.
 #pragma once
 
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 #include "store/Schema.h"
 #include "support/FakeDialogs.h"

@@ -73,21 +73,6 @@ TEST_F(StartupTest, bothFilesMissingAfterUseAsksAndCancelWritesNothing)
     EXPECT_TRUE(fs::exists(paths.live()));
 }
 
-TEST_F(StartupTest, damagedLiveFileIsReplacedByTheBackupAndKeptAsTheDamagedCopy)
-{
-    firstRun();
-    const std::string garbage(8192, 'x');
-    writeBytes(paths.live(), garbage);
-
-    store::Database db;
-    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(count(db, "Save"), 1);
-    EXPECT_EQ(count(db, "Prices"), 166);
-    EXPECT_EQ(count(db, "Accounts"), 20);
-    EXPECT_EQ(bytesOf(paths.damagedCopy()), garbage);
-}
-
 TEST_F(StartupTest, uncleanEndAsksOnceAndRetryKeepsCommittedWork)
 {
     firstRun();
@@ -110,92 +95,6 @@ TEST_F(StartupTest, uncleanEndAsksOnceAndRetryKeepsCommittedWork)
     dialogs.messages.clear();
     ASSERT_EQ(start(), StartOutcome::ShowMainWindow);
     EXPECT_TRUE(dialogs.messages.empty());
-}
-
-TEST_F(StartupTest, uncleanEndChoosingTheBackupRestoresItAndKeepsTheLiveFile)
-{
-    firstRun();
-    {
-        store::Database db;
-        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
-        ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size) VALUES (2, 'after the backup')").ok());
-    }
-    dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Yes};
-    store::Database db;
-    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-    ASSERT_EQ(dialogs.messages.size(), 3u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "The last time Lumenar was opened it did not close properly.\n"
-              "If the program ended unexpectedly, there may be an error in the database file.\n\n"
-              "Click Retry to run the program again.\n"
-              "If the problem persists, click Cancel the next time this message appears.");
-    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(dialogs.messages[1].text,
-              "\nTry using the backup copy of the database first.\n"
-              "If the problem persists, a new database file will have to be created.\n\n"
-              "YES = Use backup copy\nNO = Create a new database file");
-    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Information);
-    EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(dialogs.messages[1].defaultButton, MsgAnswer::Cancel);
-    EXPECT_EQ(dialogs.messages[2].text,
-              "A backup database will be used.  If this file is damaged, a new one will be created.");
-    EXPECT_EQ(dialogs.messages[2].icon, MsgIcon::Information);
-    EXPECT_EQ(count(db, "Save"), 1) << "the backup copy from the last clean end";
-    EXPECT_TRUE(fs::exists(paths.damagedCopy())) << "the replaced live file is kept";
-}
-
-TEST_F(StartupTest, fileInUseElsewhereIsLeftAloneAndReported)
-{
-    firstRun();
-    auto other = store::Database::open(paths.live(), kPassword);
-    ASSERT_TRUE(other.ok());
-    const std::string before = bytesOf(paths.live());
-
-    EXPECT_EQ(start(), StartOutcome::Exit);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "Error 70\n\nThe database file is in use by another program.\n"
-              "Close the opened file "
-                  + paths.live().string());
-    EXPECT_EQ(bytesOf(paths.live()), before);
-    EXPECT_FALSE(fs::exists(paths.damagedCopy()));
-}
-
-TEST_F(StartupTest, bothCopiesDamagedOffersToDiscardAndThenStartsAfresh)
-{
-    firstRun();
-    writeBytes(paths.live(), std::string(4096, 'L'));
-    writeBytes(paths.backup(), std::string(4096, 'B'));
-
-    dialogs.answers = {MsgAnswer::No};
-    EXPECT_EQ(start(), StartOutcome::Exit);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "Error 3343 file is encrypted or is not a database\n\n"
-              "An Unexpected database error has occured while loading.\n"
-              "Do you want to delete the current database?\n"
-              "All of the information in the damaged database will be lost. ");
-    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(bytesOf(paths.live()), std::string(4096, 'L'));
-    EXPECT_EQ(bytesOf(paths.backup()), std::string(4096, 'B'));
-
-    dialogs.messages.clear();
-    dialogs.answers = {MsgAnswer::Yes};
-    EXPECT_EQ(start(), StartOutcome::Exit);
-    EXPECT_EQ(dialogs.lastText(), "Restart Lumenar to create a new database.");
-    EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Information);
-    EXPECT_EQ(shw(), "100");
-    EXPECT_FALSE(fs::exists(paths.live()));
-    EXPECT_FALSE(fs::exists(paths.backup()));
-    EXPECT_TRUE(fs::exists(paths.damagedCopy()));
-
-    // The next start expects the missing file: a new one without any question.
-    dialogs.messages.clear();
-    EXPECT_EQ(start(), StartOutcome::ShowMainWindow);
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(shw(), "1");
 }
 
 TEST_F(StartupTest, compactionStartsAboveFourMebibytesAndKeepsEveryRow)
@@ -252,65 +151,6 @@ TEST_F(StartupTest, compactionThresholdOnRealFilesOfExactSize)
     }
 }
 
-TEST_F(StartupTest, shutDownStoresStateRefreshesTheBackupAndDropsTemporaryFiles)
-{
-    store::Database db;
-    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-    ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
-    ASSERT_TRUE(db.createView("QryPnl", "SELECT * FROM Save").ok());
-    writeBytes(paths.comments(), "comments\r\n");
-
-    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 7).ok());
-    EXPECT_FALSE(fs::exists(paths.comments()));
-    EXPECT_EQ(bytesOf(paths.live()), bytesOf(paths.backup()));
-
-    auto reopened = store::Database::open(paths.live(), kPassword);
-    ASSERT_TRUE(reopened.ok());
-    EXPECT_EQ(store::toText(*reopened->scalar("SELECT Last FROM Misc")), "7");
-    EXPECT_EQ(store::toInt(*reopened->scalar("SELECT StrErr FROM Misc")), 0);
-    EXPECT_FALSE(*reopened->viewExists("QryPnl"));
-}
-
-TEST_F(StartupTest, uncleanEndAnswersOtherThanTheBackupKeepTheFileOrDiscardIt)
-{
-    const std::string lost = "All of the information in the damaged database will be lost. \nDo you want to continue?";
-    struct Case {
-        const char* name;
-        std::vector<MsgAnswer> answers;
-        StartOutcome outcome;
-        bool discarded;
-    };
-    const Case cases[] = {
-        {"Cancel", {MsgAnswer::Cancel, MsgAnswer::Cancel}, StartOutcome::ShowMainWindow, false},
-        {"No, then No", {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::No}, StartOutcome::ShowMainWindow, false},
-        {"No, then Yes", {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}, StartOutcome::Exit, true},
-    };
-    firstRun();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            store::Database db;
-            ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-            ASSERT_TRUE(lifecycle::markRunning(db, paths).ok());
-        }
-        dialogs.messages.clear();
-        dialogs.answers.assign(c.answers.begin(), c.answers.end());
-        store::Database db;
-        EXPECT_EQ(start(&db), c.outcome);
-        ASSERT_EQ(dialogs.messages.size(), c.answers.size() + (c.discarded ? 1 : 0));
-        if (c.answers.size() == 3) {
-            EXPECT_EQ(dialogs.messages[2].text, lost);
-            EXPECT_EQ(dialogs.messages[2].icon, MsgIcon::Warning);
-            EXPECT_EQ(dialogs.messages[2].defaultButton, MsgAnswer::No);
-        }
-        EXPECT_EQ(fs::exists(paths.live()), !c.discarded);
-        if (!c.discarded) {
-            EXPECT_EQ(count(db, "Save"), 1);
-            ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
-        }
-    }
-}
-
 TEST_F(StartupTest, dataFileThatCannotBeCreatedIsReportedAndEndsTheStart)
 {
     // A file-size limit makes the writes of the new file fail (75, a file access error),
@@ -332,6 +172,33 @@ TEST_F(StartupTest, dataFileThatCannotBeCreatedIsReportedAndEndsTheStart)
     EXPECT_EQ(dialogs.messages[0].title, "Lumenar");
     EXPECT_FALSE(fs::exists(paths.live()));
     EXPECT_FALSE(screen.startMsg);
+}
+
+TEST_F(StartupTest, newDataFileWhoseBackupCannotBeMadeIsReportedAndTheStartGoesOn)
+{
+    // A folder with a file in it where the backup's log belongs cannot be cleared away,
+    // so the first copy of the new file fails.
+    fs::create_directories(paths.dataFolder / "quarvex.000-wal");
+    writeBytes(paths.dataFolder / "quarvex.000-wal" / "keep", "x");
+
+    store::Database db;
+    ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
+    EXPECT_TRUE(fs::exists(paths.live()));
+    EXPECT_FALSE(fs::exists(paths.backup()));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "75 cannot delete " + (paths.dataFolder / "quarvex.000-wal").string()
+                  + ": Directory not empty\n\n"
+                    "The backup copy of the new data file could not be made. Lumenar goes on with the data "
+                    "file and makes the backup copy when it is closed.");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.messages[0].title, "Lumenar");
+    EXPECT_EQ(dialogs.messages[1].text, lifecycle::Startup::disclaimerText());
+
+    // With the obstacle gone, the clean end makes the backup.
+    fs::remove_all(paths.dataFolder / "quarvex.000-wal");
+    ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
+    EXPECT_TRUE(fs::is_regular_file(paths.backup()));
 }
 
 TEST_F(StartupTest, dataFolderThatCannotBeMadeIsAnUnexpectedErrorNotAFileInUse)

@@ -1,8 +1,8 @@
 #include "StoreFixture.h"
 
-#include "store/RecordSet.h"
 #include "store/Schema.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumenar::store {
@@ -109,12 +109,14 @@ TEST_F(SchemaTest, newFile_fieldsCarryTheirTypesAndSizes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.field);
-        auto rs = RecordSet::open(db, c.table);
-        ASSERT_OK(rs);
-        const FieldDef* def = rs->fieldDef(c.field);
-        ASSERT_NE(def, nullptr);
-        EXPECT_EQ(def->type, c.type);
-        EXPECT_EQ(def->size, c.size);
+        // table_info: cid, name, type (as declared), notnull, dflt_value, pk
+        const auto info = rows(db, std::string("PRAGMA table_info(\"") + c.table + "\")");
+        const auto found =
+            std::find_if(info.begin(), info.end(), [&](const Values& r) { return toText(r[1]) == c.field; });
+        ASSERT_NE(found, info.end());
+        const FieldDef def = fieldTypeFromDecl(toText((*found)[2]));
+        EXPECT_EQ(def.type, c.type);
+        EXPECT_EQ(def.size, c.size);
     }
 }
 
@@ -184,19 +186,15 @@ TEST_F(SchemaTest, newFile_pricesListEveryItemInOrderAtZero)
     ASSERT_EQ(expected.size(), 166u);
 
     auto db = openLive();
-    auto rs = RecordSet::open(db, "Prices");
-    ASSERT_OK(rs);
-    ASSERT_EQ(rs->recordCount(), expected.size());
-    ASSERT_EQ(rs->fields().size(), 21u);
-    size_t i = 0;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext(), ++i) {
+    // The fields in the file's order: Item, then the twenty price lists.
+    const auto prices = rows(db, "SELECT * FROM Prices ORDER BY rowid");
+    ASSERT_EQ(prices.size(), expected.size());
+    for (size_t i = 0; i < prices.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(rs->text("Item"), expected[i]);
-        for (int n = 1; n <= 20; ++n) {
-            auto v = rs->value(priceListName(n));
-            ASSERT_OK(v);
-            EXPECT_EQ(*v, Value{std::int64_t{0}});
-        }
+        ASSERT_EQ(prices[i].size(), 21u);
+        EXPECT_EQ(prices[i][0], Value{expected[i]});
+        for (size_t n = 1; n <= 20; ++n)
+            EXPECT_EQ(prices[i][n], Value{std::int64_t{0}});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/Launch.h"
 #include "app/MainWindow.h"
 #include "lifecycle/SettingsKeys.h"
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 #include "store/Schema.h"
 #include "support/FakeDialogs.h"

@@ -2,6 +2,9 @@
 // the list's lines, opening a saved panel again and deleting it.
 #include "support/FormFixture.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace lumenar::test {
 namespace {
 
@@ -96,6 +99,44 @@ TEST_F(InvoicePaneTest, aSavedPanelWithABadPatternNameIsDeletedWhenOpened)
               "pattern name.\n\nThis panel cannot be opened.\n");
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(store::toInt(*db.scalar("SELECT Position FROM Save")), 0);
+}
+
+// The pattern check reads the Patterns table and may add to it: a refusal of either is
+// shown in the usual "number message" form, and the panel stays closed.
+class OpeningWithAFailingPatternTable : public InvoicePaneTest {
+protected:
+    void openSavedPanelAfter(const std::string& sql, std::deque<ports::MsgAnswer> answers, const std::string& says)
+    {
+        savePanel("48", "64");
+        const std::string key = s().PanelKey;
+        ASSERT_TRUE(db.execute("UPDATE Save SET FPattern = 'Mosaic'").ok());
+        ASSERT_TRUE(db.execute(sql).ok());
+        form.click(ControlId::CmdCalc_1);
+        click(ControlId::CmdList_0); // the invoice pane
+        dialogs.messages.clear();
+        dialogs.answers = std::move(answers);
+        form.comboSelect(ControlId::SList, 0);
+        form.doubleClick(ControlId::SList);
+        ASSERT_FALSE(dialogs.messages.empty());
+        const auto& shown = dialogs.messages.back();
+        EXPECT_EQ(shown.icon, ports::MsgIcon::Warning);
+        EXPECT_EQ(shown.title, "Lumenar");
+        const auto number = shown.text.substr(0, shown.text.find(' '));
+        EXPECT_TRUE(!number.empty() && std::all_of(number.begin(), number.end(), ::isdigit)) << shown.text;
+        EXPECT_NE(shown.text.find(says), std::string::npos) << shown.text;
+        EXPECT_NE(s().PanelKey, key) << "the panel is not opened";
+    }
+};
+
+TEST_F(OpeningWithAFailingPatternTable, namesThatCannotBeReadAreShown)
+{
+    openSavedPanelAfter("ALTER TABLE Patterns RENAME TO Elsewhere", {}, "Patterns");
+}
+
+TEST_F(OpeningWithAFailingPatternTable, aNameThatCannotBeAddedIsShown)
+{
+    openSavedPanelAfter("CREATE TRIGGER refuse BEFORE INSERT ON Patterns BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                        {ports::MsgAnswer::Yes}, "refused");
 }
 
 TEST_F(InvoicePaneTest, listButtonsMoveCheckAndBreakDown)

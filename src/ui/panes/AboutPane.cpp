@@ -14,6 +14,19 @@ using C = ControlId;
 
 constexpr int kLogoLeft = 120;
 constexpr int kLogoTop = 240;
+
+// Where each control stands in FrmTool(10), in twips, in the order the pane builds them.
+// The title stands twice, the second a little lower and to the right behind the first, as
+// a light shadow. The company frame below overlaps the pane's last 105 twips: everything
+// ends above it.
+constexpr Box kLayout[] = {
+    {C::ImgLogo_0, kLogoLeft, kLogoTop, 480, 480}, {C::LblAbout_9, 690, 380, 2400, 360},
+    {C::LblAbout_0, 660, 360, 2400, 360},          {C::LblAbout_1, 945, 780, 3600, 240},
+    {C::LinAbout_0, 120, 1110, 4480, 15},          {C::TxtAbout, 120, 1230, 4480, 390},
+    {C::LinAbout_1, 120, 1740, 4480, 15},          {C::LblAbout_3, 120, 1830, 4480, 240},
+    {C::LblAbout_4, 120, 2100, 900, 240},          {C::LblAbout_5, 1020, 2100, 2400, 240},
+    {C::LblAbout_6, 120, 1140, 4480, 1320},        {C::CmdOpt_13, 4410, 200, 195, 195},
+};
 // The credits step starts at this many twips per tick; F12 adds kStepIncrease up to
 // kStepMost, and past it the step starts over.
 constexpr int kStepLeast = 90;
@@ -75,34 +88,30 @@ AboutPane::AboutPane(ControlSet& controls, WindowServices& window, calc::Calcula
     , m_random(systemRandom)
 {
     const C f10 = C::FrmTool_10;
-    add(makeControl(C::ImgLogo_0, ControlKind::Image, f10, kLogoLeft, kLogoTop, 480, 480)).transparent = true;
-    // The title twice, the second a little lower and to the right behind the first, as a
-    // light shadow.
+    add(makeControl(C::ImgLogo_0, ControlKind::Image, f10, kLayout)).transparent = true;
+    // The title twice: the second is its shadow.
     for (C id : {C::LblAbout_9, C::LblAbout_0}) {
-        const int shift = id == C::LblAbout_9 ? 1 : 0;
-        auto& title =
-            add(makeControl(id, ControlKind::Label, f10, 660 + 30 * shift, 360 + 20 * shift, 2400, 360, "LUMENAR"));
+        const bool shadow = id == C::LblAbout_9;
+        auto& title = add(makeControl(id, ControlKind::Label, f10, kLayout, "LUMENAR"));
         title.fontPoints = 12.75, title.bold = true, title.transparent = true;
-        title.foreColor = shift ? kButtonColor : kBlack;
+        title.foreColor = shadow ? kButtonColor : kBlack;
     }
-    add(makeControl(C::LblAbout_1, ControlKind::Label, f10, 945, 780, 3600, 240,
-                    "Copyright \xC2\xA9 2026 Orvane Software"))
+    add(makeControl(C::LblAbout_1, ControlKind::Label, f10, kLayout, "Copyright \xC2\xA9 2026 Orvane Software"))
         .transparent = true;
-    // The company frame below overlaps the pane's last 105 twips: everything ends above it.
-    add(makeControl(C::LinAbout_0, ControlKind::Shape, f10, 120, 1110, 4480, 15));
-    add(makeControl(C::TxtAbout, ControlKind::TextBox, f10, 120, 1230, 4480, 390,
+    add(makeControl(C::LinAbout_0, ControlKind::Shape, f10, kLayout));
+    add(makeControl(C::TxtAbout, ControlKind::TextBox, f10, kLayout,
                     "Lumenar " LUMENAR_VERSION ": glass-block panels laid out and priced"))
         .locked = true;
-    add(makeControl(C::LinAbout_1, ControlKind::Shape, f10, 120, 1740, 4480, 15));
-    auto& vellumor = add(makeControl(C::LblAbout_3, ControlKind::Label, f10, 120, 1830, 4480, 240,
+    add(makeControl(C::LinAbout_1, ControlKind::Shape, f10, kLayout));
+    auto& vellumor = add(makeControl(C::LblAbout_3, ControlKind::Label, f10, kLayout,
                                      "Draw, print and customize your panels with Vellumor."));
     vellumor.italic = true, vellumor.transparent = true;
-    add(makeControl(C::LblAbout_4, ControlKind::Label, f10, 120, 2100, 900, 240, "Available at")).transparent = true;
-    auto& site = add(makeControl(C::LblAbout_5, ControlKind::Label, f10, 1020, 2100, 2400, 240, kVendorSite));
+    add(makeControl(C::LblAbout_4, ControlKind::Label, f10, kLayout, "Available at")).transparent = true;
+    auto& site = add(makeControl(C::LblAbout_5, ControlKind::Label, f10, kLayout, kVendorSite));
     site.transparent = true, site.pointingHand = true, site.underline = true;
-    auto& credits = add(makeControl(C::LblAbout_6, ControlKind::Label, f10, 120, 1140, 4480, 1320, kCredits));
+    auto& credits = add(makeControl(C::LblAbout_6, ControlKind::Label, f10, kLayout, kCredits));
     credits.visible = false, credits.transparent = true, credits.align = Align::Center;
-    auto& close = add(makeControl(C::CmdOpt_13, ControlKind::Button, f10, 4410, 200, 195, 195));
+    auto& close = add(makeControl(C::CmdOpt_13, ControlKind::Button, f10, kLayout));
     close.tooltip = " Close ";
 }
 

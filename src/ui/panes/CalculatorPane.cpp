@@ -25,6 +25,70 @@ constexpr Place kTotalPlace{3110, 1130};
 constexpr int kPanelWidth = 1250;
 constexpr unsigned kSavedButtonColor = 0x00E1FFFF;
 
+// Where each control stands in its frame, in twips, in the order the pane builds them.
+// The size fields in inches and in feet share their places; the mode decides which shows.
+constexpr Box kLayout[] = {
+    // FrmTool(0): the size, the vent style and the pattern.
+    {C::LblSize_0, 60, 120, 690, 420},
+    {C::LblFoot_0, 60, 120, 720, 420},
+    {C::LblSize_1, 1050, 120, 690, 420},
+    {C::LblFoot_1, 1020, 120, 720, 420},
+    {C::LblCalc_0, 750, 120, 300, 420},
+    {C::LblCalc_1, 780, 180, 240, 360},
+    {C::CmdCalc_7, 750, 210, 270, 270},
+    {C::ShpRect_0, 30, 90, 750, 480},
+    {C::LblVentLoc, 1830, 360, 780, 240},
+    {C::ShpBox_4, 1815, 345, 810, 270},
+    {C::CmbVent, 2660, 60, 1500, 300},
+    {C::CmdCmb_0, 4160, 60, 270, 300},
+    // Under the name box and its button, ending at the frame's right.
+    {C::CmbPttn, 4480 - kPatternListWidth - 100, 375, kPatternListWidth, 270},
+    {C::Label1_19, 2660, 375, 1500, 270},
+    {C::TxtPttn, 2680, 390, 1460, 240},
+    {C::CmdCmb_1, 4160, 375, 270, 270},
+    // FrmTool(1): panel price, quantity, tax and total under their captions.
+    {C::LblCalc_2, 60, 120, 1250, 195},
+    {C::LblCalc_3, 1370, 120, 560, 195},
+    {C::LblCalc_4, 2000, 120, 1050, 195},
+    {C::LblCalc_5, 3110, 120, 1150, 195},
+    {C::TxtPanel, 60, 340, kPanelWidth, 380},
+    {C::LblQty, 1370, 340, 560, 380},
+    // The quantity frame lies between the caption above (ending at 315) and the label.
+    {C::ShpRect_1, 1340, 320, 620, 420},
+    {C::LblTax, kTaxPlace.left, 340, kTaxPlace.width, 380},
+    {C::LblTotal, kTotalPlace.left, 340, kTotalPlace.width, 380},
+    {C::CmdCalc_8, 4260, 340, 180, 380},
+    {C::ImgRfresh, 1080, 130, 210, 210},
+    // FrmTool(2): the keypad row by row, "=" with the focus button behind it, and the two
+    // command columns.
+    {C::CmdNum_7, 60, 90, 560, 440},
+    {C::CmdNum_8, 650, 90, 560, 440},
+    {C::CmdNum_9, 1240, 90, 560, 440},
+    {C::CmdNum_4, 60, 560, 560, 440},
+    {C::CmdNum_5, 650, 560, 560, 440},
+    {C::CmdNum_6, 1240, 560, 560, 440},
+    {C::CmdNum_1, 60, 1030, 560, 440},
+    {C::CmdNum_2, 650, 1030, 560, 440},
+    {C::CmdNum_3, 1240, 1030, 560, 440},
+    {C::CmdNum_0, 60, 1500, 560, 440},
+    {C::CmdNum_10, 650, 1500, 560, 440},
+    {C::CmdNum_11, 1240, 1500, 560, 440},
+    {C::CmdSum_1, 60, 1970, 1740, 440},
+    {C::CmdSum_0, 60, 1970, 1740, 440},
+    {C::CmdCalc_0, 1880, 90, 1250, 330},
+    {C::CmdCalc_1, 1880, 460, 1250, 330},
+    {C::CmdCalc_2, 1880, 830, 1250, 330},
+    {C::CmdCalc_3, 1880, 1200, 1250, 330},
+    {C::CmdCalc_4, 1880, 1570, 1250, 330},
+    {C::CmdCalc_5, 1880, 1940, 1250, 330},
+    {C::CmdCalc_6, 1880, 2310, 1250, 330},
+    {C::CmdList_0, 3180, 90, 1240, 330},
+    {C::CmdList_1, 3180, 460, 1240, 330},
+    {C::CmdList_2, 3180, 830, 1240, 330},
+    {C::CmdList_3, 3180, 1200, 1240, 330},
+    {C::CmdList_4, 3180, 1570, 1240, 330},
+};
+
 // Keypad positions: rows of the keypad from the top, left to right.
 constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};
 
@@ -63,67 +127,62 @@ CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, cal
 
 void CalculatorPane::build()
 {
-    auto put = [&](ControlId id, ControlKind kind, ControlId parent, int l, int t, int w, int h,
-                   std::string text = {}) -> Control& { return add(makeControl(id, kind, parent, l, t, w, h, text)); };
+    auto put = [&](ControlId id, ControlKind kind, ControlId parent, std::string text = {}) -> Control& {
+        return add(makeControl(id, kind, parent, kLayout, std::move(text)));
+    };
 
     // Size fields: inches form and feet form share their places; the mode decides which shows.
     const C f0 = C::FrmTool_0;
     for (int i = 0; i < 2; ++i) {
-        auto& size = put(indexed(C::LblSize_0, i), ControlKind::Label, f0, i == 0 ? 60 : 1050, 120, 690, 420);
+        auto& size = put(indexed(C::LblSize_0, i), ControlKind::Label, f0);
         size.fontPoints = 18, size.bold = true, size.align = Align::Center, size.backColor = kButtonColor;
-        auto& foot = put(indexed(C::LblFoot_0, i), ControlKind::Label, f0, i == 0 ? 60 : 1020, 120, 720, 420);
+        auto& foot = put(indexed(C::LblFoot_0, i), ControlKind::Label, f0);
         foot.fontPoints = 13.5, foot.bold = true, foot.align = Align::Center, foot.backColor = kButtonColor;
         foot.visible = false;
     }
-    auto& bigX = put(C::LblCalc_0, ControlKind::Label, f0, 750, 120, 300, 420, "x");
+    auto& bigX = put(C::LblCalc_0, ControlKind::Label, f0, "x");
     bigX.fontPoints = 18, bigX.align = Align::Center;
-    auto& smallX = put(C::LblCalc_1, ControlKind::Label, f0, 780, 180, 240, 360, "x");
+    auto& smallX = put(C::LblCalc_1, ControlKind::Label, f0, "x");
     smallX.fontPoints = 10, smallX.align = Align::Center, smallX.visible = false;
-    auto& hoverClear = put(C::CmdCalc_7, ControlKind::Button, f0, 750, 210, 270, 270, "X");
+    auto& hoverClear = put(C::CmdCalc_7, ControlKind::Button, f0, "X");
     hoverClear.visible = false, hoverClear.fontPoints = 7, hoverClear.tooltip = " Clear ";
-    auto& rect0 = put(C::ShpRect_0, ControlKind::Shape, f0, 30, 90, 750, 480);
+    auto& rect0 = put(C::ShpRect_0, ControlKind::Shape, f0);
     rect0.borderOnly = true, rect0.foreColor = kFocusFrameColor;
-    auto& ventLoc = put(C::LblVentLoc, ControlKind::Label, f0, 1830, 360, 780, 240,
-                        calc::ventLocationText(calc::VentLocation::Center));
+    auto& ventLoc = put(C::LblVentLoc, ControlKind::Label, f0, calc::ventLocationText(calc::VentLocation::Center));
     ventLoc.align = Align::Center, ventLoc.visible = false, ventLoc.fontPoints = 7.5;
-    auto& box4 = put(C::ShpBox_4, ControlKind::Shape, f0, 1815, 345, 810, 270);
+    auto& box4 = put(C::ShpBox_4, ControlKind::Shape, f0);
     box4.borderOnly = true, box4.visible = false;
-    put(C::CmbVent, ControlKind::ComboBox, f0, 2660, 60, 1500, 300).fontPoints = 8.25;
-    put(C::CmdCmb_0, ControlKind::Button, f0, 4160, 60, 270, 300, "v").fontPoints = 6;
+    put(C::CmbVent, ControlKind::ComboBox, f0).fontPoints = 8.25;
+    put(C::CmdCmb_0, ControlKind::Button, f0, "v").fontPoints = 6;
     // The pattern list is never seen itself: it lies under the name box and its button, and
-    // only its drop-down list opens, as wide as the list and ending at the frame's right.
-    put(C::CmbPttn, ControlKind::ComboBox, f0, 4480 - kPatternListWidth - 100, 375, kPatternListWidth, 270).tabStop =
-        false;
-    put(C::Label1_19, ControlKind::Label, f0, 2660, 375, 1500, 270).backColor = kButtonColor;
-    auto& patternName = put(C::TxtPttn, ControlKind::TextBox, f0, 2680, 390, 1460, 240);
+    // only its drop-down list opens, as wide as the list.
+    put(C::CmbPttn, ControlKind::ComboBox, f0).tabStop = false;
+    put(C::Label1_19, ControlKind::Label, f0).backColor = kButtonColor;
+    auto& patternName = put(C::TxtPttn, ControlKind::TextBox, f0);
     patternName.fontPoints = 8.25, patternName.locked = true;
-    put(C::CmdCmb_1, ControlKind::Button, f0, 4160, 375, 270, 270, "v").fontPoints = 6;
+    put(C::CmdCmb_1, ControlKind::Button, f0, "v").fontPoints = 6;
 
     // Panel price, quantity, tax and total.
     const C f1 = C::FrmTool_1;
     const char* captions[] = {"Panel", "Qty", "Tax", "Total+"};
-    const int capLeft[] = {60, 1370, 2000, 3110};
-    const int capWidth[] = {1250, 560, 1050, 1150};
     for (int i = 0; i < 4; ++i) {
-        auto& cap =
-            put(indexed(C::LblCalc_0, i + 2), ControlKind::Label, f1, capLeft[i], 120, capWidth[i], 195, captions[i]);
+        auto& cap = put(indexed(C::LblCalc_0, i + 2), ControlKind::Label, f1, captions[i]);
         cap.fontPoints = 8, cap.bold = true, cap.align = i == 1 ? Align::Center : Align::Left;
     }
-    auto& panel = put(C::TxtPanel, ControlKind::TextBox, f1, 60, 340, kPanelWidth, 380, "$0.00");
+    auto& panel = put(C::TxtPanel, ControlKind::TextBox, f1, "$0.00");
     panel.fontPoints = 11, panel.bold = true, panel.align = Align::Right;
     panel.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::PanelPrice);
-    auto& qty = put(C::LblQty, ControlKind::Label, f1, 1370, 340, 560, 380);
+    auto& qty = put(C::LblQty, ControlKind::Label, f1);
     qty.fontPoints = 11, qty.bold = true, qty.align = Align::Center, qty.backColor = kButtonColor;
-    // The quantity frame lies between the caption above (ending at 315) and the label.
-    auto& rect1 = put(C::ShpRect_1, ControlKind::Shape, f1, 1340, 320, 620, 420);
+    auto& rect1 = put(C::ShpRect_1, ControlKind::Shape, f1);
     rect1.borderOnly = true, rect1.foreColor = kFocusFrameColor, rect1.visible = false;
     // Tax and total stand right-aligned whenever they show an amount.
-    auto& tax = put(C::LblTax, ControlKind::Label, f1, kTaxPlace.left, 340, kTaxPlace.width, 380, "$0.00");
+    auto& tax = put(C::LblTax, ControlKind::Label, f1, "$0.00");
     tax.fontPoints = 11, tax.align = Align::Right;
-    auto& total = put(C::LblTotal, ControlKind::Label, f1, kTotalPlace.left, 340, kTotalPlace.width, 380, "$0.00");
+    auto& total = put(C::LblTotal, ControlKind::Label, f1, "$0.00");
     total.fontPoints = 11, total.bold = true, total.align = Align::Right;
-    put(C::CmdCalc_8, ControlKind::Button, f1, 4260, 340, 180, 380, ".").tooltip = " Price Breakdown ";
-    auto& refresh = put(C::ImgRfresh, ControlKind::Image, f1, 1080, 130, 210, 210, "R");
+    put(C::CmdCalc_8, ControlKind::Button, f1, ".").tooltip = " Price Breakdown ";
+    auto& refresh = put(C::ImgRfresh, ControlKind::Image, f1, "R");
     refresh.visible = false, refresh.tooltip = " Recalculate panel price ";
 
     // Keypad, "=" and the command columns.
@@ -132,24 +191,23 @@ void CalculatorPane::build()
         for (int c = 0; c < 3; ++c) {
             const int k = kKeypadRows[r][c];
             std::string caption = k < 10 ? std::to_string(k) : k == 10 ? "." : "W";
-            auto& key =
-                put(indexed(C::CmdNum_0, k), ControlKind::Button, f2, 60 + c * 590, 90 + r * 470, 560, 440, caption);
+            auto& key = put(indexed(C::CmdNum_0, k), ControlKind::Button, f2, caption);
             key.fontPoints = 12, key.bold = true;
         }
     }
     // The focus button lies behind "=", which takes every click: it only ever holds the
     // parked keyboard focus.
-    put(C::CmdSum_1, ControlKind::Button, f2, 60, 1970, 1740, 440);
-    auto& equals = put(C::CmdSum_0, ControlKind::Button, f2, 60, 1970, 1740, 440, "=");
+    put(C::CmdSum_1, ControlKind::Button, f2);
+    auto& equals = put(C::CmdSum_0, ControlKind::Button, f2, "=");
     equals.fontPoints = 14, equals.bold = true;
 
     const char* calcCaptions[] = {"&Backspc",      "&Clear",           "Deduct &Labor", "P&rices",
                                   "&Price List #", "Use Foot / &Inch", "> 100\""};
     for (int i = 0; i < 7; ++i)
-        put(indexed(C::CmdCalc_0, i), ControlKind::Button, f2, 1880, 90 + i * 370, 1250, 330, calcCaptions[i]);
+        put(indexed(C::CmdCalc_0, i), ControlKind::Button, f2, calcCaptions[i]);
     const char* listCaptions[] = {"Inv&oice", "Sa&ve Panel", "Invoice li&st", "&New List", "&Tool Bar"};
     for (int i = 0; i < 5; ++i)
-        put(indexed(C::CmdList_0, i), ControlKind::Button, f2, 3180, 90 + i * 370, 1240, 330, listCaptions[i]);
+        put(indexed(C::CmdList_0, i), ControlKind::Button, f2, listCaptions[i]);
 
     addMenu(makeMenu(MenuId::MnuCalc_3, breakdownCaptions()));
     // The invoice list rebuilds this menu before it opens; its first line always exists.
@@ -475,7 +533,7 @@ void CalculatorPane::listCommand(ListCommand c)
         break;
     case ListCommand::NewList:
         if (!m_list.lines().empty())
-            m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
+            report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All));
         window().parkFocus();
         break;
     }
@@ -493,15 +551,16 @@ void CalculatorPane::SavePanel()
         return;
     }
     if (s.InInvoiceList) {
-        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, s.PanelKey);
+        report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, s.PanelKey));
         return;
     }
-    m_list.DBSvPnl(invoice::InvoiceList::SaveMode::SaveNew, invoice::panelRecord(s, m_pricer.entryTotals()));
+    report(m_list.DBSvPnl(invoice::InvoiceList::SaveMode::SaveNew, invoice::panelRecord(s, m_pricer.entryTotals())));
 }
 
 void CalculatorPane::InvoiceListMenu()
 {
-    const auto lines = m_list.BuildMenu();
+    std::vector<std::string> lines;
+    report(m_list.BuildMenu(lines));
     auto& menu = mnu(MenuId::MnuCalc_5);
     menu.items.clear();
     // One line per saved panel, then a separator and "New List"; a list with no panel
@@ -532,13 +591,16 @@ void CalculatorPane::menuClick(MenuItemId item)
         return;
     if (item.index == m_newListLine) {
         if (!m_list.lines().empty())
-            m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All);
+            report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All));
         return;
     }
     if (item.index < 0 || item.index >= static_cast<int>(m_listMenuKeys.size()))
         return;
     const std::string key = m_listMenuKeys[item.index];
-    if (m_opener.open(key))
+    const auto opened = m_opener.open(key);
+    if (!opened)
+        window().reportFailure(opened.error());
+    else if (*opened)
         m_list.highlightKey(key);
 }
 

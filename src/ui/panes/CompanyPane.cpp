@@ -9,6 +9,15 @@ namespace {
 
 using C = ControlId;
 
+// Where the company lines stand in FrmTool(9), in twips. The banner below overlaps the
+// frame's last 110 twips: the lines end above it.
+constexpr Box kLayout[] = {
+    {C::Text1_0, 240, 300, 4240, 285},
+    {C::Text1_1, 240, 600, 4240, 285},
+    {C::Text1_2, 240, 900, 4240, 285},
+    {C::Text1_3, 240, 1200, 4240, 285},
+};
+
 ControlId line(int i)
 {
     return indexed(C::Text1_0, i);
@@ -21,9 +30,8 @@ CompanyPane::CompanyPane(ControlSet& controls, WindowServices& window, calc::Cal
     , m_calc(calc)
     , m_work(work)
 {
-    // The banner below overlaps the frame's last 110 twips: the lines end above it.
     for (int i = 0; i < 4; ++i) {
-        auto& text = add(makeControl(line(i), ControlKind::TextBox, C::FrmTool_9, 240, 300 + i * 300, 4240, 285));
+        auto& text = add(makeControl(line(i), ControlKind::TextBox, C::FrmTool_9, kLayout));
         text.maxLength = i == 0 ? documents::kCompanyNameChars : documents::kCompanyLineChars;
         text.bold = i == 0;
     }

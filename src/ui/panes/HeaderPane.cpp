@@ -26,6 +26,80 @@ constexpr int kCalendarTop = 1770;
 constexpr int kCalendarWidth = 2085;
 constexpr int kCalendarHeight = 2370;
 
+// Where each control stands in its frame, in twips, in the order the pane builds them.
+constexpr Box kLayout[] = {
+    // FrmTool(8): the two columns of lines under their headings, then the four boxes.
+    {C::LblInv_0, kLeftColumn, 30, kLineWidth, 210},
+    {C::LblInv_1, kRightColumn, 30, kLineWidth, 210},
+    {C::TxtInfo_0, kLeftColumn, kLineTop, kLineWidth, kLineHeight},
+    {C::TxtInfo_1, kLeftColumn, kLineTop + kLineHeight, kLineWidth, kLineHeight},
+    {C::TxtInfo_2, kLeftColumn, kLineTop + 2 * kLineHeight, kLineWidth, kLineHeight},
+    {C::TxtInfo_3, kLeftColumn, kLineTop + 3 * kLineHeight, kLineWidth, kLineHeight},
+    {C::TxtInfo_4, kRightColumn, kLineTop, kLineWidth, kLineHeight},
+    {C::TxtInfo_5, kRightColumn, kLineTop + kLineHeight, kLineWidth, kLineHeight},
+    {C::TxtInfo_6, kRightColumn, kLineTop + 2 * kLineHeight, kLineWidth, kLineHeight},
+    {C::TxtInfo_7, kRightColumn, kLineTop + 3 * kLineHeight, kLineWidth, kLineHeight},
+    {C::LblInv_2, kBoxLeft[0], kBoxHeadingTop, kBoxWidth[0], 210},
+    {C::LblInv_3, kBoxLeft[1], kBoxHeadingTop, kBoxWidth[1], 210},
+    {C::LblInv_4, kBoxLeft[2], kBoxHeadingTop, kBoxWidth[2], 210},
+    {C::LblInv_5, kBoxLeft[3], kBoxHeadingTop, kBoxWidth[3], 210},
+    {C::TxtDes_0, kBoxLeft[0], kBoxTop, kBoxWidth[0], kLineHeight},
+    {C::TxtDes_1, kBoxLeft[1], kBoxTop, kBoxWidth[1], kLineHeight},
+    // The type list has no box of its own: its list opens over the Type cell, which covers it.
+    {C::CmbInfo, kBoxLeft[3], kBoxTop, kBoxWidth[3], kLineHeight},
+    {C::LblDes_0, kBoxLeft[2], kBoxTop, kBoxWidth[2], kLineHeight},
+    {C::LblDes_1, kBoxLeft[3], kBoxTop, kBoxWidth[3], kLineHeight},
+    // The calendar and, inside it, its month, buttons, weekdays and day cells (7 to a row
+    // from Sunday, 250 twips apart); the month's other labels are never shown.
+    {C::FrmDate, kCalendarLeft, kCalendarTop, kCalendarWidth, kCalendarHeight},
+    {C::LblDate_0, 375, 90, 1335, 255},
+    {C::LblDate_1, 0, 0, 0, 0},
+    {C::LblDate_2, 0, 0, 0, 0},
+    {C::LblDate_3, 0, 0, 0, 0},
+    {C::CmdDate_0, 60, 60, 285, 285},
+    {C::CmdDate_1, 1740, 60, 285, 285},
+    {C::CmdDate_2, 1740, 2025, 285, 285},
+    {C::LblWeek, 106, 540, 1940, 200},
+    {C::LblDay_1, 205, 780, 240, 240},
+    {C::LblDay_2, 455, 780, 240, 240},
+    {C::LblDay_3, 705, 780, 240, 240},
+    {C::LblDay_4, 955, 780, 240, 240},
+    {C::LblDay_5, 1205, 780, 240, 240},
+    {C::LblDay_6, 1455, 780, 240, 240},
+    {C::LblDay_7, 1705, 780, 240, 240},
+    {C::LblDay_8, 205, 1030, 240, 240},
+    {C::LblDay_9, 455, 1030, 240, 240},
+    {C::LblDay_10, 705, 1030, 240, 240},
+    {C::LblDay_11, 955, 1030, 240, 240},
+    {C::LblDay_12, 1205, 1030, 240, 240},
+    {C::LblDay_13, 1455, 1030, 240, 240},
+    {C::LblDay_14, 1705, 1030, 240, 240},
+    {C::LblDay_15, 205, 1280, 240, 240},
+    {C::LblDay_16, 455, 1280, 240, 240},
+    {C::LblDay_17, 705, 1280, 240, 240},
+    {C::LblDay_18, 955, 1280, 240, 240},
+    {C::LblDay_19, 1205, 1280, 240, 240},
+    {C::LblDay_20, 1455, 1280, 240, 240},
+    {C::LblDay_21, 1705, 1280, 240, 240},
+    {C::LblDay_22, 205, 1530, 240, 240},
+    {C::LblDay_23, 455, 1530, 240, 240},
+    {C::LblDay_24, 705, 1530, 240, 240},
+    {C::LblDay_25, 955, 1530, 240, 240},
+    {C::LblDay_26, 1205, 1530, 240, 240},
+    {C::LblDay_27, 1455, 1530, 240, 240},
+    {C::LblDay_28, 1705, 1530, 240, 240},
+    {C::LblDay_29, 205, 1780, 240, 240},
+    {C::LblDay_30, 455, 1780, 240, 240},
+    {C::LblDay_31, 705, 1780, 240, 240},
+    {C::LblDay_32, 955, 1780, 240, 240},
+    {C::LblDay_33, 1205, 1780, 240, 240},
+    {C::LblDay_34, 1455, 1780, 240, 240},
+    {C::LblDay_35, 1705, 1780, 240, 240},
+    {C::LblDay_36, 205, 2030, 240, 240},
+    {C::LblDay_37, 455, 2030, 240, 240},
+    {C::LblDay_38, 705, 2030, 240, 240},
+};
+
 const char* const kTypes[] = {"", " Install", " Delivery", " Pickup", " Estimate"};
 
 ControlId infoLine(int i)
@@ -44,81 +118,68 @@ HeaderPane::HeaderPane(ControlSet& controls, WindowServices& window, calc::Calcu
     , m_calendar(calendar)
 {
     const C f8 = C::FrmTool_8;
-    const auto heading = [&](ControlId id, int left, int top, int width, const char* text) -> Control& {
-        auto& c = add(makeControl(id, ControlKind::Label, f8, left, top, width, 210, text));
+    const auto heading = [&](ControlId id, const char* text) -> Control& {
+        auto& c = add(makeControl(id, ControlKind::Label, f8, kLayout, text));
         c.bold = true;
         c.fontPoints = 7.5;
         return c;
     };
-    heading(C::LblInv_0, kLeftColumn, 30, kLineWidth, "Bill To:");
-    heading(C::LblInv_1, kRightColumn, 30, kLineWidth, "Customer:");
+    heading(C::LblInv_0, "Bill To:");
+    heading(C::LblInv_1, "Customer:");
     for (int i = 0; i < 8; ++i) {
-        const int left = i < 4 ? kLeftColumn : kRightColumn;
-        auto& line = add(makeControl(infoLine(i), ControlKind::TextBox, f8, left, kLineTop + (i % 4) * kLineHeight,
-                                     kLineWidth, kLineHeight));
+        auto& line = add(makeControl(infoLine(i), ControlKind::TextBox, f8, kLayout));
         line.maxLength = documents::kHeaderLineChars;
     }
     const char* boxHeadings[] = {"Invoice No.", "P.O. No.", "Due Date", "Type"};
     for (int i = 0; i < 4; ++i) {
-        auto& h = heading(indexed(C::LblInv_0, 2 + i), kBoxLeft[i], kBoxHeadingTop, kBoxWidth[i], boxHeadings[i]);
+        auto& h = heading(indexed(C::LblInv_0, 2 + i), boxHeadings[i]);
         h.align = Align::Center;
     }
     ctl(C::LblInv_4).pointingHand = true;
     ctl(C::LblInv_5).pointingHand = true;
     ctl(C::LblInv_5).tooltip = " Click for Options ";
     for (int i = 0; i < 2; ++i) {
-        auto& number = add(makeControl(indexed(C::TxtDes_0, i), ControlKind::TextBox, f8, kBoxLeft[i], kBoxTop,
-                                       kBoxWidth[i], kLineHeight));
+        auto& number = add(makeControl(indexed(C::TxtDes_0, i), ControlKind::TextBox, f8, kLayout));
         number.maxLength = documents::kHeaderNumberChars;
         number.align = Align::Center;
     }
-    // The type list has no box of its own: its list opens over the Type cell, which
-    // covers it.
-    auto& types =
-        add(makeControl(C::CmbInfo, ControlKind::ComboBox, f8, kBoxLeft[3], kBoxTop, kBoxWidth[3], kLineHeight));
+    auto& types = add(makeControl(C::CmbInfo, ControlKind::ComboBox, f8, kLayout));
     for (const char* t : kTypes)
         types.items.emplace_back(t);
     types.tabStop = false;
     for (int i = 0; i < 2; ++i) {
-        auto& shown = add(makeControl(indexed(C::LblDes_0, i), ControlKind::Label, f8, kBoxLeft[2 + i], kBoxTop,
-                                      kBoxWidth[2 + i], kLineHeight));
+        auto& shown = add(makeControl(indexed(C::LblDes_0, i), ControlKind::Label, f8, kLayout));
         shown.align = Align::Center;
         shown.backColor = kButtonColor;
         shown.raised = true;
     }
 
     // The calendar pane and its 38 day cells, 7 to a row from Sunday.
-    auto& pane = add(
-        makeControl(C::FrmDate, ControlKind::Frame, f8, kCalendarLeft, kCalendarTop, kCalendarWidth, kCalendarHeight));
+    auto& pane = add(makeControl(C::FrmDate, ControlKind::Frame, f8, kLayout));
     pane.visible = false;
     pane.raised = true;
-    auto& title = add(makeControl(C::LblDate_0, ControlKind::Label, C::FrmDate, 375, 90, 1335, 255));
+    auto& title = add(makeControl(C::LblDate_0, ControlKind::Label, C::FrmDate, kLayout));
     title.align = Align::Center;
     title.bold = true;
     title.backColor = kButtonColor;
     for (int i = 1; i < 4; ++i)
-        add(makeControl(indexed(C::LblDate_0, i), ControlKind::Label, C::FrmDate, 0, 0, 0, 0)).visible = false;
+        add(makeControl(indexed(C::LblDate_0, i), ControlKind::Label, C::FrmDate, kLayout)).visible = false;
     const char* dateHints[] = {" Previous Month ", " Next Month ", " Close "};
-    const int dateLeft[] = {60, 1740, 1740};
-    const int dateTop[] = {60, 60, 2025};
     const char* dateCaptions[] = {"<", ">", "X"};
     for (int i = 0; i < 3; ++i) {
-        auto& b = add(makeControl(indexed(C::CmdDate_0, i), ControlKind::Button, C::FrmDate, dateLeft[i], dateTop[i],
-                                  285, 285, dateCaptions[i]));
+        auto& b = add(makeControl(indexed(C::CmdDate_0, i), ControlKind::Button, C::FrmDate, kLayout, dateCaptions[i]));
         b.tooltip = dateHints[i];
         b.tabStop = false;
     }
     // A fixed-pitch font small enough that each weekday's letter, every fourth character,
     // stands over its column of 250 twips.
-    auto& week = add(makeControl(C::LblWeek, ControlKind::Label, C::FrmDate, 106, 540, 1940, 200,
-                                 "   S   M   T   W   T   F   S   "));
+    auto& week =
+        add(makeControl(C::LblWeek, ControlKind::Label, C::FrmDate, kLayout, "   S   M   T   W   T   F   S   "));
     week.bold = true;
     week.fontName = "Courier New";
     week.fontPoints = 5.2;
     for (int i = 1; i <= documents::DueDateCalendar::kCells; ++i) {
-        const int row = (i - 1) / 7, column = (i - 1) % 7;
-        auto& cell = add(makeControl(indexed(C::LblDay_1, i), ControlKind::Label, C::FrmDate, 205 + 250 * column,
-                                     780 + 250 * row, 240, 240));
+        auto& cell = add(makeControl(indexed(C::LblDay_1, i), ControlKind::Label, C::FrmDate, kLayout));
         cell.align = Align::Center;
         cell.backColor = kButtonColor;
         cell.pointingHand = true;

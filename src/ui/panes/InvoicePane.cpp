@@ -28,6 +28,45 @@ constexpr int kCaptionLeft = 2715;
 constexpr int kAmountLeft = 3405;
 constexpr int kAmountWidth = 1275;
 
+// Where each control stands in FrmTool(8), in twips, in the order the pane builds them.
+constexpr Box kLayout[] = {
+    // The tool-bar row of the list and totals buttons, under the invoice header, in the order
+    // they stand.
+    {C::CmdInv_0, kListLeft, kToolTop, 285, 285},
+    {C::CmdInv_1, kListLeft + 300, kToolTop, 285, 285},
+    {C::CmdInv_2, kListLeft + 600, kToolTop, 285, 285},
+    {C::CmdInv_3, kListLeft + 900, kToolTop, 285, 285},
+    {C::CmdInv_4, kListLeft + 1200, kToolTop, 285, 285},
+    {C::CmdInv_5, kListLeft + 1500, kToolTop, 285, 285},
+    {C::CmdInv_6, kListLeft + 1800, kToolTop, 285, 285},
+    {C::CmdInv_14, kListLeft + 2100, kToolTop, 285, 285},
+    {C::CmdInv_15, kListLeft + 2400, kToolTop, 285, 285},
+    {C::CmdInv_12, kListLeft + 2700, kToolTop, 285, 285},
+    {C::CmdInv_7, kListLeft + 3000, kToolTop, 285, 285},
+    {C::CmdInv_8, kListLeft + 3300, kToolTop, 285, 285},
+    {C::CmdInv_10, kListLeft + 3600, kToolTop, 285, 285},
+    {C::CmdInv_11, kListLeft + 3900, kToolTop, 285, 285},
+    {C::CmdInv_9, kListLeft + 4200, kToolTop, 285, 285},
+    {C::LblInv_12, kListLeft, kToolTop + 315, kListNarrow, 225},
+    {C::SList, kListLeft, kListTop, kListNarrow, 4080 - kListTop},
+    // The totals beside the list: caption, then amount, one row each.
+    {C::LblInv_6, kCaptionLeft, kListTop + 30, kAmountLeft - kCaptionLeft, 255},
+    {C::LblInv_7, kCaptionLeft, kListTop + kRowPitch + 30, kAmountLeft - kCaptionLeft, 255},
+    {C::LblInv_8, kCaptionLeft, kListTop + 2 * kRowPitch + 30, kAmountLeft - kCaptionLeft, 255},
+    {C::LblInv_9, kCaptionLeft, kListTop + 3 * kRowPitch + 30, kAmountLeft - kCaptionLeft, 255},
+    {C::LblInv_10, kCaptionLeft, kListTop + 4 * kRowPitch + 30, kAmountLeft - kCaptionLeft, 255},
+    {C::LblInv_11, kCaptionLeft, kListTop + 5 * kRowPitch + 30, kAmountLeft - kCaptionLeft, 255},
+    {C::LblAmt_0, kAmountLeft, kListTop, kAmountWidth, 285},
+    {C::LblAmt_1, kAmountLeft, kListTop + kRowPitch, kAmountWidth, 285},
+    {C::LblAmt_2, kAmountLeft, kListTop + 2 * kRowPitch, kAmountWidth, 285},
+    {C::LblAmt_3, kAmountLeft, kListTop, kAmountWidth, 285},
+    {C::TxtLbr, kAmountLeft, kListTop + 3 * kRowPitch, kAmountWidth, 285},
+    {C::TxtDeposit, kAmountLeft, kListTop + 4 * kRowPitch, kAmountWidth, 285},
+    {C::LblAmtx, kAmountLeft, kListTop + 5 * kRowPitch, kAmountWidth, 285},
+    // The tax switch lies just right of the narrow list; the wide list covers it.
+    {C::CmdInv_13, 2445, kListTop + kRowPitch, 255, 255},
+};
+
 } // namespace
 
 namespace {
@@ -67,7 +106,7 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
     , m_print(window, calc, documents.service, documents.header)
 {
     const C f8 = C::FrmTool_8;
-    // The tool-bar row of the list and totals buttons, under the invoice header.
+    // The tool-bar row of the list and totals buttons.
     struct Tool {
         int index;
         const char* hint;
@@ -77,51 +116,34 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
                           {6, " Unselect All "},   {14, " Expand "},      {15, " Price Breakdown "},
                           {12, " Update Totals "}, {7, " Invoice Menu "}, {8, " New Invoice "},
                           {10, " Text File "},     {11, " Comments "},    {9, " Print Invoice "}};
-    int left = kListLeft;
-    for (const Tool& t : tools) {
-        auto& b = add(makeControl(indexed(C::CmdInv_0, t.index), ControlKind::Button, f8, left, kToolTop, 285, 285));
-        b.tooltip = t.hint;
-        left += 300;
-    }
+    for (const Tool& t : tools)
+        add(makeControl(indexed(C::CmdInv_0, t.index), ControlKind::Button, f8, kLayout)).tooltip = t.hint;
     ctl(C::CmdInv_12).enabled = false;
 
-    auto& summary = add(makeControl(C::LblInv_12, ControlKind::Label, f8, kListLeft, kToolTop + 315, kListNarrow, 225,
-                                    "Invoice List Empty"));
+    auto& summary = add(makeControl(C::LblInv_12, ControlKind::Label, f8, kLayout, "Invoice List Empty"));
     summary.bold = true;
-    auto& slist =
-        add(makeControl(C::SList, ControlKind::ListBox, f8, kListLeft, kListTop, kListNarrow, 4080 - kListTop));
+    auto& slist = add(makeControl(C::SList, ControlKind::ListBox, f8, kLayout));
     slist.checkable = true;
     slist.backColor = kButtonColor;
 
     // The totals beside the list: caption, then amount, one row each.
     const char* captions[] = {"Material", "Tax", "Total", "Labor", "Deposit", "Amt Due"};
-    for (int i = 0; i < 6; ++i) {
-        const int top = kListTop + i * kRowPitch;
-        add(makeControl(indexed(C::LblInv_6, 6 + i), ControlKind::Label, f8, kCaptionLeft, top + 30,
-                        kAmountLeft - kCaptionLeft, 255, captions[i]))
-            .bold = i == 5;
-    }
+    for (int i = 0; i < 6; ++i)
+        add(makeControl(indexed(C::LblInv_6, 6 + i), ControlKind::Label, f8, kLayout, captions[i])).bold = i == 5;
     for (int i = 0; i < 3; ++i) {
-        auto& amount = add(makeControl(indexed(C::LblAmt_0, i), ControlKind::Label, f8, kAmountLeft,
-                                       kListTop + i * kRowPitch, kAmountWidth, 285, kNoAmount));
+        auto& amount = add(makeControl(indexed(C::LblAmt_0, i), ControlKind::Label, f8, kLayout, kNoAmount));
         amount.align = Align::Right;
     }
-    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, kAmountLeft, kListTop, kAmountWidth, 285, "$0.00")).visible =
-        false;
-    auto& labor = add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, kAmountLeft, kListTop + 3 * kRowPitch,
-                                  kAmountWidth, 285, "$0.00"));
+    add(makeControl(C::LblAmt_3, ControlKind::Label, f8, kLayout, "$0.00")).visible = false;
+    auto& labor = add(makeControl(C::TxtLbr, ControlKind::TextBox, f8, kLayout, "$0.00"));
     labor.align = Align::Right;
     labor.maxLength = pricing::maxEntryLength(pricing::PriceEntryField::InvoiceAmount);
-    auto& deposit = add(makeControl(C::TxtDeposit, ControlKind::TextBox, f8, kAmountLeft, kListTop + 4 * kRowPitch,
-                                    kAmountWidth, 285, "$0.00"));
+    auto& deposit = add(makeControl(C::TxtDeposit, ControlKind::TextBox, f8, kLayout, "$0.00"));
     deposit.align = Align::Right;
     deposit.maxLength = labor.maxLength;
-    auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, kAmountLeft, kListTop + 5 * kRowPitch, kAmountWidth,
-                                285, kNoAmount));
+    auto& due = add(makeControl(C::LblAmtx, ControlKind::Label, f8, kLayout, kNoAmount));
     due.align = Align::Right, due.bold = true;
-    // The tax switch lies just right of the narrow list; the wide list covers it.
-    add(makeControl(C::CmdInv_13, ControlKind::Button, f8, 2445, kListTop + kRowPitch, 255, 255)).tooltip =
-        " Deduct Taxes ";
+    add(makeControl(C::CmdInv_13, ControlKind::Button, f8, kLayout)).tooltip = " Deduct Taxes ";
 
     addMenu(makeMenu(MenuId::MnuCalc_4,
                      {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00", "- Tax ........... $0.00",
@@ -218,12 +240,6 @@ void InvoicePane::presentTotals()
     ctl(C::CmdInv_12).enabled = m_totals.updateTotalsEnabled();
 }
 
-void InvoicePane::report(const base::Result<void>& r)
-{
-    if (!r)
-        window().reportFailure(r.error());
-}
-
 void InvoicePane::click(ControlId id)
 {
     if (id == C::LblAmt_0 || id == C::LblAmt_1 || id == C::LblAmt_2 || id == C::LblAmtx) {
@@ -231,7 +247,7 @@ void InvoicePane::click(ControlId id)
         return;
     }
     if (id == C::SList) {
-        m_list.clickList();
+        report(m_list.clickList());
         return;
     }
     if (id >= C::LblInv_6 && id <= C::LblInv_12) {
@@ -270,18 +286,16 @@ void InvoicePane::click(ControlId id)
         clearList();
         break;
     case 3:
-        if (m_list.moveUp())
-            window().parkFocus();
+        parkFocusAfter(m_list.moveUp());
         break;
     case 4:
-        if (m_list.moveDown())
-            window().parkFocus();
+        parkFocusAfter(m_list.moveDown());
         break;
     case 5:
-        m_list.selectAll();
+        report(m_list.selectAll());
         break;
     case 6:
-        m_list.unselectAll();
+        report(m_list.unselectAll());
         break;
     case 14:
         toggleWidth();
@@ -446,8 +460,10 @@ std::optional<std::string> InvoicePane::highlightedKey()
 
 void InvoicePane::openHighlighted()
 {
-    if (auto key = highlightedKey())
-        m_opener.open(*key);
+    if (auto key = highlightedKey()) {
+        if (auto opened = m_opener.open(*key); !opened)
+            window().reportFailure(opened.error());
+    }
 }
 
 void InvoicePane::comboSelect(ControlId id, int index)
@@ -460,7 +476,7 @@ void InvoicePane::comboSelect(ControlId id, int index)
 void InvoicePane::itemChecked(ControlId id, int index, bool checked)
 {
     if (id == C::SList)
-        m_list.checkLine(index, checked);
+        report(m_list.checkLine(index, checked));
 }
 
 void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup shown)
@@ -469,10 +485,19 @@ void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup shown)
         m_list.setHighlight(-1);
 }
 
+void InvoicePane::parkFocusAfter(const base::Result<bool>& moved)
+{
+    // A refused move keeps the focus where it is, as before the list was moved.
+    if (!moved)
+        window().reportFailure(moved.error());
+    else if (*moved)
+        window().parkFocus();
+}
+
 void InvoicePane::deleteHighlighted()
 {
     if (auto key = highlightedKey())
-        m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, *key);
+        report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, *key));
 }
 
 void InvoicePane::clearList()
@@ -481,8 +506,8 @@ void InvoicePane::clearList()
         return;
     const bool anyChecked =
         std::any_of(m_list.lines().begin(), m_list.lines().end(), [](const invoice::ListLine& l) { return l.checked; });
-    m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels
-                              : invoice::InvoiceList::DeleteKind::All);
+    report(m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels
+                                     : invoice::InvoiceList::DeleteKind::All));
 }
 
 void InvoicePane::toggleWidth()
@@ -504,7 +529,8 @@ void InvoicePane::PriceBreakdown()
         window().popUpMenu(MenuId::MnuCalc_6, x, y);
         return;
     }
-    const auto lines = m_list.breakdown();
+    std::vector<std::string> lines;
+    report(m_list.breakdown(lines));
     auto& menu = mnu(MenuId::MnuCalc_4);
     for (std::size_t i = 0; i < menu.items.size() && i < lines.size(); ++i)
         menu.items[i].caption = lines[i];
@@ -598,7 +624,7 @@ void InvoicePane::NewInvoice()
     m_docs.header.type = "Install";
     m_totals.newInvoice();
     window().setFocus(C::TxtInfo_0);
-    m_list.unselectAll();
+    report(m_list.unselectAll());
 }
 
 void InvoicePane::documentFailed(const base::Error& error, const std::string& what)

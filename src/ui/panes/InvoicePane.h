@@ -52,6 +52,8 @@ private:
     // highlighted (the top line then is).
     std::optional<std::string> highlightedKey();
     void openHighlighted();
+    // The focus goes to the keypad when a move of the highlighted line asks for it.
+    void parkFocusAfter(const base::Result<bool>& moved);
     void deleteHighlighted();
     void clearList();
     void toggleWidth();
@@ -73,7 +75,6 @@ private:
     void documentFailed(const base::Error& error, const std::string& what);
     void presentTotals();
     // A totals step the file refused is shown.
-    void report(const base::Result<void>& r);
     // Leaving the labor line's amount (TxtLbr) or the deposit (TxtDeposit).
     void leaveAmount(ControlId id);
     std::string amountField(ControlId id) const;

@@ -16,6 +16,63 @@ namespace {
 
 using C = ControlId;
 
+// Where each control stands in its frame, in twips, in the order the pane builds them.
+constexpr Box kLayout[] = {
+    // FrmTool(5): the vent-price editor.
+    {C::FrmTool_4, 120, 60, 1860, 2040},
+    {C::OptVent_0, 120, 240, 1620, 225},
+    {C::OptVent_1, 120, 240, 1620, 225},
+    {C::OptVent_2, 120, 465, 1620, 225},
+    {C::OptVent_3, 120, 690, 1620, 225},
+    {C::OptVent_4, 120, 915, 1620, 225},
+    {C::OptVent_5, 120, 1140, 1620, 225},
+    {C::OptVent_6, 120, 1365, 1620, 225},
+    {C::OptVent_7, 120, 1590, 1620, 225},
+    {C::OptVent_8, 120, 1815, 1620, 225},
+    {C::LblVentP, 2100, 120, 2460, 255},
+    {C::List1, 2100, 420, 1020, 1680},
+    {C::TxtVPrice, 3240, 420, 1320, 315},
+    {C::CmdCalc_9, 3240, 1740, 1320, 360},
+    {C::CmdCalc_10, 3240, 1380, 300, 300},
+    {C::CmdCalc_11, 3600, 1380, 300, 300},
+    {C::Label1_17, 3960, 1380, 600, 300},
+    // FrmTool(6): the chosen price list. Left, a row per block size and one for the vent
+    // under their captions; right, the list chooser, tax and labor.
+    {C::LblHead_0, 660, 60, 1020, 225},
+    {C::LblHead_1, 1920, 60, 960, 225},
+    {C::Label1_0, 120, 285, 540, 255},
+    {C::LblBlk_0, 660, 285, 1020, 255},
+    {C::LblAt_0, 1680, 285, 240, 255},
+    {C::TxtPrice_0, 1920, 285, 960, 255},
+    {C::Label1_1, 120, 555, 540, 255},
+    {C::LblBlk_1, 660, 555, 1020, 255},
+    {C::LblAt_1, 1680, 555, 240, 255},
+    {C::TxtPrice_1, 1920, 555, 960, 255},
+    {C::Label1_2, 120, 825, 540, 255},
+    {C::LblBlk_2, 660, 825, 1020, 255},
+    {C::LblAt_2, 1680, 825, 240, 255},
+    {C::TxtPrice_2, 1920, 825, 960, 255},
+    {C::Label1_3, 120, 1095, 540, 255},
+    {C::LblBlk_3, 660, 1095, 1020, 255},
+    {C::LblAt_3, 1680, 1095, 240, 255},
+    {C::TxtPrice_3, 1920, 1095, 960, 255},
+    {C::Label1_4, 120, 1365, 540, 255},
+    {C::LblBlk_4, 660, 1365, 1020, 255},
+    {C::TxtPrice_4, 1920, 1365, 960, 255},
+    {C::ChkVentInc, 120, 1665, 2460, 255},
+    {C::ShpIcon, 2610, 1635, 300, 300},
+    {C::ImgVent_0, 2640, 1665, 240, 240},
+    {C::LblHead_2, 3060, 60, 1560, 225},
+    {C::CmbPrice, 3060, 285, 1290, 300},
+    // The chooser's drop-down button right beside it, as beside the other choosers.
+    {C::CmdCmb_2, 4350, 285, 270, 300},
+    {C::LblHead_3, 3060, 690, 1560, 225},
+    {C::TxtTax, 3060, 915, 1560, 285},
+    {C::LblHead_4, 3060, 1260, 1560, 225},
+    {C::LblHead_5, 3060, 1440, 1560, 225},
+    {C::TxtLabor, 3060, 1650, 1560, 285},
+};
+
 constexpr const char* kZero = "$0.00";
 const std::array<std::string, 4> kBlockSizes{"8x8", "6x8", "6x6", "4x8"};
 
@@ -49,64 +106,55 @@ PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calcu
 {
     // ---- vent-price editor (FrmTool(5)) ----
     const C f5 = C::FrmTool_5;
-    add(makeControl(C::FrmTool_4, ControlKind::Frame, f5, 120, 60, 1860, 2040, " Vent Size "));
+    add(makeControl(C::FrmTool_4, ControlKind::Frame, f5, kLayout, " Vent Size "));
     // The hidden option is the starting choice; its caption remembers the class chosen last.
-    add(makeControl(C::OptVent_0, ControlKind::Option, C::FrmTool_4, 120, 240, 1620, 225)).visible = false;
+    add(makeControl(C::OptVent_0, ControlKind::Option, C::FrmTool_4, kLayout)).visible = false;
     for (int k = 1; k <= 8; ++k) {
-        add(makeControl(indexed(C::OptVent_0, k), ControlKind::Option, C::FrmTool_4, 120, 240 + (k - 1) * 225, 1620,
-                        225, pricing::ventClasses()[k - 1].optionCaption));
+        add(makeControl(indexed(C::OptVent_0, k), ControlKind::Option, C::FrmTool_4, kLayout,
+                        pricing::ventClasses()[k - 1].optionCaption));
     }
-    auto& title = add(makeControl(C::LblVentP, ControlKind::Label, f5, 2100, 120, 2460, 255));
+    auto& title = add(makeControl(C::LblVentP, ControlKind::Label, f5, kLayout));
     title.align = Align::Center, title.bold = true;
-    auto& list = add(makeControl(C::List1, ControlKind::ListBox, f5, 2100, 420, 1020, 1680));
+    auto& list = add(makeControl(C::List1, ControlKind::ListBox, f5, kLayout));
     list.multiSelect = true, list.align = Align::Right, list.backColor = kButtonColor;
-    add(makeControl(C::TxtVPrice, ControlKind::TextBox, f5, 3240, 420, 1320, 315, kZero)).align = Align::Center;
-    auto& saveVents = add(makeControl(C::CmdCalc_9, ControlKind::Button, f5, 3240, 1740, 1320, 360, "S&ave"));
+    add(makeControl(C::TxtVPrice, ControlKind::TextBox, f5, kLayout, kZero)).align = Align::Center;
+    auto& saveVents = add(makeControl(C::CmdCalc_9, ControlKind::Button, f5, kLayout, "S&ave"));
     saveVents.enabled = false, saveVents.backColor = kWindowColor;
-    add(makeControl(C::CmdCalc_10, ControlKind::Button, f5, 3240, 1380, 300, 300)).tooltip = " Select All ";
-    add(makeControl(C::CmdCalc_11, ControlKind::Button, f5, 3600, 1380, 300, 300)).tooltip = " Unselect All ";
-    add(makeControl(C::Label1_17, ControlKind::Label, f5, 3960, 1380, 600, 300, "0")).visible = false;
+    add(makeControl(C::CmdCalc_10, ControlKind::Button, f5, kLayout)).tooltip = " Select All ";
+    add(makeControl(C::CmdCalc_11, ControlKind::Button, f5, kLayout)).tooltip = " Unselect All ";
+    add(makeControl(C::Label1_17, ControlKind::Label, f5, kLayout, "0")).visible = false;
 
     // ---- the chosen price list (FrmTool(6)) ----
     // Left: one row per block size and one for the vent (caption, count, price) above the
     // pricing option; right: the list chooser, tax and labor under their captions.
     const C f6 = C::FrmTool_6;
-    auto caption = [&](int i, int left, int top, int width, const char* text) {
-        add(makeControl(indexed(C::LblHead_0, i), ControlKind::Label, f6, left, top, width, 225, text)).align =
-            Align::Center;
+    auto caption = [&](int i, const char* text) {
+        add(makeControl(indexed(C::LblHead_0, i), ControlKind::Label, f6, kLayout, text)).align = Align::Center;
     };
-    caption(0, 660, 60, 1020, "Block");
-    caption(1, 1920, 60, 960, "Price");
+    caption(0, "Block");
+    caption(1, "Price");
     for (int i = 0; i < 5; ++i) {
-        const int top = 285 + i * 270;
-        add(makeControl(indexed(C::Label1_0, i), ControlKind::Label, f6, 120, top, 540, 255,
-                        i < 4 ? kBlockSizes[i] : "Vent"));
-        add(makeControl(indexed(C::LblBlk_0, i), ControlKind::Label, f6, 660, top, 1020, 255)).align = Align::Center;
+        add(makeControl(indexed(C::Label1_0, i), ControlKind::Label, f6, kLayout, i < 4 ? kBlockSizes[i] : "Vent"));
+        add(makeControl(indexed(C::LblBlk_0, i), ControlKind::Label, f6, kLayout)).align = Align::Center;
         if (i < 4)
-            add(makeControl(indexed(C::LblAt_0, i), ControlKind::Label, f6, 1680, top, 240, 255, "@")).align =
-                Align::Center;
-        add(makeControl(indexed(C::TxtPrice_0, i), ControlKind::TextBox, f6, 1920, top, 960, 255, kZero)).align =
-            Align::Right;
+            add(makeControl(indexed(C::LblAt_0, i), ControlKind::Label, f6, kLayout, "@")).align = Align::Center;
+        add(makeControl(indexed(C::TxtPrice_0, i), ControlKind::TextBox, f6, kLayout, kZero)).align = Align::Right;
     }
-    add(makeControl(C::ChkVentInc, ControlKind::CheckBox, f6, 120, 1665, 2460, 255,
-                    "Incl&ude Block for Vent to Price"));
-    add(makeControl(C::ShpIcon, ControlKind::Shape, f6, 2610, 1635, 300, 300)).borderOnly = true;
-    add(makeControl(C::ImgVent_0, ControlKind::Image, f6, 2640, 1665, 240, 240));
+    add(makeControl(C::ChkVentInc, ControlKind::CheckBox, f6, kLayout, "Incl&ude Block for Vent to Price"));
+    add(makeControl(C::ShpIcon, ControlKind::Shape, f6, kLayout)).borderOnly = true;
+    add(makeControl(C::ImgVent_0, ControlKind::Image, f6, kLayout));
 
-    caption(2, 3060, 60, 1560, "Price List");
+    caption(2, "Price List");
     // The price-list chooser and the menu hold the same twenty names.
-    auto& chooser = add(makeControl(C::CmbPrice, ControlKind::ComboBox, f6, 3060, 285, 1290, 300));
+    auto& chooser = add(makeControl(C::CmbPrice, ControlKind::ComboBox, f6, kLayout));
     chooser.items = pricing::PriceLists::names();
-    // Its drop-down button right beside it, as beside the other choosers.
-    add(makeControl(C::CmdCmb_2, ControlKind::Button, f6, chooser.left + chooser.width, chooser.top, 270,
-                    chooser.height, "v"))
-        .fontPoints = 6;
+    add(makeControl(C::CmdCmb_2, ControlKind::Button, f6, kLayout, "v")).fontPoints = 6;
     addMenu(makeMenu(MenuId::MnuCalc_2, pricing::PriceLists::names()));
-    caption(3, 3060, 690, 1560, "Tax %");
-    add(makeControl(C::TxtTax, ControlKind::TextBox, f6, 3060, 915, 1560, 285, "0%")).align = Align::Center;
-    caption(4, 3060, 1260, 1560, "Labor");
-    caption(5, 3060, 1440, 1560, "Per Panel");
-    add(makeControl(C::TxtLabor, ControlKind::TextBox, f6, 3060, 1650, 1560, 285, kZero)).align = Align::Center;
+    caption(3, "Tax %");
+    add(makeControl(C::TxtTax, ControlKind::TextBox, f6, kLayout, "0%")).align = Align::Center;
+    caption(4, "Labor");
+    caption(5, "Per Panel");
+    add(makeControl(C::TxtLabor, ControlKind::TextBox, f6, kLayout, kZero)).align = Align::Center;
 
     // Each price field takes as many characters as its highest value has when formatted.
     using pricing::PriceEntryField;
@@ -377,7 +425,7 @@ void PricesPane::leavePrice(int index)
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Recompute, check.text != window().preEditText());
     if (changed)
-        m_totals.applyStaleTotalsRule();
+        report(m_totals.applyStaleTotalsRule());
 }
 
 void PricesPane::leaveLabor()
@@ -408,7 +456,7 @@ void PricesPane::leaveLabor()
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Keep, check.text != window().preEditText());
     if (changed)
-        m_totals.applyStaleTotalsRule();
+        report(m_totals.applyStaleTotalsRule());
 }
 
 void PricesPane::leaveTax()
@@ -446,7 +494,7 @@ void PricesPane::leaveTax()
             m_pricer.PricePnl(calc::PriceMode::Keep, calc::TotalsStep::Retax);
     }
     if (changed)
-        m_totals.taxChanged();
+        report(m_totals.taxChanged());
 }
 
 bool PricesPane::leaveVentEditorPrice()
@@ -513,7 +561,7 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
         // re-pricing of them all sums the totals once.
         if (sizesAbove5() && !m_calc.state().genericVentList())
             m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::Idle);
-        m_totals.TotalListReprice();
+        report(m_totals.TotalListReprice());
     }
     if (moveFocus && window().groupShown(PaneGroup::Prices))
         window().setFocus(C::TxtPrice_0);
@@ -603,7 +651,7 @@ void PricesPane::setChkVentInc(int value)
         else
             m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     }
-    m_totals.applyStaleTotalsRule();
+    report(m_totals.applyStaleTotalsRule());
     // The option belongs to the list; a failure to store it is shown.
     if (auto r = m_lists.storeInclude(value); !r)
         window().reportFailure(r.error());
@@ -763,7 +811,7 @@ void PricesPane::SaveVentPrices()
     if (currentVentSaved)
         m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     if (stored)
-        m_totals.applyStaleTotalsRule();
+        report(m_totals.applyStaleTotalsRule());
     m_ventPrice = kZero;
 }
 

@@ -42,17 +42,29 @@ bool isToolButton(ControlId id)
     return i >= 0 && i <= 12 && id == indexed(C::CmdOpt_0, i);
 }
 
-// Where button i of the tool bar stands: two groups, each led by its narrow menu button.
-int buttonLeft(int i)
-{
-    if (i == 0)
-        return 60;
-    if (i <= 5)
-        return 230 + (i - 1) * 345;
-    if (i == 6)
-        return 2180;
-    return 2350 + (i - 7) * 345;
-}
+// Where each control stands in its frame, in twips, in the order the pane builds them.
+constexpr Box kLayout[] = {
+    // FrmTool(3), the tool bar: two groups of picture buttons in one row, each group led by
+    // its narrow menu button.
+    {C::CmdOpt_0, 60, 180, 170, 345},
+    {C::CmdOpt_1, 230, 180, 345, 345},
+    {C::CmdOpt_2, 575, 180, 345, 345},
+    {C::CmdOpt_3, 920, 180, 345, 345},
+    {C::CmdOpt_4, 1265, 180, 345, 345},
+    {C::CmdOpt_5, 1610, 180, 345, 345},
+    {C::CmdOpt_6, 2180, 180, 170, 345},
+    {C::CmdOpt_7, 2350, 180, 345, 345},
+    {C::CmdOpt_8, 2695, 180, 345, 345},
+    {C::CmdOpt_9, 3040, 180, 345, 345},
+    {C::CmdOpt_10, 3385, 180, 345, 345},
+    {C::CmdOpt_11, 3730, 180, 345, 345},
+    {C::CmdOpt_12, 4075, 180, 345, 345},
+    // FrmTool(7), the banner: the title stands twice, the second a little lower and to the
+    // right behind the first, as a light shadow.
+    {C::ImgLogo_1, Banner::kLogoLeft, 90, 390, 390},
+    {C::LblAbout_8, 690, 140, 2400, 360},
+    {C::LblAbout_7, 660, 120, 2400, 360},
+};
 
 // The program file of Vellumor in `folder`: "Vellumor" as Linux names it, or the
 // "Vellumor.exe" its prompt speaks of.
@@ -88,22 +100,19 @@ ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calcula
 
     // The tool bar: picture buttons in one row, each with its hint.
     for (int i = 0; i <= 12; ++i) {
-        const int width = i == 0 || i == 6 ? 170 : 345;
-        auto& b = add(
-            makeControl(indexed(C::CmdOpt_0, i), ControlKind::Button, C::FrmTool_3, buttonLeft(i), 180, width, 345));
+        auto& b = add(makeControl(indexed(C::CmdOpt_0, i), ControlKind::Button, C::FrmTool_3, kLayout));
         b.tooltip = kHints[static_cast<std::size_t>(i)];
     }
 
     // Banner under a right-hand pane while the tool bar is on: the title twice, the second
-    // a little lower and to the right behind the first, as a light shadow.
+    // its shadow.
     const C f7 = C::FrmTool_7;
-    add(makeControl(C::ImgLogo_1, ControlKind::Image, f7, Banner::kLogoLeft, 90, 390, 390)).transparent = true;
+    add(makeControl(C::ImgLogo_1, ControlKind::Image, f7, kLayout)).transparent = true;
     for (C id : {C::LblAbout_8, C::LblAbout_7}) {
-        const int shift = id == C::LblAbout_8 ? 1 : 0;
-        auto& title =
-            add(makeControl(id, ControlKind::Label, f7, 660 + 30 * shift, 120 + 20 * shift, 2400, 360, "LUMENAR"));
+        const bool shadow = id == C::LblAbout_8;
+        auto& title = add(makeControl(id, ControlKind::Label, f7, kLayout, "LUMENAR"));
         title.fontPoints = 12.75, title.bold = true, title.italic = true, title.transparent = true;
-        title.foreColor = shift ? kButtonColor : kBlack;
+        title.foreColor = shadow ? kButtonColor : kBlack;
     }
 }
 

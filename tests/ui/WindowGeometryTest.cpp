@@ -10,7 +10,7 @@ namespace {
 
 using ui::LastPane;
 
-class PanesTest : public FormFixture {
+class WindowGeometryTest : public FormFixture {
 protected:
     // The FrmTool indexes currently shown.
     std::set<int> shownFrames()
@@ -30,7 +30,7 @@ protected:
     void toolBar() { form.click(ui::ControlId::CmdList_4); }
 };
 
-TEST_F(PanesTest, startsNarrowCentredWithTheCalculatorFramesOnly)
+TEST_F(WindowGeometryTest, startsNarrowCentredWithTheCalculatorFramesOnly)
 {
     EXPECT_EQ(form.title(), " Lumenar");
     EXPECT_EQ(g().width, 4700);
@@ -44,7 +44,7 @@ TEST_F(PanesTest, startsNarrowCentredWithTheCalculatorFramesOnly)
     EXPECT_EQ(static_cast<int>(LastPane::Invoice), 4420);
 }
 
-TEST_F(PanesTest, framesSitWhereTheWindowLayoutPutsThem)
+TEST_F(WindowGeometryTest, framesSitWhereTheWindowLayoutPutsThem)
 {
     struct Place {
         int frame, left, top, width, height;
@@ -62,7 +62,7 @@ TEST_F(PanesTest, framesSitWhereTheWindowLayoutPutsThem)
     }
 }
 
-TEST_F(PanesTest, pricesOnACentredWindowRecentresItAndAgainNarrowsWithoutMoving)
+TEST_F(WindowGeometryTest, pricesOnACentredWindowRecentresItAndAgainNarrowsWithoutMoving)
 {
     prices();
     EXPECT_EQ(g().left, 2925);
@@ -78,7 +78,7 @@ TEST_F(PanesTest, pricesOnACentredWindowRecentresItAndAgainNarrowsWithoutMoving)
     EXPECT_EQ(form.focus(), ui::ControlId::CmdSum_1);
 }
 
-TEST_F(PanesTest, widenWindowKeepsAnOffCentreWindowOrPullsItInFromTheRightEdge)
+TEST_F(WindowGeometryTest, widenWindowKeepsAnOffCentreWindowOrPullsItInFromTheRightEdge)
 {
     struct Case {
         const char* name;
@@ -102,7 +102,7 @@ TEST_F(PanesTest, widenWindowKeepsAnOffCentreWindowOrPullsItInFromTheRightEdge)
     }
 }
 
-TEST_F(PanesTest, widenWindowCentresOnTheScreenItIsGiven)
+TEST_F(WindowGeometryTest, widenWindowCentresOnTheScreenItIsGiven)
 {
     screen.screen = {19200, 14400};
     form.windowMoved(19200 / 2 - 4700 / 2, 0);
@@ -110,7 +110,7 @@ TEST_F(PanesTest, widenWindowCentresOnTheScreenItIsGiven)
     EXPECT_EQ(g().left, 9600 - 9510 / 2);
 }
 
-TEST_F(PanesTest, pricesWhileTheInvoiceIsShownSwapsPanesWithoutResizing)
+TEST_F(WindowGeometryTest, pricesWhileTheInvoiceIsShownSwapsPanesWithoutResizing)
 {
     invoice();
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 8}));
@@ -133,7 +133,7 @@ TEST_F(PanesTest, pricesWhileTheInvoiceIsShownSwapsPanesWithoutResizing)
     EXPECT_EQ(form.lastPane(), LastPane::Invoice);
 }
 
-TEST_F(PanesTest, toolBarNearTheScreenBottomMovesTheWindowUp)
+TEST_F(WindowGeometryTest, toolBarNearTheScreenBottomMovesTheWindowUp)
 {
     form.windowMoved(1000, 11520 - 4800);
     toolBar();
@@ -147,7 +147,7 @@ TEST_F(PanesTest, toolBarNearTheScreenBottomMovesTheWindowUp)
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
 }
 
-TEST_F(PanesTest, toolBarThatFitsLeavesTheTopAlone)
+TEST_F(WindowGeometryTest, toolBarThatFitsLeavesTheTopAlone)
 {
     form.windowMoved(1000, 11520 - 5100);
     toolBar();
@@ -155,7 +155,7 @@ TEST_F(PanesTest, toolBarThatFitsLeavesTheTopAlone)
     EXPECT_EQ(g().height, 5100);
 }
 
-TEST_F(PanesTest, bannerAccompaniesARightHandPaneOnlyWithTheToolBar)
+TEST_F(WindowGeometryTest, bannerAccompaniesARightHandPaneOnlyWithTheToolBar)
 {
     prices();
     EXPECT_EQ(shownFrames().count(7), 0u);
@@ -172,7 +172,7 @@ TEST_F(PanesTest, bannerAccompaniesARightHandPaneOnlyWithTheToolBar)
     EXPECT_EQ(g().height, 4635);
 }
 
-TEST_F(PanesTest, aboutWidensANarrowWindowAndCloseAboutReturnsToThePaneOpenedLast)
+TEST_F(WindowGeometryTest, aboutWidensANarrowWindowAndCloseAboutReturnsToThePaneOpenedLast)
 {
     form.AboutCommand();
     EXPECT_EQ(g().width, 9420);
@@ -194,7 +194,7 @@ TEST_F(PanesTest, aboutWidensANarrowWindowAndCloseAboutReturnsToThePaneOpenedLas
 
 // The banner, always shown with About, covers the company frame's last 110 twips: the
 // fourth line stood 15 twips into it and lost its bottom border.
-TEST_F(PanesTest, theCompanyLinesStandWholeAboveTheBanner)
+TEST_F(WindowGeometryTest, theCompanyLinesStandWholeAboveTheBanner)
 {
     form.AboutCommand();
     const auto& company = form.control(ui::ControlId::FrmTool_9);
@@ -210,7 +210,7 @@ TEST_F(PanesTest, theCompanyLinesStandWholeAboveTheBanner)
     }
 }
 
-TEST_F(PanesTest, closeToolsReturnsToTheStartSizeWherever)
+TEST_F(WindowGeometryTest, closeToolsReturnsToTheStartSizeWherever)
 {
     invoice();
     toolBar();
@@ -222,7 +222,7 @@ TEST_F(PanesTest, closeToolsReturnsToTheStartSizeWherever)
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2}));
 }
 
-TEST_F(PanesTest, menuItemsReachTheAboutAndCloseToolsCommands)
+TEST_F(WindowGeometryTest, menuItemsReachTheAboutAndCloseToolsCommands)
 {
     form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_0, 6}); // Information
     EXPECT_EQ(shownFrames(), (std::set<int>{0, 1, 2, 7, 9, 10}));
@@ -234,7 +234,7 @@ TEST_F(PanesTest, menuItemsReachTheAboutAndCloseToolsCommands)
     EXPECT_EQ(g().width, 9420);
 }
 
-TEST_F(PanesTest, aGuardedClickLeavesThePanesAlone)
+TEST_F(WindowGeometryTest, aGuardedClickLeavesThePanesAlone)
 {
     form.calculator().blockNextClick();
     prices();
@@ -250,7 +250,7 @@ TEST_F(PanesTest, aGuardedClickLeavesThePanesAlone)
     EXPECT_EQ(g().height, 4635);
 }
 
-TEST_F(PanesTest, buttonsAndEntryFieldsShareOneColourOnTheWindowColour)
+TEST_F(WindowGeometryTest, buttonsAndEntryFieldsShareOneColourOnTheWindowColour)
 {
     for (const auto& c : form.view()) {
         SCOPED_TRACE(c.name());
@@ -266,7 +266,7 @@ TEST_F(PanesTest, buttonsAndEntryFieldsShareOneColourOnTheWindowColour)
     }
 }
 
-TEST_F(PanesTest, activationTakesTheFocusButtonOutOfTheTabOrder)
+TEST_F(WindowGeometryTest, activationTakesTheFocusButtonOutOfTheTabOrder)
 {
     EXPECT_TRUE(form.control(ui::ControlId::CmdSum_1).tabStop);
     form.activate();

@@ -2,6 +2,7 @@
 // for copies started together, a clean end on a termination request at any time, folder
 // names as the bytes given, and no core dumps.
 #include "app/Launch.h"
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeStart.h"
@@ -38,7 +39,7 @@ int strErrOf(const fs::path& file)
 
 } // namespace
 
-class ProcessTest : public QObject {
+class LaunchAndTerminationTest : public QObject {
     Q_OBJECT
 
 private:
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProcessTest)
-#include "ProcessTest.moc"
+QTEST_GUILESS_MAIN(LaunchAndTerminationTest)
+#include "LaunchAndTerminationTest.moc"

@@ -174,7 +174,7 @@ QString describe(const Tables& state, const Tables& other)
 
 } // namespace
 
-class ActionKillTest : public QObject {
+class WritingActionKillTest : public QObject {
     Q_OBJECT
 
 private:
@@ -291,7 +291,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    return test::killTestMain<ActionKillTest>(argc, argv, kValueCount, runAction);
+    return test::killTestMain<WritingActionKillTest>(argc, argv, kValueCount, runAction);
 }
 
-#include "ActionKillTest.moc"
+#include "WritingActionKillTest.moc"

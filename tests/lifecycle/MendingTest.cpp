@@ -1,13 +1,8 @@
 // Data that another program wrote past the file's own rules, met by start-up as the program
 // runs it (the file opened and checked, then read by the window): an odd value is its
-// row's problem and the live file stays; a stored query that never ends is damage, and the
-// start ends in the recovery from the backup copy instead of hanging. Real encrypted files.
-#include "lifecycle/StartupFixture.h"
-#include "support/FakeDocumentDesk.h"
-#include "support/FakeScreen.h"
-#include "ui/MainForm.h"
-
-#include <memory>
+// row's problem and the live file stays, and a trigger is removed before anything is
+// written. Real encrypted files.
+#include "lifecycle/ProgramStartFixture.h"
 
 namespace lumenar::test {
 namespace {
@@ -18,80 +13,9 @@ using ports::MsgIcon;
 
 const std::string kPanel = "48 x 64 Solid / Wave"; // the first saved panel's key
 
-// Runs SQL on the closed file the way another program could, the file's checks switched off.
-void writeBehindTheProgramsBack(const fs::path& file, const std::string& sql)
-{
-    auto db = store::Database::open(file, kPassword);
-    ASSERT_TRUE(db.ok()) << db.error().message;
-    ASSERT_TRUE(db->execute("PRAGMA ignore_check_constraints = 1").ok());
-    auto r = db->execute(sql);
-    ASSERT_TRUE(r.ok()) << sql << ": " << r.error().message;
-}
+class MendingTest : public ProgramStartTest {};
 
-class OddDataTest : public StartupTest {
-protected:
-    FakeScreen display;
-    FakeDocumentDesk desk;
-    std::chrono::milliseconds statementTimeLimit = lifecycle::kStatementTimeLimit;
-    std::unique_ptr<lifecycle::Startup> startup;
-    std::unique_ptr<lifecycle::DataUtilities> dataUtilities;
-    std::unique_ptr<ui::MainForm> form; // reads the database inside startup: ends first
-
-    // Start-up as the program runs it: a failure while the window reads the file goes back
-    // to start-up, which may restore the backup copy and build the window again.
-    StartOutcome startProgram()
-    {
-        form.reset();
-        startup = std::make_unique<lifecycle::Startup>(paths, password, "1.0.1", dialogs, settings, screen,
-                                                       statementTimeLimit);
-        StartOutcome outcome = startup->run();
-        while (outcome == StartOutcome::ShowMainWindow) {
-            dataUtilities = std::make_unique<lifecycle::DataUtilities>(startup->database(), paths, password);
-            form = std::make_unique<ui::MainForm>(startup->database(), dialogs, display, desk.services(),
-                                                  desk.tools(*dataUtilities));
-            auto built = lifecycle::markRunning(startup->database(), paths);
-            if (built)
-                built = form->loadDataFile();
-            if (built)
-                break;
-            form.reset();
-            outcome = startup->windowFailed(built.error());
-        }
-        return outcome;
-    }
-
-    // A used file whose backup copy holds two saved panels, and a third panel saved since,
-    // which only the live file holds.
-    void usedFileWithANewerPanel()
-    {
-        form.reset();
-        startup.reset();
-        fs::remove_all(paths.dataFolder);
-        fs::remove_all(paths.programFolder);
-        fs::create_directories(paths.programFolder);
-        settings.values.clear();
-        store::Database db;
-        ASSERT_EQ(start(&db), StartOutcome::ShowMainWindow);
-        ASSERT_TRUE(db.execute("INSERT INTO Save (SaveID, Size, Qty, Position, PanelPrice, Blk88S, FStyle) VALUES "
-                               "(1, '48 x 64 Solid / Wave', 2, 0, 1500000, 48, 'Solid'), "
-                               "(2, '32 x 32 Solid / Clear', 1, 1, 300000, 16, 'Solid')")
-                        .ok());
-        ASSERT_TRUE(lifecycle::ShutDown(db, paths, 0).ok());
-        auto live = store::Database::open(paths.live(), kPassword);
-        ASSERT_TRUE(live.ok());
-        ASSERT_TRUE(live->execute("INSERT INTO Save (SaveID, Size, Position) VALUES (3, 'after the backup', 2)").ok());
-        dialogs.messages.clear();
-    }
-
-    store::Value valueInFile(const std::string& sql)
-    {
-        auto v = startup->database().scalar(sql);
-        EXPECT_TRUE(v.ok()) << sql;
-        return v ? *v : store::Value{};
-    }
-};
-
-TEST_F(OddDataTest, oddValueIsSetToItsDefaultWithOneMessageNamingTheRowAndTheLiveFileStays)
+TEST_F(MendingTest, oddValueIsSetToItsDefaultWithOneMessageNamingTheRowAndTheLiveFileStays)
 {
     struct Case {
         const char* name;
@@ -167,7 +91,7 @@ TEST_F(OddDataTest, oddValueIsSetToItsDefaultWithOneMessageNamingTheRowAndTheLiv
     }
 }
 
-TEST_F(OddDataTest, triggerOfAnotherProgramIsRemovedBeforeAnythingIsWrittenWithOneMessageNamingIt)
+TEST_F(MendingTest, triggerOfAnotherProgramIsRemovedBeforeAnythingIsWrittenWithOneMessageNamingIt)
 {
     // Both would have run as the start wrote the running flag or as a panel was saved.
     const std::string wipe = "CREATE TRIGGER wipe AFTER UPDATE ON Misc BEGIN DELETE FROM Save; END";
@@ -216,30 +140,6 @@ TEST_F(OddDataTest, triggerOfAnotherProgramIsRemovedBeforeAnythingIsWrittenWithO
         dialogs.messages.clear();
         ASSERT_EQ(startProgram(), StartOutcome::ShowMainWindow);
         EXPECT_TRUE(dialogs.messages.empty());
-    }
-}
-
-TEST_F(OddDataTest, storedQueryThatNeverEndsIsDamageAndTheBackupCopyTakesItsPlace)
-{
-    // Far shorter than the program's limit, so that the stops come quickly.
-    statementTimeLimit = std::chrono::milliseconds(300);
-    const std::string counting =
-        "CREATE VIEW QryPnl AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ";
-    const std::pair<const char*, std::string> views[] = {
-        {"never a row", counting + "SELECT Save.* FROM Save, n WHERE n.i = 0"},
-        {"rows for ever", counting + "SELECT Save.* FROM n, Save"},
-    };
-    for (const auto& [name, view] : views) {
-        SCOPED_TRACE(name);
-        usedFileWithANewerPanel();
-        writeBehindTheProgramsBack(paths.live(), view);
-        const std::string damagedBytes = bytesOf(paths.live());
-
-        ASSERT_EQ(startProgram(), StartOutcome::ShowMainWindow);
-        EXPECT_TRUE(form);
-        EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_EQ(bytesOf(paths.programFolder / std::string(store::kDamagedCopyName)), damagedBytes);
-        EXPECT_EQ(store::toInt(valueInFile("SELECT COUNT(*) FROM Save")), 2) << "the backup copy's panels";
     }
 }
 

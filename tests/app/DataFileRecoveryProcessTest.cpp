@@ -4,6 +4,7 @@
 // by the start-up compaction. Each starts the `lumenar` executable in its own temporary
 // home.
 #include "base/FileCopy.h"
+#include "lifecycle/ShutDown.h"
 #include "lifecycle/Startup.h"
 #include "store/Schema.h"
 
@@ -100,7 +101,7 @@ std::string keptRowsSql()
 
 } // namespace
 
-class ReliabilityTest : public QObject {
+class DataFileRecoveryProcessTest : public QObject {
     Q_OBJECT
 
 private:
@@ -475,5 +476,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReliabilityTest)
-#include "ReliabilityTest.moc"
+QTEST_GUILESS_MAIN(DataFileRecoveryProcessTest)
+#include "DataFileRecoveryProcessTest.moc"

@@ -1,0 +1,170 @@
+#include "app/binders/ControlBinder.h"
+
+#include "ui/MainForm.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace lumenar::app {
+
+Qt::Alignment alignment(ui::Align a)
+{
+    switch (a) {
+    case ui::Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ui::Align::Center:
+        return Qt::AlignCenter;
+    case ui::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+ui::MouseEvent toMouseEvent(Qt::KeyboardModifiers mods)
+{
+    ui::MouseEvent m;
+    m.shift = mods & Qt::ShiftModifier;
+    m.ctrl = mods & Qt::ControlModifier;
+    m.alt = mods & Qt::AltModifier;
+    return m;
+}
+
+void ControlBinder::apply(QWidget* w, const ui::Control& c, const ui::Control* before)
+{
+    using C = ui::Control;
+    if (changed(c, before, &C::left) || changed(c, before, &C::top) || changed(c, before, &C::width)
+        || changed(c, before, &C::height)) {
+        w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
+        placed(w, c);
+    }
+    if (changed(c, before, &C::fontPoints) || changed(c, before, &C::bold) || changed(c, before, &C::italic)
+        || changed(c, before, &C::underline) || changed(c, before, &C::fontName))
+        applyFont(w, c);
+    if (changed(c, before, &C::backColor) || changed(c, before, &C::foreColor) || changed(c, before, &C::borderOnly)
+        || changed(c, before, &C::transparent))
+        paint(w, c);
+    if (changed(c, before, &C::tooltip))
+        w->setToolTip(QString::fromStdString(c.tooltip));
+    if (changed(c, before, &C::pointingHand)) {
+        if (c.pointingHand)
+            w->setCursor(Qt::PointingHandCursor);
+        else
+            w->unsetCursor();
+    }
+    if (changed(c, before, &C::raised) && c.raised)
+        w->raise();
+    if (changed(c, before, &C::enabled))
+        w->setEnabled(c.enabled);
+    if (changed(c, before, &C::tabStop))
+        w->setFocusPolicy(takesFocus(c) && c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    showContent(w, c, before);
+    if (changed(c, before, &C::visible))
+        w->setVisible(c.visible);
+}
+
+void ControlBinder::applyFont(QWidget* w, const ui::Control& c)
+{
+    QFont font(QString::fromStdString(c.fontName));
+    font.setPointSizeF(c.fontPoints);
+    font.setBold(c.bold);
+    font.setItalic(c.italic);
+    font.setUnderline(c.underline);
+    // A new font re-polishes the widget and its children: only a different one.
+    if (w->font() != font)
+        w->setFont(font);
+}
+
+void ControlBinder::usePalette(QWidget* w, const ui::Control& c, bool fillBackground)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color(c.backColor));
+    pal.setColor(QPalette::Button, color(c.backColor));
+    pal.setColor(QPalette::Base, color(c.backColor));
+    pal.setColor(QPalette::WindowText, color(c.foreColor));
+    pal.setColor(QPalette::ButtonText, color(c.foreColor));
+    pal.setColor(QPalette::Text, color(c.foreColor));
+    // A disabled label is greyed out, as the tax line is while taxes are deducted.
+    const QColor grey = color(c.backColor).darker(175);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+    pal.setColor(QPalette::Disabled, QPalette::Text, grey);
+    // Like a font, a palette is passed down to the children: only a different one.
+    if (w->palette() != pal)
+        w->setPalette(pal);
+    w->setAutoFillBackground(fillBackground);
+}
+
+void ControlBinder::useSheet(QWidget* w, const QString& sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
+bool ControlBinder::mouse(QWidget*, ui::ControlId id, const QMouseEvent* e)
+{
+    ui::MainForm& form = m_host.form();
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() != Qt::LeftButton)
+            break;
+        form.mouseDown(id, toMouseEvent(e->modifiers()));
+        form.click(id);
+        m_host.afterEvent();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (e->button() != Qt::LeftButton)
+            break;
+        form.mouseUp(id);
+        m_host.afterEvent();
+        break;
+    case QEvent::MouseButtonDblClick:
+        form.doubleClick(id);
+        m_host.afterEvent();
+        break;
+    default:
+        form.mouseMove(id);
+        m_host.afterEvent();
+        break;
+    }
+    // A label or frame does nothing with the mouse itself, so Qt would pass the event on to
+    // the frame below, which would then see a click or move of its own.
+    return true;
+}
+
+BinderSet::BinderSet(BinderHost& host)
+    : m_frames(makeFrameBinder(host))
+    , m_shapes(makeShapeBinder(host))
+    , m_labels(makeLabelBinder(host))
+    , m_buttons(makeButtonBinder(host))
+    , m_edits(makeLineEditBinder(host))
+    , m_choosers(makeChooserBinder(host))
+    , m_checks(makeCheckBinder(host))
+    , m_lists(makeListBinder(host))
+{
+}
+
+ControlBinder& BinderSet::of(ui::ControlKind kind) const
+{
+    switch (kind) {
+    case ui::ControlKind::Frame:
+        return *m_frames;
+    case ui::ControlKind::Shape:
+        return *m_shapes;
+    case ui::ControlKind::Button:
+        return *m_buttons;
+    case ui::ControlKind::TextBox:
+        return *m_edits;
+    case ui::ControlKind::ComboBox:
+        return *m_choosers;
+    case ui::ControlKind::ListBox:
+        return *m_lists;
+    case ui::ControlKind::CheckBox:
+    case ui::ControlKind::Option:
+        return *m_checks;
+    case ui::ControlKind::Label:
+    case ui::ControlKind::Image:
+        break;
+    }
+    return *m_labels;
+}
+
+} // namespace lumenar::app

@@ -1,0 +1,121 @@
+// A binder stands between the window model and the widgets of one kind of control: it
+// creates a control's widget, sets the model's properties on it and tells the model what
+// the user did with it. The window composes them and routes the events.
+#pragma once
+
+#include "ui/Control.h"
+#include "ui/Keys.h"
+
+#include <QColor>
+#include <QObject>
+
+#include <memory>
+
+class QMouseEvent;
+class QWidget;
+
+namespace lumenar::ui {
+class MainForm;
+}
+
+namespace lumenar::app {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// Twips to the nearest pixel.
+inline int px(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+// The model keeps colours as 0x00BBGGRR.
+inline QColor color(unsigned bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+Qt::Alignment alignment(ui::Align a);
+ui::MouseEvent toMouseEvent(Qt::KeyboardModifiers mods);
+
+// A property of the control that differs from what the widget was last given (all of them
+// when it was given nothing yet).
+template <typename T>
+bool changed(const ui::Control& c, const ui::Control* before, T ui::Control::*member)
+{
+    return !before || before->*member != c.*member;
+}
+
+// The window as its binders see it.
+class BinderHost {
+public:
+    virtual ui::MainForm& form() = 0;
+    // True while the window sets its widgets from the model: a signal then is the echo of
+    // the model's own change, not the user's.
+    virtual bool refreshing() const = 0;
+    // What follows every event the model heard: the refresh, then what the model asked for.
+    virtual void afterEvent() = 0;
+    // The widget changed itself: the next refresh gives it every property again.
+    virtual void forget(ui::ControlId id) = 0;
+
+protected:
+    ~BinderHost() = default;
+};
+
+class ControlBinder {
+public:
+    explicit ControlBinder(BinderHost& host)
+        : m_host(host)
+    {
+    }
+    virtual ~ControlBinder() = default;
+    ControlBinder(const ControlBinder&) = delete;
+    ControlBinder& operator=(const ControlBinder&) = delete;
+
+    // The control's widget inside `parent`, its signals wired to the model.
+    virtual QWidget* create(const ui::Control& c, QWidget* parent) = 0;
+    // Gives the widget what changed since `before`; everything when `before` is nullptr.
+    void apply(QWidget* w, const ui::Control& c, const ui::Control* before);
+    // A mouse event on the control's widget `w` (or on a part of it), once the window has
+    // done its focus steps. True when it is used up.
+    virtual bool mouse(QWidget* w, ui::ControlId id, const QMouseEvent* e);
+
+protected:
+    BinderHost& host() const { return m_host; }
+    // The widget has been moved or resized.
+    virtual void placed(QWidget*, const ui::Control&) {}
+    // The control's colours; by default through the palette, with no background of its own.
+    virtual void paint(QWidget* w, const ui::Control& c) { usePalette(w, c, false); }
+    // Whether Tab and a click give it the focus, while it is a tab stop.
+    virtual bool takesFocus(const ui::Control&) const { return false; }
+    // What only this kind shows: a caption, entries, marks.
+    virtual void showContent(QWidget* w, const ui::Control& c, const ui::Control* before) = 0;
+
+    static void usePalette(QWidget* w, const ui::Control& c, bool fillBackground);
+    // A flat style sheet: setting one re-polishes the widget, which is costly, so only a new one.
+    static void useSheet(QWidget* w, const QString& sheet);
+
+private:
+    void applyFont(QWidget* w, const ui::Control& c);
+    BinderHost& m_host;
+};
+
+// The binder of each kind of control, one of each per window.
+class BinderSet {
+public:
+    explicit BinderSet(BinderHost& host);
+    ControlBinder& of(ui::ControlKind kind) const;
+
+private:
+    std::unique_ptr<ControlBinder> m_frames, m_shapes, m_labels, m_buttons, m_edits, m_choosers, m_checks, m_lists;
+};
+
+std::unique_ptr<ControlBinder> makeFrameBinder(BinderHost& host);
+std::unique_ptr<ControlBinder> makeShapeBinder(BinderHost& host);
+std::unique_ptr<ControlBinder> makeLabelBinder(BinderHost& host);
+std::unique_ptr<ControlBinder> makeButtonBinder(BinderHost& host);
+std::unique_ptr<ControlBinder> makeLineEditBinder(BinderHost& host);
+std::unique_ptr<ControlBinder> makeChooserBinder(BinderHost& host);
+std::unique_ptr<ControlBinder> makeCheckBinder(BinderHost& host);
+std::unique_ptr<ControlBinder> makeListBinder(BinderHost& host);
+
+} // namespace lumenar::app
