@@ -687,10 +687,14 @@ void Calculator::onCmbVentChoice()
     if (text != m_s.PricedVent && !m_s.genericVentList() && m_s.CmbVentItems.size() > 1) {
         if (idx >= 1) {
             m_s.LblVent = m_s.PricedVent = text;
+            // The chooser's entries are the vents that fit, after the "Solid" entry.
+            const auto& vents = m_s.layout.vents;
+            m_s.Vent = static_cast<std::size_t>(idx) <= vents.size() ? vents[idx - 1].size() : VentSize{};
             ApplyVent();
             setVentPrice(m_pricer.ventPrice(m_s.PricedVent + "V"));
         } else {
             m_s.LblVent.clear();
+            m_s.Vent = {};
             m_s.PricedVent.clear();
             setVentPrice(base::Money{});
         }
@@ -726,7 +730,7 @@ void Calculator::onCmbPttnChoice()
 void Calculator::ApplyVent()
 {
     applyVentCounts(m_s);
-    if (ventLocationChoiceExists(m_s.LblSz[1], m_s.LblVent)) {
+    if (ventLocationChoiceExists(m_s.LblSz[1], m_s.Vent)) {
         if (m_s.Style != PanelStyle::Vent)
             return;
         if (m_s.VentLoc != VentLocation::Top) {
@@ -875,6 +879,7 @@ void Calculator::openSavedPanel(const SavedPanelData& p)
     m_s.LblSize = {part(p.size, true), part(p.size, false)};
     m_s.Style = p.ventSize.find('x') != std::string::npos ? PanelStyle::Vent : PanelStyle::Solid;
     m_s.LblVent = p.vent;
+    m_s.Vent = ventSizeOfName(p.vent);
     m_s.VentLoc = p.ventLocation;
     for (std::size_t i = 0; i < m_s.CmbPttnItems.size(); ++i) {
         if (base::equalsNoCase(trim(m_s.CmbPttnItems[i]), p.pattern)) {

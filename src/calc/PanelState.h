@@ -90,12 +90,25 @@ struct VentWidth {
     bool operator==(const VentWidth&) const = default;
 };
 
+// A vent's size in inches; 0 x 0 for none, or for a name that does not read as a size.
+struct VentSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const VentSize&) const = default;
+};
+
+// The size a vent's name gives, "16x8" -> 16 x 8: digits, an "x", digits, blanks around
+// trimmed; 0 x 0 otherwise. Read once where a name comes in from the data file.
+VentSize ventSizeOfName(std::string_view name);
+
 // A vent that fits the panel, as the chooser offers it: width x height in inches and the
 // half blocks laid around it.
 struct VentFit {
     int width = 0;
     int height = 0;
     int halfBlocks = 0;
+
+    VentSize size() const { return {width, height}; }
 
     // "16x8": the vent's name in the chooser, the panel key and the price list.
     std::string text() const { return std::to_string(width) + "x" + std::to_string(height); }
@@ -145,7 +158,8 @@ struct PanelState {
     std::vector<std::string> CmbVentItems{" Solid", " Vent"};
     int CmbVentIndex = -1;
     PanelStyle Style = PanelStyle::Solid; // LblStyle
-    std::string LblVent;
+    std::string LblVent;                  // the vent's name, "16x8", as the panel key and the saved record hold it
+    VentSize Vent;                        // and its size
     // LblBlk(0..3): blocks of each size for the whole quantity, as last priced.
     BlockCounts<long long> QuantityBlocks;
     // LblBlk(4): the vent the prices pane prices, "" when the panel has none.

@@ -14,20 +14,6 @@ int toInt(std::string_view s)
     return static_cast<int>(base::numericValue(s));
 }
 
-// Width and height of a vent text "WxH"; {0, 0} when it cannot be read.
-std::pair<int, int> ventDims(std::string_view vent)
-{
-    const std::string t = base::trim(vent);
-    const size_t x = t.find('x');
-    if (x == std::string::npos)
-        return {0, 0};
-    const std::string w = t.substr(0, x);
-    const std::string h = t.substr(x + 1);
-    if (!base::isDigits(w) || !base::isDigits(h))
-        return {0, 0};
-    return {std::stoi(w), std::stoi(h)};
-}
-
 int minusFloored(int solid, int taken)
 {
     return std::max(0, solid - taken);
@@ -57,7 +43,7 @@ void applyVentCounts(PanelState& p)
     Layout& l = p.layout;
     l.vented.b4x8 = n;
 
-    const auto [w, h] = ventDims(vent);
+    const auto [w, h] = p.Vent;
     int a = 0, b = 0, c = 0;
     switch (w) {
     case 6:
@@ -173,10 +159,10 @@ void applyVentCounts(PanelState& p)
     l.vented.b6x6 = minusFloored(l.solid.b6x6, c);
 }
 
-bool ventLocationChoiceExists(std::string_view layoutHeight, std::string_view vent)
+bool ventLocationChoiceExists(std::string_view layoutHeight, VentSize vent)
 {
     const std::string h = base::trim(layoutHeight);
-    const auto [w, vh] = ventDims(vent);
+    const auto [w, vh] = vent;
     if (w != 8 && w != 16 && w != 24 && w != 32)
         return false;
     // The panel is exactly one 8-inch row taller than the vent.
@@ -196,7 +182,7 @@ bool ventLocationApplies(const PanelState& p)
 void applyCenterCounts(PanelState& p)
 {
     const int height = toInt(p.LblSz[1]);
-    const auto [w, h] = ventDims(p.LblVent);
+    const auto [w, h] = p.Vent;
     Layout& l = p.layout;
     const int solid8x8 = l.solid.b8x8;
     const int solid4x8 = l.solid.b4x8;

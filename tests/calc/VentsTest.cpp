@@ -19,6 +19,7 @@ PanelState solvedWithVent(int width, int height, const std::string& vent)
     solveBlocks(p);
     p.Style = PanelStyle::Vent;
     p.LblVent = vent;
+    p.Vent = ventSizeOfName(vent);
     return p;
 }
 
@@ -98,6 +99,7 @@ TEST(ApplyVentCounts, PositionsTakenMatchTheVentArea)
             for (const auto& [w, h, n] : fits) {
                 const std::string vent = VentFit{w, h, n}.text();
                 p.LblVent = vent;
+                p.Vent = {w, h};
                 applyVentCounts(p);
                 SCOPED_TRACE(testing::Message() << width << "x" << height << " with " << vent);
                 const Layout& l = p.layout;
@@ -122,6 +124,24 @@ TEST(ApplyVentCounts, PositionsTakenMatchTheVentArea)
     }
 }
 
+// A saved panel's vent name is read as a size once, where it comes in; what does not read
+// as one is no vent at all.
+TEST(VentSizeOfName, ReadsDigitsXDigits)
+{
+    struct Case {
+        const char* name;
+        VentSize size;
+    };
+    const Case cases[] = {
+        {"16x8", {16, 8}}, {" 24x16 ", {24, 16}}, {"016x8", {16, 8}}, {"16X8", {}}, {"16x", {}},
+        {"x8", {}},        {"abc", {}},           {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ventSizeOfName(c.name), c.size);
+    }
+}
+
 TEST(VentLocation, ChoiceExistsWhenThePanelIsOneRowTaller)
 {
     struct Case {
@@ -138,7 +158,7 @@ TEST(VentLocation, ChoiceExistsWhenThePanelIsOneRowTaller)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " with " << c.vent);
-        EXPECT_EQ(ventLocationChoiceExists(c.height, c.vent), c.exists);
+        EXPECT_EQ(ventLocationChoiceExists(c.height, ventSizeOfName(c.vent)), c.exists);
     }
 }
 
@@ -194,7 +214,7 @@ TEST(ApplyCenterCounts, SplitsTheSpareRowIntoHalfBlockCourses)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " with " << c.vent);
         PanelState p = solvedWithVent(c.width, c.height, c.vent);
         ASSERT_TRUE(listed(p, c.vent));
-        ASSERT_TRUE(ventLocationChoiceExists(p.LblSz[1], p.LblVent));
+        ASSERT_TRUE(ventLocationChoiceExists(p.LblSz[1], p.Vent));
         ASSERT_TRUE(ventLocationApplies(p));
         applyVentCounts(p);
         applyCenterCounts(p);
@@ -214,10 +234,11 @@ TEST(ApplyCenterCounts, CoursesCoverTheVentAndItsSideHalfBlocks)
             const std::vector<VentFit> fits = p.layout.vents;
             for (const auto& [w, h, n] : fits) {
                 const std::string vent = VentFit{w, h, n}.text();
-                if (!ventLocationChoiceExists(p.LblSz[1], vent))
+                if (!ventLocationChoiceExists(p.LblSz[1], {w, h}))
                     continue;
                 SCOPED_TRACE(testing::Message() << width << "x" << height << " with " << vent);
                 p.LblVent = vent;
+                p.Vent = {w, h};
                 applyVentCounts(p);
                 applyCenterCounts(p);
                 ++checked;
@@ -258,6 +279,7 @@ TEST(ApplyCenterCounts, LeavesVentsOutsideTheTableAlone)
         PanelState p;
         p.LblSz = {c.width, c.height};
         p.LblVent = c.vent;
+        p.Vent = ventSizeOfName(c.vent);
         p.layout.solid = {20, 20, 20, 0};
         p.layout.vented = {7, 7, 7, 7};
         applyCenterCounts(p);
