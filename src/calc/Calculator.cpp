@@ -113,7 +113,7 @@ void Calculator::setChkFocus(int value)
     FocusChange();
 }
 
-void Calculator::setLblQty(const std::string& value)
+void Calculator::setLblQty(Quantity value)
 {
     m_s.LblQty = value;
     QuantityChanged();
@@ -145,19 +145,19 @@ void Calculator::KeypadDigit(char d)
     const std::string digit(1, d);
 
     if (m_s.WhqKey == "Q") {
-        if (m_s.LblWH[2].empty()) {
+        if (!m_s.LblWH[2]) {
             // The first digit after the field became active replaces the old quantity, silently.
             const Silence quiet(m_quietQuantity);
-            setLblQty("");
+            setLblQty({});
         }
-        if (m_s.LblQty.size() >= 2) {
-            setLblQty(digit);
+        if (m_s.LblQty.digits() >= 2) {
+            setLblQty(Quantity{}.withDigit(d));
         } else {
-            setLblQty(m_s.LblQty + digit);
-            if (m_s.LblQty != "00" && m_s.LblQty.size() == 2)
+            setLblQty(m_s.LblQty.withDigit(d));
+            if (m_s.LblQty.digits() == 2 && m_s.LblQty.value() != 0)
                 setChkFocus(m_s.LblSize[0].empty() ? 0 : m_s.LblSize[1].empty() ? 1 : 0);
         }
-        m_s.LblWH[2] = m_s.LblQty;
+        m_s.LblWH[2] = !m_s.LblQty.empty();
         return;
     }
 
@@ -165,7 +165,7 @@ void Calculator::KeypadDigit(char d)
     const int n = digitLimit();
     const bool inches = m_s.inchesMode();
     if (inches) {
-        if (m_s.LblWH[f].empty())
+        if (!m_s.LblWH[f])
             m_s.LblSize[f].clear();
         if (static_cast<int>(m_s.LblSize[f].size()) >= n)
             m_s.LblSize[f] = digit;
@@ -175,7 +175,7 @@ void Calculator::KeypadDigit(char d)
     } else {
         if (m_s.LblFoot[f] == ".")
             m_s.LblFoot[f] = "0.";
-        else if (m_s.LblWH[f].empty())
+        else if (!m_s.LblWH[f])
             m_s.LblFoot[f].clear();
         if (m_s.LblFoot[f].size() > 4)
             m_s.LblFoot[f] = digit;
@@ -235,7 +235,7 @@ void Calculator::KeypadPoint()
     if (m_s.ChkFocus == 2 || m_s.inchesMode())
         return;
     const int f = m_s.ChkFocus;
-    if (m_s.LblWH[f].empty() || m_s.LblSz[f].empty())
+    if (!m_s.LblWH[f] || m_s.LblSz[f].empty())
         m_s.LblFoot[f].clear();
     if (hasPoint(m_s.LblFoot[f]))
         return;
@@ -279,7 +279,7 @@ void Calculator::SyncSizes(bool fromInches)
     }
     if (m_s.ChkFocus == 0 || m_s.ChkFocus == 1) {
         const int f = m_s.ChkFocus;
-        m_s.LblWH[f] = m_s.LblSize[f];
+        m_s.LblWH[f] = !m_s.LblSize[f].empty();
         if (m_s.LblSize[f].empty())
             m_s.LblFoot[f].clear();
         m_s.LblSz[f] = layoutSize(m_s.LblSize[f]);
@@ -330,7 +330,7 @@ void Calculator::FocusChange()
     if (m_quietFocusChange)
         return;
     const int v = m_s.ChkFocus;
-    setLblQty(stripLeadingZeros(m_s.LblQty, 2));
+    setLblQty(m_s.LblQty.withoutLeadingZeros(2));
 
     const int t = v == 2 ? (m_s.WhqKey == "W" ? 0 : 1) : v == 1 ? 0 : 1;
     tidyField(t);
@@ -350,19 +350,19 @@ void Calculator::FocusChange()
         if (m_s.LblSize[i].empty()) {
             m_s.LblSz[i].clear();
             m_s.LblFoot[i].clear();
-            m_s.LblWH[i].clear();
+            m_s.LblWH[i] = false;
         }
     }
     if (v == 0) {
         m_s.WhqKey = "W";
-        m_s.LblWH[0].clear();
+        m_s.LblWH[0] = false;
     } else if (v == 1) {
         m_s.WhqKey = "H";
-        m_s.LblWH[1].clear();
+        m_s.LblWH[1] = false;
     } else {
         m_s.WhqKey = "Q";
     }
-    m_s.LblWH[2].clear();
+    m_s.LblWH[2] = false;
     // The focus highlight follows ChkFocus in the calculator pane.
 }
 
@@ -385,7 +385,7 @@ void Calculator::ClickQuantity()
 
 void Calculator::DoubleClickQuantity()
 {
-    setLblQty("");
+    setLblQty({});
     setChkFocus(2);
 }
 
@@ -446,10 +446,10 @@ void Calculator::Backspace()
     if (!guard())
         return;
     if (m_s.WhqKey == "Q" && !m_s.LblQty.empty()) {
-        setLblQty(m_s.LblQty.substr(0, m_s.LblQty.size() - 1));
-        if (isNumeric(m_s.LblQty) && numericValue(m_s.LblQty) <= 0)
-            setLblQty("");
-        m_s.LblWH[2] = m_s.LblQty;
+        setLblQty(m_s.LblQty.withoutLastDigit());
+        if (!m_s.LblQty.empty() && m_s.LblQty.value() == 0)
+            setLblQty({});
+        m_s.LblWH[2] = !m_s.LblQty.empty();
         return;
     }
     const bool inches = m_s.inchesMode();
@@ -497,10 +497,10 @@ void Calculator::DeleteActiveField()
         m_s.LblFoot[f].clear();
         m_s.LblSize[f].clear();
         m_s.LblSz[f].clear();
-        m_s.LblWH[f].clear();
+        m_s.LblWH[f] = false;
     } else {
-        setLblQty("");
-        m_s.LblWH[2].clear();
+        setLblQty({});
+        m_s.LblWH[2] = false;
     }
     const bool w = m_s.LblSize[0].empty();
     const bool h = m_s.LblSize[1].empty();
@@ -514,9 +514,6 @@ void Calculator::QuantityChanged()
 {
     if (!m_window.windowVisible() || m_quietQuantity)
         return;
-    // Cleared in place, so the reaction does not run again.
-    if (!m_s.LblQty.empty() && !isNumeric(m_s.LblQty))
-        m_s.LblQty.clear();
     if (sizesAbove(5) && m_s.ChkList == ListCheck::Idle)
         m_pricer.PricePnl(PriceMode::Keep, TotalsStep::ByLaborLine);
 }
@@ -573,13 +570,13 @@ void Calculator::reset(bool full)
             m_s.LblSz[i].clear();
             m_s.LblSize[i].clear();
             m_s.LblFoot[i].clear();
-            m_s.LblWH[i].clear();
+            m_s.LblWH[i] = false;
         }
         {
             const Silence quiet(m_quietQuantity);
-            setLblQty("");
+            setLblQty({});
         }
-        m_s.LblWH[2].clear();
+        m_s.LblWH[2] = false;
     }
     setPanelPrice(base::Money{});
     m_s.ComputedPrice = base::Money{};
@@ -906,7 +903,7 @@ void Calculator::finishOpening()
     m_s.ChkList = ListCheck::Matched;
     m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
     m_s.ChkList = ListCheck::Idle;
-    m_s.LblWH = {"", "", ""};
+    m_s.LblWH = {};
 }
 
 void Calculator::addPattern(const std::string& name)

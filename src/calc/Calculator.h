@@ -22,7 +22,7 @@ public:
     // Assignments with their change reactions.
     void setChkFocus(int value);
     // Every assignment runs QuantityChanged, also one that leaves the text as it was.
-    void setLblQty(const std::string& value);
+    void setLblQty(Quantity value);
     void selectCmbVent(int index);
     void selectCmbPttn(int index);
     void setChkLabor(int value);

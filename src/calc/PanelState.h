@@ -124,6 +124,33 @@ struct VentTaken {
     bool operator==(const VentTaken&) const = default;
 };
 
+// LblQty: how many identical panels, as the quantity field holds it: nothing yet, or a
+// whole number with the digits it was entered with, so that "05" and "00" stand as typed
+// until the field is left.
+class Quantity {
+public:
+    Quantity() = default;
+    // The digits as typed or as a saved panel holds them, "05"; nothing for "" or a text
+    // that is not all digits.
+    static Quantity ofDigits(std::string_view digits);
+
+    bool empty() const { return m_digits == 0; }
+    long long value() const { return m_value; }
+    // How many digits the field shows, leading zeros included.
+    int digits() const { return m_digits; }
+
+    Quantity withDigit(char digit) const;
+    Quantity withoutLastDigit() const;
+    // Up to `count` leading zeros gone: "05" -> "5", "00" -> nothing.
+    Quantity withoutLeadingZeros(int count) const;
+
+    bool operator==(const Quantity&) const = default;
+
+private:
+    long long m_value = 0;
+    int m_digits = 0;
+};
+
 // The solved layout of the current panel.
 struct Layout {
     BlockSplit across;             // LblBlkNum(0) 8-inch and LblBlkNum(2) 6-inch blocks across
@@ -142,10 +169,12 @@ struct PanelState {
     std::array<std::string, 2> LblSize;
     std::array<std::string, 2> LblFoot;
     std::array<std::string, 2> LblSz;
-    std::string LblQty;
-    std::array<std::string, 3> LblWH; // fresh-entry markers of width, height, quantity
-    int ChkFocus = 0;                 // assign only through Calculator::setChkFocus
-    std::string WhqKey = "W";         // caption of CmdNum(11): "W", "H" or "Q"
+    Quantity LblQty;
+    // LblWH: width, height, quantity each false while fresh (just made active: the next digit
+    // replaces the field), true once a digit has gone in and the field holds something.
+    std::array<bool, 3> LblWH{};
+    int ChkFocus = 0;         // assign only through Calculator::setChkFocus
+    std::string WhqKey = "W"; // caption of CmdNum(11): "W", "H" or "Q"
 
     // Modes. Inches mode is "CmdCalc(6) enabled"; the digit-count mode is its caption.
     bool CmdCalc6Enabled = true;

@@ -4,13 +4,11 @@
 
 namespace lumenar::invoice {
 
-int savedQuantity(const std::string& quantityText)
+int savedQuantity(const calc::Quantity& quantity)
 {
-    const std::string t = base::trim(quantityText);
-    if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos)
+    if (quantity.empty() || quantity.digits() > 4 || quantity.value() == 0)
         return 1;
-    const int n = std::stoi(t);
-    return n > 0 ? n : 1;
+    return static_cast<int>(quantity.value());
 }
 
 std::string ventWithBlanks(const std::string& vent)

@@ -30,7 +30,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.chkList = s.ChkList;
     if (s.ChkList == calc::ListCheck::Matched) {
         if (auto saved = m_saved.currentSaved()) {
-            in.savedQuantity = saved->quantity;
+            in.savedQuantity = calc::Quantity::ofDigits(saved->quantity);
             in.savedPanelPrice = saved->panelPrice;
         } else {
             // No record to read: the panel keeps what it shows.

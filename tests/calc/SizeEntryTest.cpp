@@ -1,5 +1,6 @@
 // The size entry machine, driven through the window model's keypad and keyboard events.
 #include "support/FormFixture.h"
+#include "support/Quantities.h"
 
 namespace lumenar::test {
 namespace {
@@ -125,24 +126,24 @@ TEST_F(SizeEntryTest, quantityDigitsReplaceAdvanceAndTidy)
 {
     form.click(ui::ControlId::LblQty);
     keypad("00");
-    EXPECT_EQ(s().LblQty, "00");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "00");
     EXPECT_EQ(s().WhqKey, "Q");
     keypad("3"); // a full quantity starts again
-    EXPECT_EQ(s().LblQty, "3");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "3");
     keypad("0"); // second digit: on to the first empty size
-    EXPECT_EQ(s().LblQty, "30");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "30");
     EXPECT_EQ(s().WhqKey, "W");
 
     keypad("48");
     form.click(ui::ControlId::LblQty);
     keypad("12"); // the first digit replaces the old quantity; the width is filled, height empty
-    EXPECT_EQ(s().LblQty, "12");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "12");
     EXPECT_EQ(s().WhqKey, "H");
 
     form.click(ui::ControlId::LblQty);
     keypad("00");
     form.click(ui::ControlId::LblSize_0); // leaving tidies "00" to nothing
-    EXPECT_EQ(s().LblQty, "");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "");
 }
 
 TEST_F(SizeEntryTest, equalsRefusesSmallAndUnavailableSizesAndResets)
@@ -202,9 +203,9 @@ TEST_F(SizeEntryTest, backspaceClearsResultsOnSizesButNotOnQuantity)
 {
     solve("48", "64");
     keypad("5");
-    ASSERT_EQ(s().LblQty, "5");
+    ASSERT_EQ(test::digitsOf(s().LblQty), "5");
     form.click(ui::ControlId::CmdCalc_0);
-    EXPECT_EQ(s().LblQty, "");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "");
     EXPECT_FALSE(s().genericVentList()) << "quantity backspace keeps the solve";
 
     form.click(ui::ControlId::LblSize_1);

@@ -108,6 +108,17 @@ bool isKeypadButton(ControlId id)
     return inFamily(id, C::CmdNum_0, C::CmdCalc_8) || inFamily(id, C::CmdList_0, C::CmdList_4);
 }
 
+// LblQty's caption: the quantity with the digits it was entered with, "05"; "" for none.
+std::string quantityCaption(const calc::Quantity& q)
+{
+    if (q.empty())
+        return {};
+    std::string digits = std::to_string(q.value());
+    if (static_cast<int>(digits.size()) < q.digits())
+        digits.insert(0, q.digits() - digits.size(), '0');
+    return digits;
+}
+
 } // namespace
 
 CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
@@ -247,7 +258,7 @@ void CalculatorPane::present()
     rect0.visible = !quantity;
     ctl(C::ShpRect_1).visible = quantity;
 
-    ctl(C::LblQty).text = s.LblQty;
+    ctl(C::LblQty).text = quantityCaption(s.LblQty);
     ctl(C::CmdNum_11).text = s.WhqKey;
     ctl(C::CmdNum_10).enabled = !inches;
     ctl(C::CmdCalc_4).text = "&Price List #" + std::to_string(m_lists.current() + 1);
