@@ -55,21 +55,18 @@ std::string carryInches(const std::string& s)
     return inches == 0 ? std::to_string(feet) : std::to_string(feet) + "." + std::to_string(inches);
 }
 
-// Layout size: the typed size rounded down to an even number of inches, as digits.
-std::string layoutSize(const std::string& size)
+// Layout size: the typed size rounded down to an even number of inches.
+std::optional<int> layoutSize(const std::string& size)
 {
     if (!isNumeric(size))
-        return size;
-    long long v = wholeValue(size);
-    return std::to_string(v - v % 2);
+        return std::nullopt;
+    const auto v = static_cast<int>(wholeValue(size));
+    return v - v % 2;
 }
 
-bool isFourOrTen(const std::string& layout)
+bool isFourOrTen(std::optional<int> layout)
 {
-    if (!isNumeric(layout))
-        return false;
-    double v = numericValue(layout);
-    return v == 4 || v == 10;
+    return layout == 4 || layout == 10;
 }
 
 } // namespace
@@ -235,7 +232,7 @@ void Calculator::KeypadPoint()
     if (m_s.ChkFocus == 2 || m_s.inchesMode())
         return;
     const int f = m_s.ChkFocus;
-    if (!m_s.LblWH[f] || m_s.LblSz[f].empty())
+    if (!m_s.LblWH[f] || !m_s.LblSz[f])
         m_s.LblFoot[f].clear();
     if (hasPoint(m_s.LblFoot[f]))
         return;
@@ -348,7 +345,7 @@ void Calculator::FocusChange()
     }
     for (int i = 0; i < 2; ++i) {
         if (m_s.LblSize[i].empty()) {
-            m_s.LblSz[i].clear();
+            m_s.LblSz[i].reset();
             m_s.LblFoot[i].clear();
             m_s.LblWH[i] = false;
         }
@@ -496,7 +493,7 @@ void Calculator::DeleteActiveField()
     if (f < 2) {
         m_s.LblFoot[f].clear();
         m_s.LblSize[f].clear();
-        m_s.LblSz[f].clear();
+        m_s.LblSz[f].reset();
         m_s.LblWH[f] = false;
     } else {
         setLblQty({});
@@ -567,7 +564,7 @@ void Calculator::reset(bool full)
         m_s.WhqKey = "W";
         ++m_s.ResetCount; // takes the hover clear button away
         for (int i = 0; i < 2; ++i) {
-            m_s.LblSz[i].clear();
+            m_s.LblSz[i].reset();
             m_s.LblSize[i].clear();
             m_s.LblFoot[i].clear();
             m_s.LblWH[i] = false;

@@ -77,11 +77,6 @@ std::vector<VentWidth> widthEntries(const BlockSplit& width)
     }
 }
 
-int toInt(const std::string& s)
-{
-    return static_cast<int>(base::numericValue(s));
-}
-
 // Where typed width / 16 falls (see sixteenthsGroup). An odd width is a fraction in
 // sixteenths and falls in neither group.
 char sixteenthGroup(const std::string& typedWidth)
@@ -145,8 +140,8 @@ void solveBlocks(PanelState& p)
 {
     Layout& l = p.layout;
     l = Layout{};
-    l.across = splitWidth(toInt(p.LblSz[0]));
-    l.up = splitHeight(toInt(p.LblSz[1]));
+    l.across = splitWidth(p.LblSz[0].value_or(0));
+    l.up = splitHeight(p.LblSz[1].value_or(0));
     const int a8 = l.across.n8, a6 = l.across.n6, u8 = l.up.n8, u6 = l.up.n6;
 
     const int n8x8 = a8 * u8;

@@ -7,6 +7,7 @@
 #include "base/Money.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,10 +166,12 @@ struct Layout {
 
 struct PanelState {
     // Entry fields. LblSize is the master value (whole inches), LblFoot the same length as
-    // feet "." inches, LblSz the layout size (rounded down to even).
+    // feet "." inches, each as it is being typed.
     std::array<std::string, 2> LblSize;
     std::array<std::string, 2> LblFoot;
-    std::array<std::string, 2> LblSz;
+    // LblSz: the layout sizes, each size rounded down to an even number of inches; none
+    // while its size is "" (or not a number).
+    std::array<std::optional<int>, 2> LblSz;
     Quantity LblQty;
     // LblWH: width, height, quantity each false while fresh (just made active: the next digit
     // replaces the field), true once a digit has gone in and the field holds something.

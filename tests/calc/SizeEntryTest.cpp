@@ -14,7 +14,7 @@ TEST_F(SizeEntryTest, twoDigitWidthAdvancesToHeightAndFullSizeSolves)
     keypad("48");
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_EQ(s().LblFoot[0], "4.0");
-    EXPECT_EQ(s().LblSz[0], "48");
+    EXPECT_EQ(s().LblSz[0], 48);
     EXPECT_EQ(s().WhqKey, "H");
     EXPECT_EQ(s().ChkFocus, 1);
 
@@ -53,10 +53,10 @@ TEST_F(SizeEntryTest, oddSizesUseTheEvenLayoutSizeAndFeetFollow)
 {
     struct Case {
         const char* typed;
-        const char* layout;
+        int layout;
         const char* feet;
     };
-    const Case cases[] = {{"75", "74", "6.3"}, {"5", "4", "0.5"}, {"1", "0", "0.1"}, {"72", "72", "6.0"}};
+    const Case cases[] = {{"75", 74, "6.3"}, {"5", 4, "0.5"}, {"1", 0, "0.1"}, {"72", 72, "6.0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         form.click(ui::ControlId::CmdCalc_1);
@@ -185,7 +185,7 @@ TEST_F(SizeEntryTest, equalsWhileHeightActiveSolvesAndKeepsTheHeight)
     form.click(ui::ControlId::CmdSum_0);
     EXPECT_FALSE(s().genericVentList());
     EXPECT_EQ(s().ChkFocus, 1);
-    EXPECT_EQ(s().LblSz[1], "6");
+    EXPECT_EQ(s().LblSz[1], 6);
 }
 
 TEST_F(SizeEntryTest, equalsMouseDownMovesToQuantityBeforeTheClick)

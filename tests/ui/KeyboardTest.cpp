@@ -116,7 +116,7 @@ TEST_F(KeyboardTest, deleteOnTheHeightKeepsTheWidthAndForgetsTheSolve)
     EXPECT_EQ(s().LblFoot[0], "4.0");
     EXPECT_EQ(s().LblSize[1], "");
     EXPECT_EQ(s().LblFoot[1], "");
-    EXPECT_EQ(s().LblSz[1], "");
+    EXPECT_EQ(s().LblSz[1], std::nullopt);
     EXPECT_TRUE(s().genericVentList());
     EXPECT_EQ(s().PanelKey, "");
     EXPECT_EQ(s().WhqKey, "H");
