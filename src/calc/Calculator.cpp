@@ -56,11 +56,11 @@ std::string carryInches(const std::string& s)
 }
 
 // Layout size: the typed size rounded down to an even number of inches.
-std::optional<int> layoutSize(const std::string& size)
+std::optional<int> layoutSize(const SizeEntry& size)
 {
-    if (!isNumeric(size))
+    if (!size.inches())
         return std::nullopt;
-    const auto v = static_cast<int>(wholeValue(size));
+    const auto v = static_cast<int>(*size.inches());
     return v - v % 2;
 }
 
@@ -85,8 +85,7 @@ int Calculator::digitLimit() const
 
 bool Calculator::sizesAbove(int limit) const
 {
-    return !m_s.LblSize[0].empty() && !m_s.LblSize[1].empty() && numericValue(m_s.LblSize[0]) > limit
-        && numericValue(m_s.LblSize[1]) > limit;
+    return m_s.sizesAbove(limit);
 }
 
 bool Calculator::guard()
@@ -163,11 +162,11 @@ void Calculator::KeypadDigit(char d)
     const bool inches = m_s.inchesMode();
     if (inches) {
         if (!m_s.LblWH[f])
-            m_s.LblSize[f].clear();
-        if (static_cast<int>(m_s.LblSize[f].size()) >= n)
+            m_s.LblSize[f] = {};
+        if (m_s.LblSize[f].length() >= n)
             m_s.LblSize[f] = digit;
         else
-            m_s.LblSize[f] += digit;
+            m_s.LblSize[f] = m_s.LblSize[f].text() + digit;
         SyncSizes(true);
     } else {
         if (m_s.LblFoot[f] == ".")
@@ -188,8 +187,8 @@ void Calculator::KeypadDigit(char d)
 void Calculator::autoAdvance(int f, bool inches, int n)
 {
     if (inches) {
-        const std::string& size = m_s.LblSize[f];
-        if (size == "00" || size == "000" || static_cast<int>(size.size()) < n)
+        const SizeEntry& size = m_s.LblSize[f];
+        if (size == "00" || size == "000" || size.length() < n)
             return;
         if (f == 1)
             setChkFocus(m_s.LblSize[0].empty() ? 0 : 2);
@@ -208,7 +207,7 @@ void Calculator::FeetLimitCheck(int f)
     const std::string t = m_s.LblFoot[f];
     const std::string q = hasPoint(t) ? carryInches(t) : stripLeadingZeros(t, 3);
     SyncSizes(false);
-    if (!isNumeric(q) || numericValue(m_s.LblSize[f]) <= 999)
+    if (!isNumeric(q) || m_s.LblSize[f].inchesOrZero() <= 999)
         return;
 
     m_s.LblFoot[f] = stripLeadingZeros(m_s.LblFoot[f], 3);
@@ -219,7 +218,7 @@ void Calculator::FeetLimitCheck(int f)
         text += foot + " (" + beforePoint(foot) + "'  " + afterPoint(foot) + "\")";
     else
         text += foot + " (" + foot + "')";
-    text += "  =  " + r + " (" + m_s.LblSize[f] + "\")";
+    text += "  =  " + r + " (" + m_s.LblSize[f].text() + "\")";
     m_window.showMessage({text, "Lumenar", ports::MsgIcon::Information});
     ResetPanel();
 }
@@ -258,16 +257,16 @@ void Calculator::SyncSizes(bool fromInches)
 {
     for (int i = 0; i < 2; ++i) {
         if (fromInches) {
-            if (!isNumeric(m_s.LblSize[i]))
+            if (!m_s.LblSize[i].inches())
                 continue;
-            long long v = wholeValue(m_s.LblSize[i]);
+            const auto v = static_cast<long long>(*m_s.LblSize[i].inches());
             m_s.LblFoot[i] = std::to_string(v / 12) + "." + std::to_string(v % 12);
         } else {
             std::string u = m_s.LblFoot[i];
             if (!u.empty() && u.back() == '.')
                 u += "0";
             if (!isNumeric(u))
-                m_s.LblSize[i].clear();
+                m_s.LblSize[i] = {};
             else if (hasPoint(u))
                 m_s.LblSize[i] = std::to_string(12 * wholeValue(beforePoint(u)) + wholeValue(afterPoint(u)));
             else
@@ -288,7 +287,7 @@ void Calculator::SyncSizes(bool fromInches)
 void Calculator::tidyField(int t)
 {
     if (m_s.inchesMode() && !m_s.LblSize[t].empty()) {
-        m_s.LblSize[t] = stripLeadingZeros(m_s.LblSize[t], 3);
+        m_s.LblSize[t] = stripLeadingZeros(m_s.LblSize[t].text(), 3);
         return;
     }
     std::string u = m_s.LblFoot[t];
@@ -309,7 +308,7 @@ void Calculator::tidyField(int t)
     }
     if (u.empty() || u == "." || u == "0.") {
         m_s.LblFoot[t].clear();
-        m_s.LblSize[t].clear();
+        m_s.LblSize[t] = {};
         return;
     }
     if (endsWithBarePoint(u))
@@ -335,7 +334,7 @@ void Calculator::FocusChange()
     if (v == 1 || v == 2) {
         const bool both = !m_s.LblSize[0].empty() && !m_s.LblSize[1].empty();
         if (both && !isFourOrTen(m_s.LblSz[0]) && !isFourOrTen(m_s.LblSz[1])) {
-            if (numericValue(m_s.LblSize[0]) <= 5 || numericValue(m_s.LblSize[1]) <= 5)
+            if (m_s.LblSize[0].inchesOrZero() <= 5 || m_s.LblSize[1].inchesOrZero() <= 5)
                 ClearResults();
             else if (m_s.genericVentList())
                 CalculatePanel();
@@ -414,9 +413,9 @@ void Calculator::CalculatePanel()
         return;
 
     const char* refusal = nullptr;
-    if (isNumeric(m_s.LblSize[0]) && numericValue(m_s.LblSize[0]) <= 5)
+    if (m_s.LblSize[0].inches() && *m_s.LblSize[0].inches() <= 5)
         refusal = "6\" is the minimum width for panels.";
-    else if (isNumeric(m_s.LblSize[1]) && numericValue(m_s.LblSize[1]) <= 5)
+    else if (m_s.LblSize[1].inches() && *m_s.LblSize[1].inches() <= 5)
         refusal = "6\" is the minimum height for panels.";
     else if (isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
         refusal = " 4\" and 10\" widths and heights are not available.";
@@ -450,11 +449,14 @@ void Calculator::Backspace()
         return;
     }
     const bool inches = m_s.inchesMode();
-    auto& fields = inches ? m_s.LblSize : m_s.LblFoot;
     int f = m_s.WhqKey == "W" ? 0 : m_s.WhqKey == "H" ? 1 : -1;
-    if (f >= 0 && !fields[f].empty()) {
-        fields[f].pop_back();
-        SyncSizes(inches);
+    if (f >= 0 && inches && !m_s.LblSize[f].empty()) {
+        const std::string& size = m_s.LblSize[f].text();
+        m_s.LblSize[f] = size.substr(0, size.size() - 1);
+        SyncSizes(true);
+    } else if (f >= 0 && !inches && !m_s.LblFoot[f].empty()) {
+        m_s.LblFoot[f].pop_back();
+        SyncSizes(false);
     }
     if (m_s.WhqKey != "Q")
         ClearResults();
@@ -464,8 +466,9 @@ void Calculator::ToggleUnits()
 {
     if (!m_s.inchesMode()) {
         m_s.CmdCalc6Enabled = true;
-        const bool big = isNumeric(m_s.LblSize[0]) && isNumeric(m_s.LblSize[1])
-            && (numericValue(m_s.LblSize[0]) >= 100 || numericValue(m_s.LblSize[1]) >= 100);
+        const auto w = m_s.LblSize[0].inches();
+        const auto h = m_s.LblSize[1].inches();
+        const bool big = w && h && (*w >= 100 || *h >= 100);
         m_s.Digits = big ? InchDigits::Three : InchDigits::Two;
     } else {
         m_s.CmdCalc6Enabled = false;
@@ -479,7 +482,7 @@ void Calculator::ToggleDigitCount()
 
 void Calculator::ClearSize(int i)
 {
-    m_s.LblSize[i].clear();
+    m_s.LblSize[i] = {};
     m_s.LblFoot[i].clear();
     if (m_s.LblSize[0].empty() && m_s.LblSize[1].empty())
         ResetPanel();
@@ -492,7 +495,7 @@ void Calculator::DeleteActiveField()
     const int f = m_s.ChkFocus;
     if (f < 2) {
         m_s.LblFoot[f].clear();
-        m_s.LblSize[f].clear();
+        m_s.LblSize[f] = {};
         m_s.LblSz[f].reset();
         m_s.LblWH[f] = false;
     } else {
@@ -526,8 +529,8 @@ void Calculator::KeyboardKey(char k)
     } else if (k == '=') {
         if (m_s.LblSize[0].empty() || m_s.LblSize[1].empty())
             return;
-        auto acceptable = [](const std::string& s) {
-            double v = numericValue(s);
+        auto acceptable = [](const SizeEntry& s) {
+            const double v = s.inchesOrZero();
             return v > 5 && v != 10 && v != 11;
         };
         if (acceptable(m_s.LblSize[0]) && acceptable(m_s.LblSize[1])) {
@@ -565,7 +568,7 @@ void Calculator::reset(bool full)
         ++m_s.ResetCount; // takes the hover clear button away
         for (int i = 0; i < 2; ++i) {
             m_s.LblSz[i].reset();
-            m_s.LblSize[i].clear();
+            m_s.LblSize[i] = {};
             m_s.LblFoot[i].clear();
             m_s.LblWH[i] = false;
         }
@@ -604,7 +607,7 @@ void Calculator::reset(bool full)
 
 std::string Calculator::buildPanelKey() const
 {
-    std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + styleText(m_s.Style);
+    std::string key = m_s.LblSize[0].text() + " x " + m_s.LblSize[1].text() + " " + styleText(m_s.Style);
     if (m_s.Style == PanelStyle::Vent)
         key += " (" + m_s.LblVent + ")";
     return key + " / " + m_s.TxtPttn;
@@ -612,8 +615,9 @@ std::string Calculator::buildPanelKey() const
 
 void Calculator::SolveLayout()
 {
-    if (!isNumeric(m_s.LblSize[0]) || !isNumeric(m_s.LblSize[1]) || numericValue(m_s.LblSize[0]) <= 4
-        || numericValue(m_s.LblSize[1]) <= 4 || isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
+    const auto w = m_s.LblSize[0].inches();
+    const auto h = m_s.LblSize[1].inches();
+    if (!w || !h || *w <= 4 || *h <= 4 || isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
         return;
     // The layout sizes follow the typed sizes; a field filled by code may not have set them.
     for (int i = 0; i < 2; ++i)
@@ -624,7 +628,7 @@ void Calculator::SolveLayout()
     if (m_s.PanelKey.empty()) {
         const auto& vents = m_s.layout.vents;
         const std::string vent = vents.empty() ? std::string() : vents.front().text();
-        std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + styleText(m_s.Style);
+        std::string key = m_s.LblSize[0].text() + " x " + m_s.LblSize[1].text() + " " + styleText(m_s.Style);
         if (m_s.Style == PanelStyle::Vent)
             key += " (" + vent + ")";
         m_s.PanelKey = key + " / " + m_s.TxtPttn;

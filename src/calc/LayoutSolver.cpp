@@ -79,9 +79,8 @@ std::vector<VentWidth> widthEntries(const BlockSplit& width)
 
 // Where typed width / 16 falls (see sixteenthsGroup). An odd width is a fraction in
 // sixteenths and falls in neither group.
-char sixteenthGroup(const std::string& typedWidth)
+char sixteenthGroup(double v)
 {
-    const double v = base::numericValue(typedWidth);
     if (v < 0 || v != std::floor(v) || v / 16 >= 1000)
         return 0;
     return sixteenthsGroup(static_cast<int>(v));
@@ -172,7 +171,7 @@ void solveBlocks(PanelState& p)
         };
         static const Extra groupA[] = {{{16, 8, 2}, 2, 0, 2}, {{32, 8, 4}, 4, 3, 3}};
         static const Extra groupB[] = {{{24, 8, 3}, 3, 0, 2}, {{8, 8, 1}, 1, 3, 2}};
-        const char group = sixteenthGroup(p.LblSize[0]);
+        const char group = sixteenthGroup(p.LblSize[0].inchesOrZero());
         const Extra* first = group == 'A' ? groupA : group == 'B' ? groupB : nullptr;
         for (int i = 0; first && i < 2; ++i) {
             const Extra& x = first[i];

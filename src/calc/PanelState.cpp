@@ -3,6 +3,7 @@
 #include "base/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lumenar::calc {
 
@@ -22,6 +23,14 @@ VentSize ventSizeOfName(std::string_view name)
     if (!base::isDigits(w) || !base::isDigits(h))
         return {};
     return {std::stoi(w), std::stoi(h)};
+}
+
+SizeEntry::SizeEntry(std::string text)
+    : m_text(std::move(text))
+{
+    // The entry's own text, read once here as the number every size test uses.
+    if (base::isNumeric(m_text))
+        m_inches = base::numericValue(m_text);
 }
 
 Quantity Quantity::ofDigits(std::string_view digits)

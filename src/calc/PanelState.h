@@ -125,6 +125,37 @@ struct VentTaken {
     bool operator==(const VentTaken&) const = default;
 };
 
+// LblSize(i): a size as the entry holds it: the text as typed, which may still carry
+// leading zeros ("048") and is "" while nothing is entered, and the inches it reads as,
+// taken when the text is set, so that readers take the number and never parse the text.
+class SizeEntry {
+public:
+    SizeEntry() = default;
+    SizeEntry(std::string text);
+    SizeEntry(const char* text)
+        : SizeEntry(std::string(text))
+    {
+    }
+
+    const std::string& text() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+    // Characters typed, for the entry's digit limit.
+    int length() const { return static_cast<int>(m_text.size()); }
+    // The inches the text reads as; none for "" or a text that is not a number (a size of
+    // a saved panel may be any text).
+    std::optional<double> inches() const { return m_inches; }
+    // The inches, 0 for none: what every size test compares.
+    double inchesOrZero() const { return m_inches.value_or(0); }
+
+    friend bool operator==(const SizeEntry& a, const SizeEntry& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const SizeEntry& a, const std::string& b) { return a.m_text == b; }
+    friend bool operator==(const SizeEntry& a, const char* b) { return a.m_text == b; }
+
+private:
+    std::string m_text;
+    std::optional<double> m_inches;
+};
+
 // LblQty: how many identical panels, as the quantity field holds it: nothing yet, or a
 // whole number with the digits it was entered with, so that "05" and "00" stand as typed
 // until the field is left.
@@ -167,7 +198,7 @@ struct Layout {
 struct PanelState {
     // Entry fields. LblSize is the master value (whole inches), LblFoot the same length as
     // feet "." inches, each as it is being typed.
-    std::array<std::string, 2> LblSize;
+    std::array<SizeEntry, 2> LblSize;
     std::array<std::string, 2> LblFoot;
     // LblSz: the layout sizes, each size rounded down to an even number of inches; none
     // while its size is "" (or not a number).
@@ -245,6 +276,13 @@ struct PanelState {
     unsigned ResetCount = 0;
 
     bool inchesMode() const { return CmdCalc6Enabled; }
+    // Both sizes entered and each more than `inches`.
+    bool sizesAbove(int inches) const
+    {
+        return LblSize[0].inchesOrZero() > inches && LblSize[1].inchesOrZero() > inches;
+    }
+    // Both sizes entered, numbers or not.
+    bool sizesEntered() const { return !LblSize[0].empty() && !LblSize[1].empty(); }
     // TxtPanel does not show the computed price Label1(18) as it would show it.
     bool panelPriceDiffers() const { return !PanelPriceInUsualForm || PanelPrice != ComputedPrice; }
     // True while CmbVent holds the generic list " Solid", " Vent" (no solve result).

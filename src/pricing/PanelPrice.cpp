@@ -16,7 +16,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
 {
     const auto& s = m_calc.state();
     PanelPriceInputs in;
-    in.sizes = s.LblSize;
+    in.sizesEntered = s.sizesEntered();
     in.solid = s.layout.solid;
     in.vented = s.layout.vented;
     in.style = s.Style;

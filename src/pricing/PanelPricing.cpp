@@ -30,7 +30,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     long long n = pricedQuantity(matched ? in.savedQuantity : in.quantity);
     const calc::BlockCounts<int>& shown = vent ? in.vented : in.solid;
     d.blocks = {shown.b8x8 * n, shown.b6x8 * n, shown.b6x6 * n, shown.b4x8 * n};
-    if (base::trim(in.sizes[0]).empty() || base::trim(in.sizes[1]).empty()) {
+    if (!in.sizesEntered) {
         d.total = Money{};
         return r;
     }

@@ -25,7 +25,7 @@ struct EntryTotals {
 };
 
 struct PanelPriceInputs {
-    std::array<std::string, 2> sizes;                 // LblSize(0), LblSize(1)
+    bool sizesEntered = false;                        // LblSize(0) and LblSize(1) both set
     calc::BlockCounts<int> solid;                     // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
     calc::BlockCounts<int> vented;                    // LblVent8x8 ...
     calc::PanelStyle style = calc::PanelStyle::Solid; // LblStyle

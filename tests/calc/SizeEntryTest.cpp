@@ -9,6 +9,27 @@ using ports::MsgIcon;
 
 class SizeEntryTest : public FormFixture {};
 
+// A size keeps its text as typed and reads as a number once; a saved panel's size may be
+// any text, and one that is not a number stands as none in every size test.
+TEST(SizeEntryValue, readsItsTextOnceAsInches)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"048", 48}, {"7", 7}, {"12.5", 12.5}, {"", std::nullopt}, {"ab", std::nullopt}, {"4x", std::nullopt},
+    };
+    for (const auto& [text, inches] : cases) {
+        const calc::SizeEntry size(text);
+        EXPECT_EQ(size.text(), text);
+        EXPECT_EQ(size.inches(), inches) << text;
+    }
+    calc::PanelState p;
+    p.LblSize = {"48", "ab"};
+    EXPECT_TRUE(p.sizesEntered());
+    EXPECT_FALSE(p.sizesAbove(5)) << "a size that is not a number is above nothing";
+    p.LblSize[1] = "6";
+    EXPECT_TRUE(p.sizesAbove(5));
+    EXPECT_FALSE(p.sizesAbove(6));
+}
+
 TEST_F(SizeEntryTest, twoDigitWidthAdvancesToHeightAndFullSizeSolves)
 {
     keypad("48");

@@ -18,7 +18,7 @@ Money amount(std::string_view shown)
 PanelPriceInputs example()
 {
     PanelPriceInputs in;
-    in.sizes = {"48", "64"};
+    in.sizesEntered = true;
     in.solid = {30, 11, 0, 0};
     in.vented = {24, 9, 0, 0};
     in.style = calc::PanelStyle::Solid;
@@ -126,7 +126,7 @@ TEST(PanelPricing, quantityThatIsNotACountIsOne)
 TEST(PanelPricing, oneSizeOnlyShowsNothingButCounts)
 {
     auto in = example();
-    in.sizes = {"48", ""};
+    in.sizesEntered = false;
     const auto r = computePanelPrice(in);
     EXPECT_FALSE(r.priced);
     EXPECT_EQ(r.displays.total, amount("$0.00"));

@@ -231,7 +231,7 @@ void CalculatorPane::present()
     const bool inches = s.inchesMode();
     for (int i = 0; i < 2; ++i) {
         auto& size = ctl(indexed(C::LblSize_0, i));
-        size.text = s.LblSize[i];
+        size.text = s.LblSize[i].text();
         size.visible = inches;
         auto& foot = ctl(indexed(C::LblFoot_0, i));
         foot.text = s.LblFoot[i];
@@ -420,8 +420,7 @@ bool CalculatorPane::refusesChar(ControlId id, char ch)
 void CalculatorPane::leavePanelPrice()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
-        && base::numericValue(s.LblSize[1]) > 5;
+    const bool sized = s.sizesAbove(5);
     if (!sized) {
         // There is no panel to price.
         setPanelText("$0.00");
@@ -553,8 +552,7 @@ void CalculatorPane::listCommand(ListCommand c)
 void CalculatorPane::SavePanel()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
-        && base::numericValue(s.LblSize[1]) > 5;
+    const bool sized = s.sizesAbove(5);
     if (!sized)
         return;
     if (s.genericVentList()) {
