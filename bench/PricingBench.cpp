@@ -61,12 +61,14 @@ void BM_QuantityChangeWithTotalsWrite(benchmark::State& state)
 {
     PricedForm f;
     auto& calc = f.form.calculator();
+    const auto two = lumenar::calc::Quantity::ofDigits("2");
+    const auto three = lumenar::calc::Quantity::ofDigits("3");
     bool odd = false;
     for (auto _ : state) {
-        calc.setLblQty((odd = !odd) ? "2" : "3");
+        calc.setLblQty((odd = !odd) ? two : three);
         benchmark::DoNotOptimize(f.form.state().Total);
     }
-    if (f.form.state().LblQty != (odd ? "2" : "3"))
+    if (f.form.state().LblQty != (odd ? two : three))
         stop("the quantity did not change");
     expectNoMessage(f.dialogs);
 }

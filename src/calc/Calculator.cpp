@@ -55,21 +55,18 @@ std::string carryInches(const std::string& s)
     return inches == 0 ? std::to_string(feet) : std::to_string(feet) + "." + std::to_string(inches);
 }
 
-// Layout size: the typed size rounded down to an even number of inches, as digits.
-std::string layoutSize(const std::string& size)
+// Layout size: the typed size rounded down to an even number of inches.
+std::optional<int> layoutSize(const SizeEntry& size)
 {
-    if (!isNumeric(size))
-        return size;
-    long long v = wholeValue(size);
-    return std::to_string(v - v % 2);
+    if (!size.inches())
+        return std::nullopt;
+    const auto v = static_cast<int>(*size.inches());
+    return v - v % 2;
 }
 
-bool isFourOrTen(const std::string& layout)
+bool isFourOrTen(std::optional<int> layout)
 {
-    if (!isNumeric(layout))
-        return false;
-    double v = numericValue(layout);
-    return v == 4 || v == 10;
+    return layout == 4 || layout == 10;
 }
 
 } // namespace
@@ -88,8 +85,7 @@ int Calculator::digitLimit() const
 
 bool Calculator::sizesAbove(int limit) const
 {
-    return !m_s.LblSize[0].empty() && !m_s.LblSize[1].empty() && numericValue(m_s.LblSize[0]) > limit
-        && numericValue(m_s.LblSize[1]) > limit;
+    return m_s.sizesAbove(limit);
 }
 
 bool Calculator::guard()
@@ -113,7 +109,7 @@ void Calculator::setChkFocus(int value)
     FocusChange();
 }
 
-void Calculator::setLblQty(const std::string& value)
+void Calculator::setLblQty(Quantity value)
 {
     m_s.LblQty = value;
     QuantityChanged();
@@ -145,19 +141,19 @@ void Calculator::KeypadDigit(char d)
     const std::string digit(1, d);
 
     if (m_s.WhqKey == "Q") {
-        if (m_s.LblWH[2].empty()) {
+        if (!m_s.LblWH[2]) {
             // The first digit after the field became active replaces the old quantity, silently.
             const Silence quiet(m_quietQuantity);
-            setLblQty("");
+            setLblQty({});
         }
-        if (m_s.LblQty.size() >= 2) {
-            setLblQty(digit);
+        if (m_s.LblQty.digits() >= 2) {
+            setLblQty(Quantity{}.withDigit(d));
         } else {
-            setLblQty(m_s.LblQty + digit);
-            if (m_s.LblQty != "00" && m_s.LblQty.size() == 2)
+            setLblQty(m_s.LblQty.withDigit(d));
+            if (m_s.LblQty.digits() == 2 && m_s.LblQty.value() != 0)
                 setChkFocus(m_s.LblSize[0].empty() ? 0 : m_s.LblSize[1].empty() ? 1 : 0);
         }
-        m_s.LblWH[2] = m_s.LblQty;
+        m_s.LblWH[2] = !m_s.LblQty.empty();
         return;
     }
 
@@ -165,17 +161,17 @@ void Calculator::KeypadDigit(char d)
     const int n = digitLimit();
     const bool inches = m_s.inchesMode();
     if (inches) {
-        if (m_s.LblWH[f].empty())
-            m_s.LblSize[f].clear();
-        if (static_cast<int>(m_s.LblSize[f].size()) >= n)
+        if (!m_s.LblWH[f])
+            m_s.LblSize[f] = {};
+        if (m_s.LblSize[f].length() >= n)
             m_s.LblSize[f] = digit;
         else
-            m_s.LblSize[f] += digit;
+            m_s.LblSize[f] = m_s.LblSize[f].text() + digit;
         SyncSizes(true);
     } else {
         if (m_s.LblFoot[f] == ".")
             m_s.LblFoot[f] = "0.";
-        else if (m_s.LblWH[f].empty())
+        else if (!m_s.LblWH[f])
             m_s.LblFoot[f].clear();
         if (m_s.LblFoot[f].size() > 4)
             m_s.LblFoot[f] = digit;
@@ -191,8 +187,8 @@ void Calculator::KeypadDigit(char d)
 void Calculator::autoAdvance(int f, bool inches, int n)
 {
     if (inches) {
-        const std::string& size = m_s.LblSize[f];
-        if (size == "00" || size == "000" || static_cast<int>(size.size()) < n)
+        const SizeEntry& size = m_s.LblSize[f];
+        if (size == "00" || size == "000" || size.length() < n)
             return;
         if (f == 1)
             setChkFocus(m_s.LblSize[0].empty() ? 0 : 2);
@@ -211,7 +207,7 @@ void Calculator::FeetLimitCheck(int f)
     const std::string t = m_s.LblFoot[f];
     const std::string q = hasPoint(t) ? carryInches(t) : stripLeadingZeros(t, 3);
     SyncSizes(false);
-    if (!isNumeric(q) || numericValue(m_s.LblSize[f]) <= 999)
+    if (!isNumeric(q) || m_s.LblSize[f].inchesOrZero() <= 999)
         return;
 
     m_s.LblFoot[f] = stripLeadingZeros(m_s.LblFoot[f], 3);
@@ -222,7 +218,7 @@ void Calculator::FeetLimitCheck(int f)
         text += foot + " (" + beforePoint(foot) + "'  " + afterPoint(foot) + "\")";
     else
         text += foot + " (" + foot + "')";
-    text += "  =  " + r + " (" + m_s.LblSize[f] + "\")";
+    text += "  =  " + r + " (" + m_s.LblSize[f].text() + "\")";
     m_window.showMessage({text, "Lumenar", ports::MsgIcon::Information});
     ResetPanel();
 }
@@ -235,7 +231,7 @@ void Calculator::KeypadPoint()
     if (m_s.ChkFocus == 2 || m_s.inchesMode())
         return;
     const int f = m_s.ChkFocus;
-    if (m_s.LblWH[f].empty() || m_s.LblSz[f].empty())
+    if (!m_s.LblWH[f] || !m_s.LblSz[f])
         m_s.LblFoot[f].clear();
     if (hasPoint(m_s.LblFoot[f]))
         return;
@@ -261,16 +257,16 @@ void Calculator::SyncSizes(bool fromInches)
 {
     for (int i = 0; i < 2; ++i) {
         if (fromInches) {
-            if (!isNumeric(m_s.LblSize[i]))
+            if (!m_s.LblSize[i].inches())
                 continue;
-            long long v = wholeValue(m_s.LblSize[i]);
+            const auto v = static_cast<long long>(*m_s.LblSize[i].inches());
             m_s.LblFoot[i] = std::to_string(v / 12) + "." + std::to_string(v % 12);
         } else {
             std::string u = m_s.LblFoot[i];
             if (!u.empty() && u.back() == '.')
                 u += "0";
             if (!isNumeric(u))
-                m_s.LblSize[i].clear();
+                m_s.LblSize[i] = {};
             else if (hasPoint(u))
                 m_s.LblSize[i] = std::to_string(12 * wholeValue(beforePoint(u)) + wholeValue(afterPoint(u)));
             else
@@ -279,7 +275,7 @@ void Calculator::SyncSizes(bool fromInches)
     }
     if (m_s.ChkFocus == 0 || m_s.ChkFocus == 1) {
         const int f = m_s.ChkFocus;
-        m_s.LblWH[f] = m_s.LblSize[f];
+        m_s.LblWH[f] = !m_s.LblSize[f].empty();
         if (m_s.LblSize[f].empty())
             m_s.LblFoot[f].clear();
         m_s.LblSz[f] = layoutSize(m_s.LblSize[f]);
@@ -291,7 +287,7 @@ void Calculator::SyncSizes(bool fromInches)
 void Calculator::tidyField(int t)
 {
     if (m_s.inchesMode() && !m_s.LblSize[t].empty()) {
-        m_s.LblSize[t] = stripLeadingZeros(m_s.LblSize[t], 3);
+        m_s.LblSize[t] = stripLeadingZeros(m_s.LblSize[t].text(), 3);
         return;
     }
     std::string u = m_s.LblFoot[t];
@@ -312,7 +308,7 @@ void Calculator::tidyField(int t)
     }
     if (u.empty() || u == "." || u == "0.") {
         m_s.LblFoot[t].clear();
-        m_s.LblSize[t].clear();
+        m_s.LblSize[t] = {};
         return;
     }
     if (endsWithBarePoint(u))
@@ -330,7 +326,7 @@ void Calculator::FocusChange()
     if (m_quietFocusChange)
         return;
     const int v = m_s.ChkFocus;
-    setLblQty(stripLeadingZeros(m_s.LblQty, 2));
+    setLblQty(m_s.LblQty.withoutLeadingZeros(2));
 
     const int t = v == 2 ? (m_s.WhqKey == "W" ? 0 : 1) : v == 1 ? 0 : 1;
     tidyField(t);
@@ -338,7 +334,7 @@ void Calculator::FocusChange()
     if (v == 1 || v == 2) {
         const bool both = !m_s.LblSize[0].empty() && !m_s.LblSize[1].empty();
         if (both && !isFourOrTen(m_s.LblSz[0]) && !isFourOrTen(m_s.LblSz[1])) {
-            if (numericValue(m_s.LblSize[0]) <= 5 || numericValue(m_s.LblSize[1]) <= 5)
+            if (m_s.LblSize[0].inchesOrZero() <= 5 || m_s.LblSize[1].inchesOrZero() <= 5)
                 ClearResults();
             else if (m_s.genericVentList())
                 CalculatePanel();
@@ -348,21 +344,21 @@ void Calculator::FocusChange()
     }
     for (int i = 0; i < 2; ++i) {
         if (m_s.LblSize[i].empty()) {
-            m_s.LblSz[i].clear();
+            m_s.LblSz[i].reset();
             m_s.LblFoot[i].clear();
-            m_s.LblWH[i].clear();
+            m_s.LblWH[i] = false;
         }
     }
     if (v == 0) {
         m_s.WhqKey = "W";
-        m_s.LblWH[0].clear();
+        m_s.LblWH[0] = false;
     } else if (v == 1) {
         m_s.WhqKey = "H";
-        m_s.LblWH[1].clear();
+        m_s.LblWH[1] = false;
     } else {
         m_s.WhqKey = "Q";
     }
-    m_s.LblWH[2].clear();
+    m_s.LblWH[2] = false;
     // The focus highlight follows ChkFocus in the calculator pane.
 }
 
@@ -385,7 +381,7 @@ void Calculator::ClickQuantity()
 
 void Calculator::DoubleClickQuantity()
 {
-    setLblQty("");
+    setLblQty({});
     setChkFocus(2);
 }
 
@@ -417,9 +413,9 @@ void Calculator::CalculatePanel()
         return;
 
     const char* refusal = nullptr;
-    if (isNumeric(m_s.LblSize[0]) && numericValue(m_s.LblSize[0]) <= 5)
+    if (m_s.LblSize[0].inches() && *m_s.LblSize[0].inches() <= 5)
         refusal = "6\" is the minimum width for panels.";
-    else if (isNumeric(m_s.LblSize[1]) && numericValue(m_s.LblSize[1]) <= 5)
+    else if (m_s.LblSize[1].inches() && *m_s.LblSize[1].inches() <= 5)
         refusal = "6\" is the minimum height for panels.";
     else if (isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
         refusal = " 4\" and 10\" widths and heights are not available.";
@@ -446,18 +442,21 @@ void Calculator::Backspace()
     if (!guard())
         return;
     if (m_s.WhqKey == "Q" && !m_s.LblQty.empty()) {
-        setLblQty(m_s.LblQty.substr(0, m_s.LblQty.size() - 1));
-        if (isNumeric(m_s.LblQty) && numericValue(m_s.LblQty) <= 0)
-            setLblQty("");
-        m_s.LblWH[2] = m_s.LblQty;
+        setLblQty(m_s.LblQty.withoutLastDigit());
+        if (!m_s.LblQty.empty() && m_s.LblQty.value() == 0)
+            setLblQty({});
+        m_s.LblWH[2] = !m_s.LblQty.empty();
         return;
     }
     const bool inches = m_s.inchesMode();
-    auto& fields = inches ? m_s.LblSize : m_s.LblFoot;
     int f = m_s.WhqKey == "W" ? 0 : m_s.WhqKey == "H" ? 1 : -1;
-    if (f >= 0 && !fields[f].empty()) {
-        fields[f].pop_back();
-        SyncSizes(inches);
+    if (f >= 0 && inches && !m_s.LblSize[f].empty()) {
+        const std::string& size = m_s.LblSize[f].text();
+        m_s.LblSize[f] = size.substr(0, size.size() - 1);
+        SyncSizes(true);
+    } else if (f >= 0 && !inches && !m_s.LblFoot[f].empty()) {
+        m_s.LblFoot[f].pop_back();
+        SyncSizes(false);
     }
     if (m_s.WhqKey != "Q")
         ClearResults();
@@ -467,8 +466,9 @@ void Calculator::ToggleUnits()
 {
     if (!m_s.inchesMode()) {
         m_s.CmdCalc6Enabled = true;
-        const bool big = isNumeric(m_s.LblSize[0]) && isNumeric(m_s.LblSize[1])
-            && (numericValue(m_s.LblSize[0]) >= 100 || numericValue(m_s.LblSize[1]) >= 100);
+        const auto w = m_s.LblSize[0].inches();
+        const auto h = m_s.LblSize[1].inches();
+        const bool big = w && h && (*w >= 100 || *h >= 100);
         m_s.Digits = big ? InchDigits::Three : InchDigits::Two;
     } else {
         m_s.CmdCalc6Enabled = false;
@@ -482,7 +482,7 @@ void Calculator::ToggleDigitCount()
 
 void Calculator::ClearSize(int i)
 {
-    m_s.LblSize[i].clear();
+    m_s.LblSize[i] = {};
     m_s.LblFoot[i].clear();
     if (m_s.LblSize[0].empty() && m_s.LblSize[1].empty())
         ResetPanel();
@@ -495,12 +495,12 @@ void Calculator::DeleteActiveField()
     const int f = m_s.ChkFocus;
     if (f < 2) {
         m_s.LblFoot[f].clear();
-        m_s.LblSize[f].clear();
-        m_s.LblSz[f].clear();
-        m_s.LblWH[f].clear();
+        m_s.LblSize[f] = {};
+        m_s.LblSz[f].reset();
+        m_s.LblWH[f] = false;
     } else {
-        setLblQty("");
-        m_s.LblWH[2].clear();
+        setLblQty({});
+        m_s.LblWH[2] = false;
     }
     const bool w = m_s.LblSize[0].empty();
     const bool h = m_s.LblSize[1].empty();
@@ -514,9 +514,6 @@ void Calculator::QuantityChanged()
 {
     if (!m_window.windowVisible() || m_quietQuantity)
         return;
-    // Cleared in place, so the reaction does not run again.
-    if (!m_s.LblQty.empty() && !isNumeric(m_s.LblQty))
-        m_s.LblQty.clear();
     if (sizesAbove(5) && m_s.ChkList == ListCheck::Idle)
         m_pricer.PricePnl(PriceMode::Keep, TotalsStep::ByLaborLine);
 }
@@ -532,8 +529,8 @@ void Calculator::KeyboardKey(char k)
     } else if (k == '=') {
         if (m_s.LblSize[0].empty() || m_s.LblSize[1].empty())
             return;
-        auto acceptable = [](const std::string& s) {
-            double v = numericValue(s);
+        auto acceptable = [](const SizeEntry& s) {
+            const double v = s.inchesOrZero();
             return v > 5 && v != 10 && v != 11;
         };
         if (acceptable(m_s.LblSize[0]) && acceptable(m_s.LblSize[1])) {
@@ -570,16 +567,16 @@ void Calculator::reset(bool full)
         m_s.WhqKey = "W";
         ++m_s.ResetCount; // takes the hover clear button away
         for (int i = 0; i < 2; ++i) {
-            m_s.LblSz[i].clear();
-            m_s.LblSize[i].clear();
+            m_s.LblSz[i].reset();
+            m_s.LblSize[i] = {};
             m_s.LblFoot[i].clear();
-            m_s.LblWH[i].clear();
+            m_s.LblWH[i] = false;
         }
         {
             const Silence quiet(m_quietQuantity);
-            setLblQty("");
+            setLblQty({});
         }
-        m_s.LblWH[2].clear();
+        m_s.LblWH[2] = false;
     }
     setPanelPrice(base::Money{});
     m_s.ComputedPrice = base::Money{};
@@ -610,7 +607,7 @@ void Calculator::reset(bool full)
 
 std::string Calculator::buildPanelKey() const
 {
-    std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + styleText(m_s.Style);
+    std::string key = m_s.LblSize[0].text() + " x " + m_s.LblSize[1].text() + " " + styleText(m_s.Style);
     if (m_s.Style == PanelStyle::Vent)
         key += " (" + m_s.LblVent + ")";
     return key + " / " + m_s.TxtPttn;
@@ -618,8 +615,9 @@ std::string Calculator::buildPanelKey() const
 
 void Calculator::SolveLayout()
 {
-    if (!isNumeric(m_s.LblSize[0]) || !isNumeric(m_s.LblSize[1]) || numericValue(m_s.LblSize[0]) <= 4
-        || numericValue(m_s.LblSize[1]) <= 4 || isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
+    const auto w = m_s.LblSize[0].inches();
+    const auto h = m_s.LblSize[1].inches();
+    if (!w || !h || *w <= 4 || *h <= 4 || isFourOrTen(m_s.LblSz[0]) || isFourOrTen(m_s.LblSz[1]))
         return;
     // The layout sizes follow the typed sizes; a field filled by code may not have set them.
     for (int i = 0; i < 2; ++i)
@@ -630,7 +628,7 @@ void Calculator::SolveLayout()
     if (m_s.PanelKey.empty()) {
         const auto& vents = m_s.layout.vents;
         const std::string vent = vents.empty() ? std::string() : vents.front().text();
-        std::string key = m_s.LblSize[0] + " x " + m_s.LblSize[1] + " " + styleText(m_s.Style);
+        std::string key = m_s.LblSize[0].text() + " x " + m_s.LblSize[1].text() + " " + styleText(m_s.Style);
         if (m_s.Style == PanelStyle::Vent)
             key += " (" + vent + ")";
         m_s.PanelKey = key + " / " + m_s.TxtPttn;
@@ -906,7 +904,7 @@ void Calculator::finishOpening()
     m_s.ChkList = ListCheck::Matched;
     m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
     m_s.ChkList = ListCheck::Idle;
-    m_s.LblWH = {"", "", ""};
+    m_s.LblWH = {};
 }
 
 void Calculator::addPattern(const std::string& name)

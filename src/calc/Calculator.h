@@ -21,8 +21,8 @@ public:
 
     // Assignments with their change reactions.
     void setChkFocus(int value);
-    // Every assignment runs QuantityChanged, also one that leaves the text as it was.
-    void setLblQty(const std::string& value);
+    // Every assignment runs QuantityChanged, also one that leaves the quantity as it was.
+    void setLblQty(Quantity value);
     void selectCmbVent(int index);
     void selectCmbPttn(int index);
     void setChkLabor(int value);

@@ -34,7 +34,7 @@ struct PriceDisplays {
     // Unset when the step leaves the field as it is.
     std::optional<base::Money> panel;                   // TxtPanel
     std::optional<base::Money> computed;                // Label1(18)
-    std::optional<std::string> quantity;                // LblQty, from a saved panel
+    std::optional<Quantity> quantity;                   // LblQty, from a saved panel
     std::optional<base::Money> tax;                     // LblTax
     base::Money total;                                  // LblTotal
     std::optional<base::Money> panels, material, labor; // MnuTotal(0), (2), (4)

@@ -77,16 +77,10 @@ std::vector<VentWidth> widthEntries(const BlockSplit& width)
     }
 }
 
-int toInt(const std::string& s)
-{
-    return static_cast<int>(base::numericValue(s));
-}
-
 // Where typed width / 16 falls (see sixteenthsGroup). An odd width is a fraction in
 // sixteenths and falls in neither group.
-char sixteenthGroup(const std::string& typedWidth)
+char sixteenthGroup(double v)
 {
-    const double v = base::numericValue(typedWidth);
     if (v < 0 || v != std::floor(v) || v / 16 >= 1000)
         return 0;
     return sixteenthsGroup(static_cast<int>(v));
@@ -145,8 +139,8 @@ void solveBlocks(PanelState& p)
 {
     Layout& l = p.layout;
     l = Layout{};
-    l.across = splitWidth(toInt(p.LblSz[0]));
-    l.up = splitHeight(toInt(p.LblSz[1]));
+    l.across = splitWidth(p.LblSz[0].value_or(0));
+    l.up = splitHeight(p.LblSz[1].value_or(0));
     const int a8 = l.across.n8, a6 = l.across.n6, u8 = l.up.n8, u6 = l.up.n6;
 
     const int n8x8 = a8 * u8;
@@ -177,7 +171,7 @@ void solveBlocks(PanelState& p)
         };
         static const Extra groupA[] = {{{16, 8, 2}, 2, 0, 2}, {{32, 8, 4}, 4, 3, 3}};
         static const Extra groupB[] = {{{24, 8, 3}, 3, 0, 2}, {{8, 8, 1}, 1, 3, 2}};
-        const char group = sixteenthGroup(p.LblSize[0]);
+        const char group = sixteenthGroup(p.LblSize[0].inchesOrZero());
         const Extra* first = group == 'A' ? groupA : group == 'B' ? groupB : nullptr;
         for (int i = 0; first && i < 2; ++i) {
             const Extra& x = first[i];

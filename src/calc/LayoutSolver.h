@@ -21,8 +21,8 @@ std::vector<int> ventHeights(const BlockSplit& height);
 
 // Fills the solved layout of p (block splits, solid and vent counts, vent heights, widths
 // and the vents that fit with the 8-inch-high insertions) and the CmbVent items with no
-// selection from LblSz(0), LblSz(1) and the typed width LblSize(0). The caller has checked
-// that both sizes are numeric, above 4, and neither layout size is 4 or 10.
+// selection from LblSz(0), LblSz(1) and the inches of the typed width LblSize(0). The
+// caller has checked that both sizes are numbers above 4 and neither layout size is 4 or 10.
 void solveBlocks(PanelState& p);
 
 // Where a width in inches falls when divided by 16: 'A' when whole or .75 (16k, 16k+12),

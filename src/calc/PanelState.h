@@ -7,6 +7,7 @@
 #include "base/Money.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,64 @@ struct VentTaken {
     bool operator==(const VentTaken&) const = default;
 };
 
+// LblSize(i): a size as the entry holds it: the text as typed, which may still carry
+// leading zeros ("048") and is "" while nothing is entered, and the inches it reads as,
+// taken when the text is set, so that readers take the number and never parse the text.
+class SizeEntry {
+public:
+    SizeEntry() = default;
+    SizeEntry(std::string text);
+    SizeEntry(const char* text)
+        : SizeEntry(std::string(text))
+    {
+    }
+
+    const std::string& text() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+    // Characters typed, for the entry's digit limit.
+    int length() const { return static_cast<int>(m_text.size()); }
+    // The inches the text reads as; none for "" or a text that is not a number (a size of
+    // a saved panel may be any text).
+    std::optional<double> inches() const { return m_inches; }
+    // The inches, 0 for none: what every size test compares.
+    double inchesOrZero() const { return m_inches.value_or(0); }
+
+    friend bool operator==(const SizeEntry& a, const SizeEntry& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const SizeEntry& a, const std::string& b) { return a.m_text == b; }
+    friend bool operator==(const SizeEntry& a, const char* b) { return a.m_text == b; }
+
+private:
+    std::string m_text;
+    std::optional<double> m_inches;
+};
+
+// LblQty: how many identical panels, as the quantity field holds it: nothing yet, or a
+// whole number with the digits it was entered with, so that "05" and "00" stand as typed
+// until the field is left.
+class Quantity {
+public:
+    Quantity() = default;
+    // The digits as typed or as a saved panel holds them, "05"; nothing for "" or a text
+    // that is not all digits.
+    static Quantity ofDigits(std::string_view digits);
+
+    bool empty() const { return m_digits == 0; }
+    long long value() const { return m_value; }
+    // How many digits the field shows, leading zeros included.
+    int digits() const { return m_digits; }
+
+    Quantity withDigit(char digit) const;
+    Quantity withoutLastDigit() const;
+    // Up to `count` leading zeros gone: "05" -> "5", "00" -> nothing.
+    Quantity withoutLeadingZeros(int count) const;
+
+    bool operator==(const Quantity&) const = default;
+
+private:
+    long long m_value = 0;
+    int m_digits = 0;
+};
+
 // The solved layout of the current panel.
 struct Layout {
     BlockSplit across;             // LblBlkNum(0) 8-inch and LblBlkNum(2) 6-inch blocks across
@@ -138,14 +197,18 @@ struct Layout {
 
 struct PanelState {
     // Entry fields. LblSize is the master value (whole inches), LblFoot the same length as
-    // feet "." inches, LblSz the layout size (rounded down to even).
-    std::array<std::string, 2> LblSize;
+    // feet "." inches, each as it is being typed.
+    std::array<SizeEntry, 2> LblSize;
     std::array<std::string, 2> LblFoot;
-    std::array<std::string, 2> LblSz;
-    std::string LblQty;
-    std::array<std::string, 3> LblWH; // fresh-entry markers of width, height, quantity
-    int ChkFocus = 0;                 // assign only through Calculator::setChkFocus
-    std::string WhqKey = "W";         // caption of CmdNum(11): "W", "H" or "Q"
+    // LblSz: the layout sizes, each size rounded down to an even number of inches; none
+    // while its size is "" (or not a number).
+    std::array<std::optional<int>, 2> LblSz;
+    Quantity LblQty;
+    // LblWH: width, height, quantity each false while fresh (just made active: the next digit
+    // replaces the field), true once a digit has gone in and the field holds something.
+    std::array<bool, 3> LblWH{};
+    int ChkFocus = 0;         // assign only through Calculator::setChkFocus
+    std::string WhqKey = "W"; // caption of CmdNum(11): "W", "H" or "Q"
 
     // Modes. Inches mode is "CmdCalc(6) enabled"; the digit-count mode is its caption.
     bool CmdCalc6Enabled = true;
@@ -213,6 +276,13 @@ struct PanelState {
     unsigned ResetCount = 0;
 
     bool inchesMode() const { return CmdCalc6Enabled; }
+    // Both sizes entered and each more than `inches`.
+    bool sizesAbove(int inches) const
+    {
+        return LblSize[0].inchesOrZero() > inches && LblSize[1].inchesOrZero() > inches;
+    }
+    // Both sizes entered, numbers or not.
+    bool sizesEntered() const { return !LblSize[0].empty() && !LblSize[1].empty(); }
     // TxtPanel does not show the computed price Label1(18) as it would show it.
     bool panelPriceDiffers() const { return !PanelPriceInUsualForm || PanelPrice != ComputedPrice; }
     // True while CmbVent holds the generic list " Solid", " Vent" (no solve result).

@@ -9,11 +9,6 @@ namespace lumenar::calc {
 
 namespace {
 
-int toInt(std::string_view s)
-{
-    return static_cast<int>(base::numericValue(s));
-}
-
 int minusFloored(int solid, int taken)
 {
     return std::max(0, solid - taken);
@@ -92,8 +87,8 @@ void applyVentCounts(PanelState& p)
 
     // a is kept in half blocks: n / 2 may be a half when n is odd.
     int aHalves = 2 * a;
-    const int layoutWidth = toInt(p.LblSz[0]);
-    const int layoutHeight = toInt(p.LblSz[1]);
+    const int layoutWidth = p.LblSz[0].value_or(0);
+    const int layoutHeight = p.LblSz[1].value_or(0);
     switch (h) {
     case 8:
     case 16:
@@ -159,29 +154,31 @@ void applyVentCounts(PanelState& p)
     l.vented.b6x6 = minusFloored(l.solid.b6x6, c);
 }
 
-bool ventLocationChoiceExists(std::string_view layoutHeight, VentSize vent)
+bool ventLocationChoiceExists(std::optional<int> layoutHeight, VentSize vent)
 {
-    const std::string h = base::trim(layoutHeight);
+    const int h = layoutHeight.value_or(0);
     const auto [w, vh] = vent;
     if (w != 8 && w != 16 && w != 24 && w != 32)
         return false;
     // The panel is exactly one 8-inch row taller than the vent.
-    return (h == "14" && vh == 6) || (h == "16" && vh == 8) || (h == "24" && vh == 16) || (h == "32" && vh == 24);
+    return (h == 14 && vh == 6) || (h == 16 && vh == 8) || (h == 24 && vh == 16) || (h == 32 && vh == 24);
 }
 
 bool ventLocationApplies(const PanelState& p)
 {
-    if (!base::isDigits(base::trim(p.LblSz[0])) || !base::isDigits(base::trim(p.LblSz[1])))
+    // Layout sizes of up to three digits, as the entry gives them.
+    auto fits = [](std::optional<int> size) { return size && *size >= 0 && *size <= 999; };
+    if (!fits(p.LblSz[0]) || !fits(p.LblSz[1]))
         return false;
-    const int width = toInt(p.LblSz[0]);
-    const int height = toInt(p.LblSz[1]);
+    const int width = *p.LblSz[0];
+    const int height = *p.LblSz[1];
     return width % 4 == 0 && (height == 14 || height == 16 || height == 24 || height == 32)
         && p.Style == PanelStyle::Vent;
 }
 
 void applyCenterCounts(PanelState& p)
 {
-    const int height = toInt(p.LblSz[1]);
+    const int height = p.LblSz[1].value_or(0);
     const auto [w, h] = p.Vent;
     Layout& l = p.layout;
     const int solid8x8 = l.solid.b8x8;
@@ -207,7 +204,7 @@ void applyCenterCounts(PanelState& p)
         {24, 8, 16, 6, 8, 3, 2},  {24, 16, 16, 6, 4, 9, 10},  {24, 24, 16, 12, 12, 9, 6},  {24, 32, 16, 12, 8, 15, 14},
         {32, 8, 24, 8, 10, 4, 2}, {32, 16, 24, 8, 4, 12, 12}, {32, 24, 24, 16, 14, 12, 6}, {32, 32, 24, 16, 8, 20, 16},
     };
-    const char group = sixteenthsGroup(toInt(p.LblSz[0]));
+    const char group = sixteenthsGroup(p.LblSz[0].value_or(0));
     if (group == 0)
         return;
     for (const Row& r : table) {

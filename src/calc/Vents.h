@@ -4,6 +4,7 @@
 
 #include "calc/PanelState.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ void applyVentCounts(PanelState& p);
 
 // True when the panel is exactly one 8-inch row taller than the vent, so the vent may sit
 // at the top or in the centre: (layout height, vent) such as (16, 24 x 8).
-bool ventLocationChoiceExists(std::string_view layoutHeight, VentSize vent);
+bool ventLocationChoiceExists(std::optional<int> layoutHeight, VentSize vent);
 
 // True when a location choice applies to the current panel: layout width a multiple of 4,
 // layout height 14, 16, 24 or 32, and style "Vent".

@@ -4,13 +4,11 @@
 
 namespace lumenar::invoice {
 
-int savedQuantity(const std::string& quantityText)
+int savedQuantity(const calc::Quantity& quantity)
 {
-    const std::string t = base::trim(quantityText);
-    if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos)
+    if (quantity.empty() || quantity.digits() > 4 || quantity.value() == 0)
         return 1;
-    const int n = std::stoi(t);
-    return n > 0 ? n : 1;
+    return static_cast<int>(quantity.value());
 }
 
 std::string ventWithBlanks(const std::string& vent)
@@ -69,8 +67,8 @@ RecordFields panelRecord(const calc::PanelState& s, const pricing::EntryTotals& 
         {"Blk68V", Value(std::int64_t{vented.b6x8})},
         {"Blk66V", Value(std::int64_t{vented.b6x6})},
         {"Blk48V", Value(std::int64_t{vented.b4x8})},
-        {"FSize", Value(s.LblSize[0] + " x " + s.LblSize[1])},
-        {"FSize2", Value(s.LblSize[0] + "x" + s.LblSize[1])},
+        {"FSize", Value(s.LblSize[0].text() + " x " + s.LblSize[1].text())},
+        {"FSize2", Value(s.LblSize[0].text() + "x" + s.LblSize[1].text())},
         {"FFoot", Value(s.LblFoot[0] + " x " + s.LblFoot[1])},
         {"FFoot2", Value(s.LblFoot[0] + "x" + s.LblFoot[1])},
         {"FStyle", Value(std::string(calc::styleText(s.Style)))},

@@ -21,8 +21,8 @@ using RecordFields = std::vector<std::pair<std::string, store::Value>>;
 // to open it again. `pattern` is the chosen pattern name.
 RecordFields panelRecord(const calc::PanelState& panel, const pricing::EntryTotals& totals);
 
-// The quantity a record keeps: the quantity text when it is a number above 0, else 1.
-int savedQuantity(const std::string& quantityText);
+// The quantity a record keeps: the quantity when it is above 0 in at most four digits, else 1.
+int savedQuantity(const calc::Quantity& quantity);
 
 // "16x8" -> "16 x 8", "6x12" -> "6 x 12".
 std::string ventWithBlanks(const std::string& vent);

@@ -16,7 +16,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
 {
     const auto& s = m_calc.state();
     PanelPriceInputs in;
-    in.sizes = s.LblSize;
+    in.sizesEntered = s.sizesEntered();
     in.solid = s.layout.solid;
     in.vented = s.layout.vented;
     in.style = s.Style;
@@ -30,7 +30,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.chkList = s.ChkList;
     if (s.ChkList == calc::ListCheck::Matched) {
         if (auto saved = m_saved.currentSaved()) {
-            in.savedQuantity = saved->quantity;
+            in.savedQuantity = calc::Quantity::ofDigits(saved->quantity);
             in.savedPanelPrice = saved->panelPrice;
         } else {
             // No record to read: the panel keeps what it shows.

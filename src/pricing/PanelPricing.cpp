@@ -13,13 +13,11 @@ Money amountOf(const std::string& text)
 
 } // namespace
 
-long long pricedQuantity(const std::string& text)
+long long pricedQuantity(const calc::Quantity& quantity)
 {
-    const std::string t = base::trim(text);
-    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
+    if (quantity.empty() || quantity.digits() > 9 || quantity.value() == 0)
         return 1;
-    const long long n = std::stoll(t);
-    return n == 0 ? 1 : n;
+    return quantity.value();
 }
 
 PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
@@ -32,7 +30,7 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     long long n = pricedQuantity(matched ? in.savedQuantity : in.quantity);
     const calc::BlockCounts<int>& shown = vent ? in.vented : in.solid;
     d.blocks = {shown.b8x8 * n, shown.b6x8 * n, shown.b6x6 * n, shown.b4x8 * n};
-    if (base::trim(in.sizes[0]).empty() || base::trim(in.sizes[1]).empty()) {
+    if (!in.sizesEntered) {
         d.total = Money{};
         return r;
     }

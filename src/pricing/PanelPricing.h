@@ -1,7 +1,7 @@
 // The price of the current panel: material price of one panel from the block counts and
 // the chosen list's prices, then the amounts for the whole quantity. A pure computation on
-// the solved counts, the amounts as their fields stand and the texts of the fields still
-// read as typed (quantity, tax, labor); PanelPrice gathers them and puts the results back.
+// the solved counts, the quantity and the amounts as their fields stand and the texts of the
+// fields still read as typed (tax, labor); PanelPrice gathers them and puts the results back.
 #pragma once
 
 #include "calc/Collaborators.h"
@@ -25,11 +25,11 @@ struct EntryTotals {
 };
 
 struct PanelPriceInputs {
-    std::array<std::string, 2> sizes;                 // LblSize(0), LblSize(1)
+    bool sizesEntered = false;                        // LblSize(0) and LblSize(1) both set
     calc::BlockCounts<int> solid;                     // Lbl8x8, Lbl6x8, Lbl6x6, Lbl4x8
     calc::BlockCounts<int> vented;                    // LblVent8x8 ...
     calc::PanelStyle style = calc::PanelStyle::Solid; // LblStyle
-    std::string quantity;                             // LblQty
+    calc::Quantity quantity;                          // LblQty
     Money panel;                                      // TxtPanel as it stands
     std::array<Money, 5> prices;                      // TxtPrice(0..4) as they stand
     std::string tax;                                  // TxtTax, "7.5%"
@@ -38,7 +38,7 @@ struct PanelPriceInputs {
     int laborIncluded = 1;                            // ChkLabor
     calc::ListCheck chkList = calc::ListCheck::Idle;  // Matched: the panel matches a saved panel
     // The matched saved panel's Qty and PanelPrice, when chkList is Matched.
-    std::string savedQuantity;
+    calc::Quantity savedQuantity;
     Money savedPanelPrice;
     calc::PriceMode mode = calc::PriceMode::Recompute;
 };
@@ -54,7 +54,7 @@ struct PanelPriceResult {
 
 PanelPriceResult computePanelPrice(const PanelPriceInputs& in);
 
-// A quantity text as PricePnl counts it: not a whole number, or 0, counts as 1.
-long long pricedQuantity(const std::string& text);
+// A quantity as PricePnl counts it: none, 0, or more than nine digits count as 1.
+long long pricedQuantity(const calc::Quantity& quantity);
 
 } // namespace lumenar::pricing

@@ -17,7 +17,7 @@ PanelState solved(int typedWidth, int typedHeight)
 {
     PanelState p;
     p.LblSize = {std::to_string(typedWidth), std::to_string(typedHeight)};
-    p.LblSz = {std::to_string(typedWidth - typedWidth % 2), std::to_string(typedHeight - typedHeight % 2)};
+    p.LblSz = {typedWidth - typedWidth % 2, typedHeight - typedHeight % 2};
     solveBlocks(p);
     return p;
 }
@@ -326,7 +326,7 @@ TEST(SolveBlocks, ClearsTheEarlierResult)
     p.layout.vented.b8x8 = 40;
     p.CmbVentIndex = 3;
     p.LblSize = {"14", "6"};
-    p.LblSz = {"14", "6"};
+    p.LblSz = {14, 6};
     solveBlocks(p);
     const PanelState fresh = solved(14, 6);
     EXPECT_EQ(p.layout.ventHeights, fresh.layout.ventHeights);
@@ -359,7 +359,7 @@ TEST(SolveBlocks, EveryLayoutSizeGivesAUsableLayout)
                 continue;
             PanelState p;
             p.LblSize = {std::to_string(width), std::to_string(height)};
-            p.LblSz = p.LblSize;
+            p.LblSz = {width, height};
             solveBlocks(p);
             const Layout& l = p.layout;
             const int a8 = l.across.n8, u8 = l.up.n8, a6 = l.across.n6, u6 = l.up.n6;

@@ -1,7 +1,9 @@
-// The quantity's change reaction: every assignment of LblQty re-prices the quantity, also
-// one that leaves the text as it was, and Backspace assigns step by step.
+// The quantity as a value that keeps its digits, and its change reaction: every assignment
+// of LblQty re-prices the quantity, also one that leaves it as it was, and Backspace
+// assigns step by step.
 #include "calc/Calculator.h"
 #include "support/NoInvoice.h"
+#include "support/Quantities.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ public:
     void PricePnl(PriceMode mode, TotalsStep after) override
     {
         if (mode == PriceMode::Keep) {
-            quantities.push_back(state->LblQty);
+            quantities.push_back(test::digitsOf(state->LblQty));
             steps.push_back(after);
         }
     }
@@ -55,6 +57,32 @@ protected:
     }
 };
 
+TEST(QuantityValue, keepsTheDigitsItWasEnteredWith)
+{
+    struct Case {
+        const char* in;
+        const char* asIs;       // ofDigits as the field shows it
+        const char* zerosGone;  // withoutLeadingZeros(2), as the field is left
+        const char* backspaced; // withoutLastDigit
+    };
+    const Case cases[] = {
+        {"05", "05", "5", "0"},    {"00", "00", "", "0"},       {"0", "0", "", ""},
+        {"000", "000", "0", "00"}, {"100", "100", "100", "10"}, {"12345", "12345", "12345", "1234"},
+        {"", "", "", ""},          {"1.5", "", "", ""},         {"-2", "", "", ""},
+        {" 5", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        const Quantity q = Quantity::ofDigits(c.in);
+        EXPECT_EQ(test::digitsOf(q), c.asIs);
+        EXPECT_EQ(test::digitsOf(q.withoutLeadingZeros(2)), c.zerosGone);
+        EXPECT_EQ(test::digitsOf(q.withoutLastDigit()), c.backspaced);
+    }
+    EXPECT_EQ(Quantity::ofDigits("07").value(), 7);
+    EXPECT_EQ(Quantity{}.withDigit('0').withDigit('7'), Quantity::ofDigits("07"));
+    EXPECT_NE(Quantity::ofDigits("7"), Quantity::ofDigits("07"));
+}
+
 TEST_F(QuantityTest, everyAssignmentRepricesTheQuantity)
 {
     struct Case {
@@ -65,25 +93,25 @@ TEST_F(QuantityTest, everyAssignmentRepricesTheQuantity)
     const Case cases[] = {
         {"the same text again",
          [](Calculator& c) {
-             c.setLblQty("5");
-             c.setLblQty("5");
+             c.setLblQty(test::qty("5"));
+             c.setLblQty(test::qty("5"));
          },
          {"5", "5"}},
         {"leaving the field keeps the text",
          [](Calculator& c) {
-             c.setLblQty("5");
+             c.setLblQty(test::qty("5"));
              c.setChkFocus(0);
          },
          {"5", "5"}},
         {"Backspace on 12",
          [](Calculator& c) {
-             c.setLblQty("12");
+             c.setLblQty(test::qty("12"));
              c.Backspace();
          },
          {"12", "1"}},
         {"Backspace on 05 leaves 0, which is no quantity",
          [](Calculator& c) {
-             c.setLblQty("05");
+             c.setLblQty(test::qty("05"));
              c.Backspace();
          },
          {"05", "0", ""}},
@@ -102,21 +130,21 @@ TEST_F(QuantityTest, everyAssignmentRepricesTheQuantity)
 
 TEST_F(QuantityTest, codeClearingTheQuantityDoesNotReprice)
 {
-    calc.setLblQty("7");
+    calc.setLblQty(test::qty("7"));
     pricer.quantities.clear();
     calc.ResetPanel();
-    EXPECT_EQ(calc.state().LblQty, "");
+    EXPECT_EQ(test::digitsOf(calc.state().LblQty), "");
     EXPECT_TRUE(pricer.quantities.empty());
 }
 
 TEST_F(QuantityTest, firstDigitInTheFieldMadeActiveReplacesTheQuantityWithOneRepricing)
 {
-    calc.setLblQty("7");
+    calc.setLblQty(test::qty("7"));
     calc.setChkFocus(0);
     calc.setChkFocus(2);
     pricer.quantities.clear();
     calc.KeypadDigit('3');
-    EXPECT_EQ(calc.state().LblQty, "3");
+    EXPECT_EQ(test::digitsOf(calc.state().LblQty), "3");
     EXPECT_EQ(pricer.quantities, std::vector<std::string>{"3"}) << "the old quantity goes without a re-pricing";
 }
 

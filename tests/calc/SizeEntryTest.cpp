@@ -1,5 +1,6 @@
 // The size entry machine, driven through the window model's keypad and keyboard events.
 #include "support/FormFixture.h"
+#include "support/Quantities.h"
 
 namespace lumenar::test {
 namespace {
@@ -8,12 +9,33 @@ using ports::MsgIcon;
 
 class SizeEntryTest : public FormFixture {};
 
+// A size keeps its text as typed and reads as a number once; a saved panel's size may be
+// any text, and one that is not a number stands as none in every size test.
+TEST(SizeEntryValue, readsItsTextOnceAsInches)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"048", 48}, {"7", 7}, {"12.5", 12.5}, {"", std::nullopt}, {"ab", std::nullopt}, {"4x", std::nullopt},
+    };
+    for (const auto& [text, inches] : cases) {
+        const calc::SizeEntry size(text);
+        EXPECT_EQ(size.text(), text);
+        EXPECT_EQ(size.inches(), inches) << text;
+    }
+    calc::PanelState p;
+    p.LblSize = {"48", "ab"};
+    EXPECT_TRUE(p.sizesEntered());
+    EXPECT_FALSE(p.sizesAbove(5)) << "a size that is not a number is above nothing";
+    p.LblSize[1] = "6";
+    EXPECT_TRUE(p.sizesAbove(5));
+    EXPECT_FALSE(p.sizesAbove(6));
+}
+
 TEST_F(SizeEntryTest, twoDigitWidthAdvancesToHeightAndFullSizeSolves)
 {
     keypad("48");
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_EQ(s().LblFoot[0], "4.0");
-    EXPECT_EQ(s().LblSz[0], "48");
+    EXPECT_EQ(s().LblSz[0], 48);
     EXPECT_EQ(s().WhqKey, "H");
     EXPECT_EQ(s().ChkFocus, 1);
 
@@ -52,10 +74,10 @@ TEST_F(SizeEntryTest, oddSizesUseTheEvenLayoutSizeAndFeetFollow)
 {
     struct Case {
         const char* typed;
-        const char* layout;
+        int layout;
         const char* feet;
     };
-    const Case cases[] = {{"75", "74", "6.3"}, {"5", "4", "0.5"}, {"1", "0", "0.1"}, {"72", "72", "6.0"}};
+    const Case cases[] = {{"75", 74, "6.3"}, {"5", 4, "0.5"}, {"1", 0, "0.1"}, {"72", 72, "6.0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         form.click(ui::ControlId::CmdCalc_1);
@@ -125,24 +147,24 @@ TEST_F(SizeEntryTest, quantityDigitsReplaceAdvanceAndTidy)
 {
     form.click(ui::ControlId::LblQty);
     keypad("00");
-    EXPECT_EQ(s().LblQty, "00");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "00");
     EXPECT_EQ(s().WhqKey, "Q");
     keypad("3"); // a full quantity starts again
-    EXPECT_EQ(s().LblQty, "3");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "3");
     keypad("0"); // second digit: on to the first empty size
-    EXPECT_EQ(s().LblQty, "30");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "30");
     EXPECT_EQ(s().WhqKey, "W");
 
     keypad("48");
     form.click(ui::ControlId::LblQty);
     keypad("12"); // the first digit replaces the old quantity; the width is filled, height empty
-    EXPECT_EQ(s().LblQty, "12");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "12");
     EXPECT_EQ(s().WhqKey, "H");
 
     form.click(ui::ControlId::LblQty);
     keypad("00");
     form.click(ui::ControlId::LblSize_0); // leaving tidies "00" to nothing
-    EXPECT_EQ(s().LblQty, "");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "");
 }
 
 TEST_F(SizeEntryTest, equalsRefusesSmallAndUnavailableSizesAndResets)
@@ -184,7 +206,7 @@ TEST_F(SizeEntryTest, equalsWhileHeightActiveSolvesAndKeepsTheHeight)
     form.click(ui::ControlId::CmdSum_0);
     EXPECT_FALSE(s().genericVentList());
     EXPECT_EQ(s().ChkFocus, 1);
-    EXPECT_EQ(s().LblSz[1], "6");
+    EXPECT_EQ(s().LblSz[1], 6);
 }
 
 TEST_F(SizeEntryTest, equalsMouseDownMovesToQuantityBeforeTheClick)
@@ -202,9 +224,9 @@ TEST_F(SizeEntryTest, backspaceClearsResultsOnSizesButNotOnQuantity)
 {
     solve("48", "64");
     keypad("5");
-    ASSERT_EQ(s().LblQty, "5");
+    ASSERT_EQ(test::digitsOf(s().LblQty), "5");
     form.click(ui::ControlId::CmdCalc_0);
-    EXPECT_EQ(s().LblQty, "");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "");
     EXPECT_FALSE(s().genericVentList()) << "quantity backspace keeps the solve";
 
     form.click(ui::ControlId::LblSize_1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ PanelState solvedWithVent(int width, int height, const std::string& vent)
 {
     PanelState p;
     p.LblSize = {std::to_string(width), std::to_string(height)};
-    p.LblSz = p.LblSize;
+    p.LblSz = {width, height};
     solveBlocks(p);
     p.Style = PanelStyle::Vent;
     p.LblVent = vent;
@@ -145,16 +146,15 @@ TEST(VentSizeOfName, ReadsDigitsXDigits)
 TEST(VentLocation, ChoiceExistsWhenThePanelIsOneRowTaller)
 {
     struct Case {
-        const char* height;
+        int height;
         const char* vent;
         bool exists;
     };
     const Case cases[] = {
-        {"14", "8x6", true},    {"14", "32x6", true},  {"16", "8x8", true},    {"16", "24x8", true},
-        {"24", "16x16", true},  {"24", "32x16", true}, {"32", "8x24", true},   {"32", "24x24", true},
-        {"14", "22x6", false},  {"14", "16x8", false}, {"16", "24x16", false}, {"16", "6x8", false},
-        {"18", "16x8", false},  {"24", "24x8", false}, {"32", "16x16", false}, {"64", "24x16", false},
-        {"24", "24x24", false}, {"16", "", false},
+        {14, "8x6", true},    {14, "32x6", true},   {16, "8x8", true},   {16, "24x8", true},  {24, "16x16", true},
+        {24, "32x16", true},  {32, "8x24", true},   {32, "24x24", true}, {14, "22x6", false}, {14, "16x8", false},
+        {16, "24x16", false}, {16, "6x8", false},   {18, "16x8", false}, {24, "24x8", false}, {32, "16x16", false},
+        {64, "24x16", false}, {24, "24x24", false}, {16, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " with " << c.vent);
@@ -165,19 +165,31 @@ TEST(VentLocation, ChoiceExistsWhenThePanelIsOneRowTaller)
 TEST(VentLocation, AppliesToWidthsOfFourInchStepsAndFourHeights)
 {
     struct Case {
-        const char* width;
-        const char* height;
+        std::optional<int> width;
+        std::optional<int> height;
         PanelStyle style;
         bool applies;
     };
     using enum PanelStyle;
     const Case cases[] = {
-        {"32", "16", Vent, true},  {"36", "16", Vent, true},   {"12", "14", Vent, true},  {"28", "32", Vent, true},
-        {"100", "24", Vent, true}, {"34", "16", Vent, false},  {"30", "24", Vent, false}, {"32", "18", Vent, false},
-        {"32", "64", Vent, false}, {"32", "16", Solid, false}, {"", "16", Vent, false},
+        {32, 16, Vent, true},
+        {36, 16, Vent, true},
+        {12, 14, Vent, true},
+        {28, 32, Vent, true},
+        {100, 24, Vent, true},
+        {34, 16, Vent, false},
+        {30, 24, Vent, false},
+        {32, 18, Vent, false},
+        {32, 64, Vent, false},
+        {32, 16, Solid, false},
+        {std::nullopt, 16, Vent, false},
+        // Past three digits, or below 0 (a saved size "-5"), no entry gives such a layout size.
+        {1000, 16, Vent, false},
+        {-4, 16, Vent, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << styleText(c.style));
+        SCOPED_TRACE(testing::Message() << c.width.value_or(-1) << "x" << c.height.value_or(-1) << " "
+                                        << styleText(c.style));
         PanelState p;
         p.LblSz = {c.width, c.height};
         p.Style = c.style;
@@ -266,13 +278,12 @@ TEST(ApplyCenterCounts, CoursesCoverTheVentAndItsSideHalfBlocks)
 TEST(ApplyCenterCounts, LeavesVentsOutsideTheTableAlone)
 {
     struct Case {
-        const char* width;
-        const char* height;
+        int width;
+        int height;
         const char* vent;
     };
     const Case cases[] = {
-        {"48", "64", "24x16"}, {"32", "14", "22x6"}, {"32", "24", "24x8"},
-        {"32", "16", "12x8"},  {"34", "16", "16x8"}, {"32", "16", ""},
+        {48, 64, "24x16"}, {32, 14, "22x6"}, {32, 24, "24x8"}, {32, 16, "12x8"}, {34, 16, "16x8"}, {32, 16, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " with " << c.vent);

@@ -79,7 +79,7 @@ protected:
     {
         calc::PanelState s;
         s.PanelKey = key;
-        s.LblQty = qty;
+        s.LblQty = calc::Quantity::ofDigits(qty);
         s.LblSize = {"48", "36"};
         s.LblFoot = {"4.0", "3.0"};
         return panelRecord(s, {});
@@ -133,11 +133,19 @@ TEST_F(InvoiceListTest, savedPanelGoesOnTopCheckedAndTheTotalsFollow)
     EXPECT_EQ(store::toInt(*db.scalar("SELECT Qty FROM Save WHERE Size = '48 x 36 Solid / Clear'")), 3);
 }
 
+TEST(SavedQuantity, isTheQuantityAboveZeroInAtMostFourDigits)
+{
+    const std::pair<const char*, int> cases[] = {{"", 1},     {"0", 1},       {"00", 1},    {"07", 7},
+                                                 {"0005", 5}, {"9999", 9999}, {"00005", 1}, {"12345", 1}};
+    for (const auto& [digits, saved] : cases)
+        EXPECT_EQ(savedQuantity(calc::Quantity::ofDigits(digits)), saved) << digits;
+}
+
 TEST_F(InvoiceListTest, recordKeepsWhatItNeedsToReopenThePanel)
 {
     calc::PanelState s;
     s.PanelKey = "48 x 36 Vent (16x8) / Clear";
-    s.LblQty = "0";
+    s.LblQty = calc::Quantity::ofDigits("0");
     s.LblSize = {"48", "36"};
     s.LblFoot = {"4.0", "3.0"};
     s.Style = calc::PanelStyle::Vent;
@@ -434,7 +442,7 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
         window.key = key;
         calc::PanelState s;
         s.PanelKey = key;
-        s.LblQty = "1";
+        s.LblQty = calc::Quantity::ofDigits("1");
         shown(list.DBSvPnl(InvoiceList::SaveMode::SaveNew, panelRecord(s, {})));
     };
     std::mt19937 rng(20261215);

@@ -18,11 +18,11 @@ Money amount(std::string_view shown)
 PanelPriceInputs example()
 {
     PanelPriceInputs in;
-    in.sizes = {"48", "64"};
+    in.sizesEntered = true;
     in.solid = {30, 11, 0, 0};
     in.vented = {24, 9, 0, 0};
     in.style = calc::PanelStyle::Solid;
-    in.quantity = "2";
+    in.quantity = calc::Quantity::ofDigits("2");
     in.panel = amount("$0.00");
     in.prices = {Money{25'000}, Money{22'500}, Money{20'000}, Money{15'000}, Money{100'000}};
     in.tax = "7%";
@@ -73,7 +73,7 @@ TEST(PanelPricing, typedPanelPriceIsKept)
     auto in = example();
     in.mode = PriceMode::Keep;
     in.panel = amount("1000");
-    in.quantity = "3";
+    in.quantity = calc::Quantity::ofDigits("3");
     in.tax = "5%";
     const auto r = computePanelPrice(in);
     EXPECT_FALSE(r.displays.computed.has_value());
@@ -113,9 +113,10 @@ TEST(PanelPricing, laborNotIncludedTotalsTaxedMaterial)
 
 TEST(PanelPricing, quantityThatIsNotACountIsOne)
 {
-    for (const char* qty : {"", "0", "abc", "-2", "1.5"}) {
+    // A stored text that is no count comes in as none; ten digits are more than a count holds.
+    for (const char* qty : {"", "0", "00", "abc", "-2", "1.5", "0000000002"}) {
         auto in = example();
-        in.quantity = qty;
+        in.quantity = calc::Quantity::ofDigits(qty);
         const auto r = computePanelPrice(in);
         EXPECT_EQ(r.displays.panels, amount("$99.75")) << qty;
         EXPECT_EQ(r.displays.blocks[0], 30) << qty;
@@ -125,7 +126,7 @@ TEST(PanelPricing, quantityThatIsNotACountIsOne)
 TEST(PanelPricing, oneSizeOnlyShowsNothingButCounts)
 {
     auto in = example();
-    in.sizes = {"48", ""};
+    in.sizesEntered = false;
     const auto r = computePanelPrice(in);
     EXPECT_FALSE(r.priced);
     EXPECT_EQ(r.displays.total, amount("$0.00"));
@@ -138,10 +139,10 @@ TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
 {
     auto in = example();
     in.chkList = calc::ListCheck::Matched;
-    in.savedQuantity = "4";
+    in.savedQuantity = calc::Quantity::ofDigits("4");
     in.savedPanelPrice = amount("120");
     const auto r = computePanelPrice(in);
-    EXPECT_EQ(r.displays.quantity, "4");
+    EXPECT_EQ(r.displays.quantity, calc::Quantity::ofDigits("4"));
     EXPECT_EQ(r.displays.computed, amount("$99.75"));
     EXPECT_EQ(r.displays.panel, amount("$120"));
     EXPECT_EQ(r.displays.blocks[0], 120);
@@ -151,7 +152,7 @@ TEST(PanelPricing, matchedSavedPanelShowsItsPriceAndQuantity)
 TEST(PanelPricing, largeAmountsAreGrouped)
 {
     auto in = example();
-    in.quantity = "9999";
+    in.quantity = calc::Quantity::ofDigits("9999");
     in.mode = PriceMode::Keep;
     in.panel = amount("1600000");
     in.tax = "50%";

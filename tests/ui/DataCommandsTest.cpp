@@ -3,6 +3,7 @@
 // highlight and the current panel's saved record, which the next re-pricing refreshes.
 #include "store/Schema.h"
 #include "support/FormFixture.h"
+#include "support/Quantities.h"
 
 #include <fstream>
 #include <iterator>
@@ -60,11 +61,11 @@ protected:
     void expectQuantityReachesTheSavedRecord()
     {
         keypad("5");
-        ASSERT_NE(s().LblQty, "1");
+        ASSERT_NE(test::digitsOf(s().LblQty), "1");
         const auto qty = db.scalar("SELECT Qty FROM Save WHERE Size = ?1", {s().PanelKey});
         ASSERT_TRUE(qty.ok());
-        EXPECT_EQ(store::toText(*qty), s().LblQty);
-        EXPECT_EQ(lines().at(1), s().LblQty + " - " + s().PanelKey);
+        EXPECT_EQ(store::toText(*qty), test::digitsOf(s().LblQty));
+        EXPECT_EQ(lines().at(1), test::digitsOf(s().LblQty) + " - " + s().PanelKey);
     }
 
     std::vector<std::string> texts() const

@@ -1,6 +1,7 @@
 // The invoice pane and the save button on a real data file: saving the current panel,
 // the list's lines, opening a saved panel again and deleting it.
 #include "support/FormFixture.h"
+#include "support/Quantities.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,7 +51,7 @@ TEST_F(InvoicePaneTest, savePanelThenOpenItAgainWithItsPriceAndQuantity)
     solve("48", "64");
     EXPECT_EQ(s().PanelKey, key);
     EXPECT_EQ(form.control(ControlId::SList).selected, 0);
-    EXPECT_EQ(s().LblQty, "3");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "3");
 
     // Another panel, then the saved one again from the invoice-list menu.
     form.click(ControlId::CmdCalc_1); // clear
@@ -64,14 +65,14 @@ TEST_F(InvoicePaneTest, savePanelThenOpenItAgainWithItsPriceAndQuantity)
     EXPECT_EQ(s().PanelKey, key);
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_EQ(s().LblSize[1], "64");
-    EXPECT_EQ(s().LblQty, "3");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "3");
     EXPECT_EQ(form.control(ControlId::TxtPanel).text, "$500");
     EXPECT_TRUE(form.control(ControlId::ImgRfresh).visible) << "the list would price it $120";
     EXPECT_EQ(form.control(ControlId::CmdList_1).text, "&Delete Pnl");
 
     // Re-pricing the saved current panel refreshes its record.
     keypad("W"); // width
-    form.calculator().setLblQty("4");
+    form.calculator().setLblQty(test::qty("4"));
     EXPECT_EQ(store::toInt(*db.scalar("SELECT Qty FROM Save")), 4);
     EXPECT_EQ(lines(), (std::vector<std::string>{"4 - " + key}));
 
@@ -291,7 +292,7 @@ TEST_P(RepricingTest, theInvoiceTotalsFollowTheStepTheCallerNames)
     switch (c.caller) {
     case Caller::Quantity:
         keypad("W");
-        form.calculator().setLblQty("2");
+        form.calculator().setLblQty(test::qty("2"));
         break;
     case Caller::TypedPanelPrice:
         typePrice(ControlId::TxtPanel, "150");

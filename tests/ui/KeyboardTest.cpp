@@ -1,6 +1,7 @@
 // Window-level keyboard shortcuts: every key reaches the window first, and the field with
 // the focus decides which shortcuts still apply.
 #include "support/FormFixture.h"
+#include "support/Quantities.h"
 
 namespace lumenar::test {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(KeyboardTest, deleteOnTheHeightKeepsTheWidthAndForgetsTheSolve)
     EXPECT_EQ(s().LblFoot[0], "4.0");
     EXPECT_EQ(s().LblSize[1], "");
     EXPECT_EQ(s().LblFoot[1], "");
-    EXPECT_EQ(s().LblSz[1], "");
+    EXPECT_EQ(s().LblSz[1], std::nullopt);
     EXPECT_TRUE(s().genericVentList());
     EXPECT_EQ(s().PanelKey, "");
     EXPECT_EQ(s().WhqKey, "H");
@@ -133,7 +134,7 @@ TEST_F(KeyboardTest, deleteOnTheOnlySizeOrTheQuantity)
     keypad("12");
     form.keyDown(letter('Q'));
     form.keyDown(key(Key::Delete));
-    EXPECT_EQ(s().LblQty, "");
+    EXPECT_EQ(test::digitsOf(s().LblQty), "");
     EXPECT_EQ(s().LblSize[0], "48");
     EXPECT_EQ(s().LblSize[1], "64");
     // Both sizes stay, so the solve result stays too.

@@ -2,6 +2,7 @@
 // and what a refused entry puts back.
 #include "store/Value.h"
 #include "support/FormFixture.h"
+#include "support/Quantities.h"
 
 namespace lumenar::test {
 namespace {
@@ -148,13 +149,13 @@ TEST_F(PriceFieldsTest, refusedEntryShowsItsMessageRestoresTheStoredValueAndSwal
         EXPECT_EQ(term("Tax"), "7");
 
         // The keypad click that took the focus away does nothing; the next one counts.
-        const std::string qty = s().LblQty;
+        const std::string qty = test::digitsOf(s().LblQty);
         form.click(ControlId::CmdNum_4);
-        EXPECT_EQ(s().LblQty, qty);
+        EXPECT_EQ(test::digitsOf(s().LblQty), qty);
         EXPECT_FALSE(s().BlockNextClick);
         form.setFocus(ControlId::CmdNum_4);
         form.click(ControlId::CmdNum_4);
-        EXPECT_EQ(s().LblQty, "4");
+        EXPECT_EQ(test::digitsOf(s().LblQty), "4");
         form.click(ControlId::CmdCalc_0); // backspace
     }
 }
@@ -192,13 +193,13 @@ TEST_F(PriceFieldsTest, ventPriceOnlyForAVentedPanel)
 TEST_F(PriceFieldsTest, pricesReachThePanelAsTheyAreAccepted)
 {
     solve("48", "64"); // 6 x 8 blocks of 8 inches
-    form.calculator().setLblQty("2");
+    form.calculator().setLblQty(test::qty("2"));
     enter(ControlId::TxtPrice_0, "2.5");
     EXPECT_EQ(text(ControlId::TxtPanel), "$120");
     EXPECT_EQ(text(ControlId::LblBlk_0), "96");
-    form.calculator().setLblQty("9999");
+    form.calculator().setLblQty(test::qty("9999"));
     EXPECT_EQ(text(ControlId::LblBlk_0), "479,952") << "counts are grouped";
-    form.calculator().setLblQty("2");
+    form.calculator().setLblQty(test::qty("2"));
     enter(ControlId::TxtTax, "7");
     enter(ControlId::TxtLabor, "40");
     EXPECT_EQ(text(ControlId::LblTax), "$16.80");
@@ -248,7 +249,7 @@ TEST_F(PriceFieldsTest, longAmountsShowWholeWhilePressed)
 {
     enter(ControlId::TxtTax, "7");
     solve("48", "64");
-    form.calculator().setLblQty("99");
+    form.calculator().setLblQty(test::qty("99"));
     enter(ControlId::TxtPanel, "1600000"); // $158,400,000 before tax
     ASSERT_EQ(text(ControlId::LblTotal), "$169,488,000");
     const auto place = form.control(ControlId::LblTotal);
@@ -267,7 +268,7 @@ TEST_F(PriceFieldsTest, longAmountsShowWholeWhilePressed)
     EXPECT_EQ(form.control(ControlId::LblTotal), place);
 
     // A short amount stands right-aligned and opens nothing.
-    form.calculator().setLblQty("1");
+    form.calculator().setLblQty(test::qty("1"));
     ASSERT_EQ(text(ControlId::LblTax), "$112,000");
     form.mouseDown(ControlId::LblTax);
     EXPECT_FALSE(form.control(ControlId::LblTax).raised);

@@ -108,6 +108,17 @@ bool isKeypadButton(ControlId id)
     return inFamily(id, C::CmdNum_0, C::CmdCalc_8) || inFamily(id, C::CmdList_0, C::CmdList_4);
 }
 
+// LblQty's caption: the quantity with the digits it was entered with, "05"; "" for none.
+std::string quantityCaption(const calc::Quantity& q)
+{
+    if (q.empty())
+        return {};
+    std::string digits = std::to_string(q.value());
+    if (static_cast<int>(digits.size()) < q.digits())
+        digits.insert(0, q.digits() - digits.size(), '0');
+    return digits;
+}
+
 } // namespace
 
 CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
@@ -220,7 +231,7 @@ void CalculatorPane::present()
     const bool inches = s.inchesMode();
     for (int i = 0; i < 2; ++i) {
         auto& size = ctl(indexed(C::LblSize_0, i));
-        size.text = s.LblSize[i];
+        size.text = s.LblSize[i].text();
         size.visible = inches;
         auto& foot = ctl(indexed(C::LblFoot_0, i));
         foot.text = s.LblFoot[i];
@@ -247,7 +258,7 @@ void CalculatorPane::present()
     rect0.visible = !quantity;
     ctl(C::ShpRect_1).visible = quantity;
 
-    ctl(C::LblQty).text = s.LblQty;
+    ctl(C::LblQty).text = quantityCaption(s.LblQty);
     ctl(C::CmdNum_11).text = s.WhqKey;
     ctl(C::CmdNum_10).enabled = !inches;
     ctl(C::CmdCalc_4).text = "&Price List #" + std::to_string(m_lists.current() + 1);
@@ -409,8 +420,7 @@ bool CalculatorPane::refusesChar(ControlId id, char ch)
 void CalculatorPane::leavePanelPrice()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
-        && base::numericValue(s.LblSize[1]) > 5;
+    const bool sized = s.sizesAbove(5);
     if (!sized) {
         // There is no panel to price.
         setPanelText("$0.00");
@@ -542,8 +552,7 @@ void CalculatorPane::listCommand(ListCommand c)
 void CalculatorPane::SavePanel()
 {
     const auto& s = m_calc.state();
-    const bool sized = !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
-        && base::numericValue(s.LblSize[1]) > 5;
+    const bool sized = s.sizesAbove(5);
     if (!sized)
         return;
     if (s.genericVentList()) {

@@ -660,8 +660,7 @@ void PricesPane::setChkVentInc(int value)
 bool PricesPane::sizesAbove5() const
 {
     const auto& s = m_calc.state();
-    return !s.LblSize[0].empty() && !s.LblSize[1].empty() && base::numericValue(s.LblSize[0]) > 5
-        && base::numericValue(s.LblSize[1]) > 5;
+    return s.sizesAbove(5);
 }
 
 // ---- vent-price editor ----------------------------------------------------------------
