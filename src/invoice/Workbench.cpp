@@ -87,9 +87,17 @@ void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)
     // failure back: what the file refused is shown here, once, until the pricing sequence
     // returns to the event that started it.
     base::Result<void> refreshed;
-    if (r.chkList == calc::ListCheck::Idle)
-        refreshed = m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), r.totals), after);
-    else if (!r.zero)
+    if (r.chkList == calc::ListCheck::Idle) {
+        auto step = m_list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, panelRecord(m_calc.state(), r.totals), after);
+        const bool refreshedRecord = step.totals.has_value();
+        refreshed = follow(std::move(step));
+        // The refreshed record is made current again once its totals step has run.
+        if (refreshedRecord) {
+            auto found = m_list.findCurrent();
+            if (refreshed && !found)
+                refreshed = found;
+        }
+    } else if (!r.zero)
         refreshed = m_list.refreshMatched(panelRecord(m_calc.state(), r.totals));
     if (!refreshed)
         m_window.reportFailure(refreshed.error());
@@ -109,10 +117,37 @@ bool Workbench::currentPanelChecked() const
     return m_saved.hasCurrent() && m_saved.current().checked;
 }
 
-void Workbench::savingWhilePriceDiffers()
+base::Result<void> Workbench::follow(ListStep step)
 {
-    if (m_calc.state().PriceOutOfDate)
+    // A panel written while its shown price is not the computed one: the invoice offers to
+    // update its totals.
+    if (step.saving && m_calc.state().PriceOutOfDate)
         m_totals.setUpdateTotalsEnabled(true);
+    if (step.saved)
+        m_calc.setInInvoiceList(*step.saved);
+    if (step.resetAmounts)
+        m_totals.resetAmounts();
+    base::Result<void> totals;
+    if (step.totals)
+        totals = m_totals.TotalList(*step.totals);
+    if (step.failure)
+        return *step.failure;
+    return totals;
+}
+
+base::Result<bool> Workbench::openSaved(const std::string& key)
+{
+    auto opened = m_opener.open(key);
+    if (!opened)
+        return opened.error();
+    if (*opened != SavedPanelOpener::Opened::InvalidPattern)
+        return *opened == SavedPanelOpener::Opened::Yes;
+    // The opener has told the user; the panel it named goes from the list.
+    auto deleted = follow(m_list.DBDlPnl(InvoiceList::DeleteKind::Invalid, m_opener.invalidPanel()));
+    m_calc.LookUpPanel();
+    if (!deleted)
+        return deleted.error();
+    return false;
 }
 
 } // namespace lumenar::invoice

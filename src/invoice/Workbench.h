@@ -24,8 +24,7 @@ namespace lumenar::invoice {
 class Workbench final : public calc::PanelPricer,
                         private calc::InvoiceLink,
                         private pricing::SavedPriceReader,
-                        private TotalsContext,
-                        private ListWindow {
+                        private TotalsContext {
 public:
     // `db` is the open data file every part reads and writes; `window` the window the parts
     // report to and ask through.
@@ -58,6 +57,14 @@ public:
     void PricePnl(calc::PriceMode mode, calc::TotalsStep after) override;
     base::Money ventPrice(const std::string& item) override { return m_pricer.ventPrice(item); }
 
+    // Does what a list step left to the coordinator (ListStep, in its order) and returns the
+    // step's first failure, else the totals step's.
+    base::Result<void> follow(ListStep step);
+    // Opens the saved panel `key` (SavedPanelOpener::open); a panel saved with a pattern name
+    // that cannot be one is deleted, its totals step run, and the calculator names the
+    // panel it shows again.
+    base::Result<bool> openSaved(const std::string& key);
+
     calc::Calculator& calculator() { return m_calc; }
     const calc::Calculator& calculator() const { return m_calc; }
     pricing::PriceLists& lists() { return m_lists; }
@@ -68,7 +75,6 @@ public:
     Totals& totals() { return m_totals; }
     const Totals& totals() const { return m_totals; }
     SavedPanels& saved() { return m_saved; }
-    SavedPanelOpener& opener() { return m_opener; }
 
 private:
     // calc::InvoiceLink
@@ -78,7 +84,7 @@ private:
     // pricing::SavedPriceReader
     std::optional<pricing::SavedPrice> currentSaved() const override;
 
-    // TotalsContext and ListWindow
+    // TotalsContext
     std::string taxText() const override { return m_pricer.listTexts().tax; }
     std::string laborText() const override { return m_pricer.listTexts().labor; }
     std::array<pricing::Money, 4> blockPrices() const override;
@@ -91,12 +97,6 @@ private:
     bool panelPriceDiffers() const override { return m_calc.state().panelPriceDiffers(); }
     void repriceCurrentPanel(calc::TotalsStep after) override { PricePnl(calc::PriceMode::Recompute, after); }
     void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
-    ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }
-    std::string panelKey() const override { return m_calc.state().PanelKey; }
-    void showSaved(bool saved) override { m_calc.setInInvoiceList(saved); }
-    base::Result<void> runTotals(TotalsStep step) override { return m_totals.TotalList(step); }
-    void resetAmounts() override { m_totals.resetAmounts(); }
-    void savingWhilePriceDiffers() override;
 
     store::Database& m_db;
     InvoiceWindow& m_window;
@@ -107,8 +107,8 @@ private:
     pricing::PriceLists m_lists{m_db};
     pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc, *this};
     calc::Calculator m_calc{*this, *this, m_window};
-    InvoiceList m_list{m_db, m_saved, *this};
-    SavedPanelOpener m_opener{m_db, m_window, m_calc, m_list, m_saved};
+    InvoiceList m_list{m_db, m_saved, m_calc.state(), m_window};
+    SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};
 };
 
 } // namespace lumenar::invoice
