@@ -21,7 +21,7 @@ base::Result<void> Workbench::loadSavedWork()
     if (!m_list.lines().empty()) {
         // Amounts too large to add up are the saved panels' problem, not the file's: the
         // user hears of it and the program starts with the totals at zero.
-        if (auto r = m_totals.TotalList(TotalsStep::Reprice); !r) {
+        if (auto r = runTotals(TotalsStep::Reprice); !r) {
             if (r.error().number != base::errc::kOverflow)
                 return r;
             m_window.reportFailure(r.error());
@@ -106,15 +106,32 @@ void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)
         m_totals.setUpdateTotalsEnabled(true);
 }
 
-std::array<pricing::Money, 4> Workbench::blockPrices() const
+base::Result<void> Workbench::runTotals(TotalsStep step)
 {
-    const auto& p = m_calc.state().Prices;
-    return {p[0], p[1], p[2], p[3]};
+    if (step != TotalsStep::Reprice && step != TotalsStep::Retax)
+        return m_totals.TotalList(step);
+    const bool visible = m_window.windowVisible();
+    const RewriteInputs inputs{[this](const std::string& item) { return m_lists.price(item); }, visible};
+    if (auto r = m_totals.rewriteSaved(step, inputs); !r)
+        return r;
+    findSaved(m_calc.state().PanelKey);
+    // The totals are summed once, below: the current panel's refresh runs no step of its own.
+    if (step == TotalsStep::Reprice && m_calc.state().panelPriceDiffers() && m_saved.hasCurrent())
+        PricePnl(calc::PriceMode::Recompute, TotalsStep::Idle);
+    return m_totals.sumRewritten(step, visible);
 }
 
-bool Workbench::currentPanelChecked() const
+base::Result<void> Workbench::taxChanged()
 {
-    return m_saved.hasCurrent() && m_saved.current().checked;
+    auto step = m_totals.taxChanged(m_saved.hasCurrent());
+    if (!step)
+        return step.error();
+    return runTotals(*step);
+}
+
+base::Result<void> Workbench::applyStaleTotalsRule()
+{
+    return m_totals.applyStaleTotalsRule(m_saved.hasCurrent(), m_saved.hasCurrent() && m_saved.current().checked);
 }
 
 base::Result<void> Workbench::follow(ListStep step)
@@ -129,7 +146,7 @@ base::Result<void> Workbench::follow(ListStep step)
         m_totals.resetAmounts();
     base::Result<void> totals;
     if (step.totals)
-        totals = m_totals.TotalList(*step.totals);
+        totals = runTotals(*step.totals);
     if (step.failure)
         return *step.failure;
     return totals;

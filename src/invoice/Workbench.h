@@ -21,10 +21,7 @@
 
 namespace lumenar::invoice {
 
-class Workbench final : public calc::PanelPricer,
-                        private calc::InvoiceLink,
-                        private pricing::SavedPriceReader,
-                        private TotalsContext {
+class Workbench final : public calc::PanelPricer, private calc::InvoiceLink, private pricing::SavedPriceReader {
 public:
     // `db` is the open data file every part reads and writes; `window` the window the parts
     // report to and ask through.
@@ -57,6 +54,20 @@ public:
     void PricePnl(calc::PriceMode mode, calc::TotalsStep after) override;
     base::Money ventPrice(const std::string& item) override { return m_pricer.ventPrice(item); }
 
+    // TotalList in the mode `step` names. Reprice and Retax rewrite every saved panel, make
+    // the current panel's record current again and, on Reprice, show the current panel its
+    // record's new price when it differs before the totals are summed once.
+    base::Result<void> runTotals(TotalsStep step);
+    // " Update Totals " and the invoice menu's "Update Totals" (after the common guard), and
+    // a new price list: every saved panel priced again from the chosen list.
+    base::Result<void> updateTotals() { return runTotals(TotalsStep::Reprice); }
+    // The chosen list's tax rate changed: re-taxes when panels are saved and the current
+    // panel is not among them (a saved current panel is re-taxed through its own refresh).
+    base::Result<void> taxChanged();
+    // A stored price or option of the chosen list changed: the invoice totals may no longer
+    // match it (this may enable " Update Totals ").
+    base::Result<void> applyStaleTotalsRule();
+
     // Does what a list step left to the coordinator (ListStep, in its order) and returns the
     // step's first failure, else the totals step's.
     base::Result<void> follow(ListStep step);
@@ -84,29 +95,15 @@ private:
     // pricing::SavedPriceReader
     std::optional<pricing::SavedPrice> currentSaved() const override;
 
-    // TotalsContext
-    std::string taxText() const override { return m_pricer.listTexts().tax; }
-    std::string laborText() const override { return m_pricer.listTexts().labor; }
-    std::array<pricing::Money, 4> blockPrices() const override;
-    int ventIncluded() const override { return m_pricer.listTexts().ventIncluded; }
-    std::optional<pricing::Money> ventPrice(const std::string& item) const override { return m_lists.price(item); }
-    bool windowVisible() const override { return m_window.windowVisible(); }
-    bool priceOutOfDate() const override { return m_calc.state().PriceOutOfDate; }
-    bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
-    bool currentPanelChecked() const override;
-    bool panelPriceDiffers() const override { return m_calc.state().panelPriceDiffers(); }
-    void repriceCurrentPanel(calc::TotalsStep after) override { PricePnl(calc::PriceMode::Recompute, after); }
-    void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
-
     store::Database& m_db;
     InvoiceWindow& m_window;
     SavedPanelTable m_table{m_db}; // the documents' reads
-    // Built in this order; each part only keeps references to the ones built after it.
-    Totals m_totals{m_db, *this};
+    // Built in this order, each from the parts built before it.
     SavedPanels m_saved{m_db};
     pricing::PriceLists m_lists{m_db};
-    pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc, *this};
     calc::Calculator m_calc{*this, *this, m_window};
+    pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc, *this};
+    Totals m_totals{m_db, m_pricer.listTexts(), m_calc.state()};
     InvoiceList m_list{m_db, m_saved, m_calc.state(), m_window};
     SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};
 };

@@ -304,7 +304,7 @@ void InvoicePane::click(ControlId id)
         PriceBreakdown();
         break;
     case 12:
-        report(m_totals.updateTotals());
+        report(m_work.updateTotals());
         break;
     case 13:
         report(m_totals.switchTaxes());
@@ -695,7 +695,7 @@ void InvoicePane::menuClick(MenuItemId item)
             Comments();
             break;
         case 9:
-            report(m_totals.updateTotals());
+            report(m_work.updateTotals());
             window().parkFocus();
             break;
         case 10:
