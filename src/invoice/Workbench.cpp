@@ -80,7 +80,7 @@ std::optional<pricing::SavedPrice> Workbench::currentSaved() const
 
 void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)
 {
-    const auto r = m_pricer.PricePnl(mode);
+    const auto r = m_pricer.PricePnl(mode, currentSaved());
     if (!r.priced)
         return;
     // The calculator asks for the price through its pricer and has no way to take a

@@ -21,7 +21,7 @@
 
 namespace lumenar::invoice {
 
-class Workbench final : public calc::PanelPricer, private calc::InvoiceLink, private pricing::SavedPriceReader {
+class Workbench final : public calc::PanelPricer, private calc::InvoiceLink {
 public:
     // `db` is the open data file every part reads and writes; `window` the window the parts
     // report to and ask through.
@@ -92,8 +92,8 @@ private:
     std::optional<int> findSaved(const std::string& key) override;
     void selectSavedLine(const std::string& key) override { m_list.highlightKey(key); }
 
-    // pricing::SavedPriceReader
-    std::optional<pricing::SavedPrice> currentSaved() const override;
+    // The current panel's saved record as the pricer reads it, when it has one.
+    std::optional<pricing::SavedPrice> currentSaved() const;
 
     store::Database& m_db;
     InvoiceWindow& m_window;
@@ -102,7 +102,7 @@ private:
     SavedPanels m_saved{m_db};
     pricing::PriceLists m_lists{m_db};
     calc::Calculator m_calc{*this, *this, m_window};
-    pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc, *this};
+    pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc};
     Totals m_totals{m_db, m_pricer.listTexts(), m_calc.state()};
     InvoiceList m_list{m_db, m_saved, m_calc.state(), m_window};
     SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};
