@@ -21,6 +21,7 @@ using namespace lumenar;
 // The calculator with its collaborators doing nothing: no data file, nothing priced.
 struct QuietWindow : calc::PanelWindow {
     void showMessage(const ports::Message&) override {}
+    void reportFailure(const base::Error&) override {}
     void parkFocus() override {}
     bool windowVisible() const override { return true; }
 };
@@ -55,7 +56,7 @@ void BM_SolveAndApplyVent(benchmark::State& state)
     QuietWindow window;
     QuietPricer pricer;
     test::NoInvoice invoice;
-    calc::Calculator calc(pricer, invoice, window);
+    calc::Calculator calc(pricer, invoice, invoice, window);
     calc.selectCmbVent(1); // the vent style
     const auto& s = calc.state();
     const auto& sizes = acceptedSizes();

@@ -74,11 +74,22 @@ bool isFourOrTen(const std::string& layout)
 
 } // namespace
 
-Calculator::Calculator(PanelPricer& pricer, InvoiceLink& invoice, PanelWindow& window)
+Calculator::Calculator(PanelPricer& pricer, SavedPanelLookup& saved, SavedLineMarker& lines, PanelWindow& window)
     : m_pricer(pricer)
-    , m_invoice(invoice)
+    , m_saved(saved)
+    , m_lines(lines)
     , m_window(window)
 {
+}
+
+std::optional<int> Calculator::findSaved(const std::string& key)
+{
+    auto r = m_saved.find(key);
+    if (r)
+        return *r;
+    // Shown, and taken as not saved: the next step that writes reads the record again.
+    m_window.reportFailure(r.error());
+    return std::nullopt;
 }
 
 int Calculator::digitLimit() const
@@ -590,7 +601,7 @@ void Calculator::reset(bool full)
 
     m_s.PanelKey.clear();
     m_s.PriceOutOfDate = false;
-    m_invoice.findSaved("");
+    findSaved("");
 
     m_s.InInvoiceList = false;
     m_s.LblVentLocVisible = false;
@@ -637,7 +648,7 @@ void Calculator::SolveLayout()
     }
 
     const bool opening = m_s.ChkList == ListCheck::Matched;
-    std::optional<int> found = m_invoice.findSaved(m_s.PanelKey);
+    std::optional<int> found = findSaved(m_s.PanelKey);
     if (!opening)
         m_s.ChkList = ListCheck::LookingUp;
     const int count = static_cast<int>(m_s.CmbVentItems.size());
@@ -651,7 +662,7 @@ void Calculator::SolveLayout()
         selectCmbVent(*found);
     } else {
         m_s.ChkList = ListCheck::Matched;
-        m_invoice.selectSavedLine(m_s.PanelKey);
+        m_lines.selectSavedLine(m_s.PanelKey);
         selectCmbVent(*found);
         m_s.ChkList = ListCheck::Matched;
         m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
@@ -664,7 +675,7 @@ std::optional<int> Calculator::LookUpPanel()
     m_s.PanelKey.clear();
     if (sizesAbove(5) && !m_s.genericVentList())
         m_s.PanelKey = buildPanelKey();
-    return m_invoice.findSaved(m_s.PanelKey);
+    return findSaved(m_s.PanelKey);
 }
 
 void Calculator::onCmbVentChoice()

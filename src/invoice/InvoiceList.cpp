@@ -90,7 +90,7 @@ std::vector<std::string> InvoiceList::keys() const
 
 void InvoiceList::refind()
 {
-    find(m_panel.PanelKey);
+    find(m_calc.state().PanelKey);
 }
 
 base::Result<void> InvoiceList::findCurrent()
@@ -123,7 +123,7 @@ base::Result<void> InvoiceList::Reopen()
 {
     if (auto r = m_saved.open(); !r)
         return r;
-    if (auto r = m_saved.find(m_panel.PanelKey); !r)
+    if (auto r = m_saved.find(m_calc.state().PanelKey); !r)
         return r.error();
     return {};
 }
@@ -142,7 +142,7 @@ void InvoiceList::save(SaveMode mode, const RecordFields& record, TotalsStep aft
     // unsaved panel reads nothing.
     if (mode == SaveMode::UpdateOnly && !m_saved.hasCurrent())
         return;
-    const std::string key = m_panel.PanelKey;
+    const std::string key = m_calc.state().PanelKey;
     find(key);
     if (m_saved.hasCurrent()) {
         refreshSaved(mode, key, record, afterUpdate);
@@ -222,7 +222,7 @@ base::Result<void> InvoiceList::refreshMatched(const RecordFields& record)
             amounts.push_back(field);
     }
     // A refusal is noted by wrote() and comes back from finish().
-    wrote(m_table.update(m_panel.PanelKey, amounts));
+    wrote(m_table.update(m_calc.state().PanelKey, amounts));
     refind();
     return finish();
 }
@@ -270,7 +270,7 @@ ListStep InvoiceList::RefreshLine(TotalsStep step)
 {
     if (auto r = reload(); !r)
         note(r.error());
-    if (auto pos = m_table.positionOf(m_panel.PanelKey);
+    if (auto pos = m_table.positionOf(m_calc.state().PanelKey);
         pos && *pos && **pos >= 0 && **pos < static_cast<int>(m_lines.size()) && !m_lines[**pos].checked)
         m_highlight = -1;
     m_step.totals = step;
@@ -308,7 +308,7 @@ base::Result<void> InvoiceList::clickList()
         return finish();
     // A line whose place cannot be read stays without the highlight: nothing else depends
     // on it.
-    if (auto pos = m_table.positionOf(m_panel.PanelKey); pos && *pos)
+    if (auto pos = m_table.positionOf(m_calc.state().PanelKey); pos && *pos)
         setHighlight(**pos);
     return finish();
 }
@@ -503,7 +503,7 @@ void InvoiceList::deletePanels(DeleteKind kind, const std::string& key)
             note(r.error());
         if (line && wasHighlighted)
             setHighlight(std::min(*line, static_cast<int>(m_lines.size()) - 1));
-        if (kind == DeleteKind::One && base::equalsNoCase(key, m_panel.PanelKey))
+        if (kind == DeleteKind::One && base::equalsNoCase(key, m_calc.state().PanelKey))
             m_step.saved = false;
         break;
     }

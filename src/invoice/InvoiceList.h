@@ -4,6 +4,7 @@
 // view before it returns. No window: the pane shows lines() and routes the user's actions.
 #pragma once
 
+#include "calc/Calculator.h"
 #include "calc/Collaborators.h"
 #include "invoice/InvoiceWindow.h"
 #include "invoice/PanelRecord.h"
@@ -42,7 +43,7 @@ struct ListStep {
     std::optional<TotalsStep> totals;
 };
 
-class InvoiceList {
+class InvoiceList final : public calc::SavedLineMarker {
 public:
     static constexpr int kMaxPanels = SavedPanelTable::kMaxPanels;
 
@@ -50,12 +51,12 @@ public:
     enum class DeleteKind { One, All, CheckedPanels, Oldest, Invalid, AllSilent };
     enum class Prompt { NotAsked, Ask, DontAsk };
 
-    // `panel` is the current panel, whose key the steps look up; `window` asks the user's
-    // questions. Both are only kept here.
-    InvoiceList(store::Database& db, SavedPanels& saved, const calc::PanelState& panel, InvoiceWindow& window)
+    // `calc` holds the current panel, whose key the steps look up; `window` asks the user's
+    // questions. Both are only kept here, so they may be built after the list.
+    InvoiceList(store::Database& db, SavedPanels& saved, const calc::Calculator& calc, InvoiceWindow& window)
         : m_saved(saved)
         , m_table(db)
-        , m_panel(panel)
+        , m_calc(calc)
         , m_window(window)
     {
     }
@@ -68,6 +69,7 @@ public:
         if (auto line = lineOf(key))
             m_highlight = *line;
     }
+    void selectSavedLine(const std::string& key) override { highlightKey(key); }
     void setHighlight(int line) { m_highlight = line >= 0 && line < static_cast<int>(m_lines.size()) ? line : -1; }
     Prompt deletePrompt() const { return m_prompt; }
 
@@ -158,7 +160,7 @@ private:
 
     SavedPanels& m_saved;
     SavedPanelTable m_table;
-    const calc::PanelState& m_panel;
+    const calc::Calculator& m_calc;
     InvoiceWindow& m_window;
     std::vector<ListLine> m_lines;
     int m_highlight = -1;

@@ -60,16 +60,6 @@ base::Result<std::array<std::string, 4>> Workbench::companyLines()
     return out;
 }
 
-std::optional<int> Workbench::findSaved(const std::string& key)
-{
-    auto r = m_saved.find(key);
-    if (r)
-        return *r;
-    // Shown, and taken as not saved: the next step that writes reads the record again.
-    m_window.reportFailure(r.error());
-    return std::nullopt;
-}
-
 std::optional<pricing::SavedPrice> Workbench::currentSaved() const
 {
     if (!m_saved.hasCurrent())
@@ -114,7 +104,10 @@ base::Result<void> Workbench::runTotals(TotalsStep step)
     const RewriteInputs inputs{[this](const std::string& item) { return m_lists.price(item); }, visible};
     if (auto r = m_totals.rewriteSaved(step, inputs); !r)
         return r;
-    findSaved(m_calc.state().PanelKey);
+    // The current panel's record current again; a read the file refused is shown and
+    // taken as not saved.
+    if (auto found = m_saved.find(m_calc.state().PanelKey); !found)
+        m_window.reportFailure(found.error());
     // The totals are summed once, below: the current panel's refresh runs no step of its own.
     if (step == TotalsStep::Reprice && m_calc.state().panelPriceDiffers() && m_saved.hasCurrent())
         PricePnl(calc::PriceMode::Recompute, TotalsStep::Idle);

@@ -21,7 +21,7 @@
 
 namespace lumenar::invoice {
 
-class Workbench final : public calc::PanelPricer, private calc::InvoiceLink {
+class Workbench final : public calc::PanelPricer {
 public:
     // `db` is the open data file every part reads and writes; `window` the window the parts
     // report to and ask through.
@@ -88,23 +88,19 @@ public:
     SavedPanels& saved() { return m_saved; }
 
 private:
-    // calc::InvoiceLink
-    std::optional<int> findSaved(const std::string& key) override;
-    void selectSavedLine(const std::string& key) override { m_list.highlightKey(key); }
-
     // The current panel's saved record as the pricer reads it, when it has one.
     std::optional<pricing::SavedPrice> currentSaved() const;
 
     store::Database& m_db;
     InvoiceWindow& m_window;
     SavedPanelTable m_table{m_db}; // the documents' reads
-    // Built in this order, each from the parts built before it.
+    // Built in this order; the list only keeps a reference to the calculator built after it.
     SavedPanels m_saved{m_db};
     pricing::PriceLists m_lists{m_db};
-    calc::Calculator m_calc{*this, *this, m_window};
+    InvoiceList m_list{m_db, m_saved, m_calc, m_window};
+    calc::Calculator m_calc{*this, m_saved, m_list, m_window};
     pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc};
     Totals m_totals{m_db, m_pricer.listTexts(), m_calc.state()};
-    InvoiceList m_list{m_db, m_saved, m_calc.state(), m_window};
     SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};
 };
 

@@ -32,6 +32,7 @@ public:
 class ShownWindow : public PanelWindow {
 public:
     void showMessage(const ports::Message&) override { ADD_FAILURE() << "no message expected"; }
+    void reportFailure(const base::Error& error) override { ADD_FAILURE() << "reported: " << error.message; }
     void parkFocus() override {}
     bool windowVisible() const override { return true; }
 };
@@ -41,7 +42,7 @@ protected:
     RecordingPricer pricer;
     test::NoInvoice invoice;
     ShownWindow window;
-    Calculator calc{pricer, invoice, window};
+    Calculator calc{pricer, invoice, invoice, window};
 
     // A solved 48 x 64 panel with the quantity active.
     void SetUp() override

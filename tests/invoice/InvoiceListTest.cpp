@@ -2,6 +2,7 @@
 // marks, moving and deleting, and the records' places following the lines.
 #include "invoice/InvoiceList.h"
 #include "support/DataFile.h"
+#include "support/NoInvoice.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,18 @@
 namespace lumenar::invoice {
 namespace {
 
+// A calculator that prices nothing: the list reads only its current panel's key.
+class NoPricer : public calc::PanelPricer {
+public:
+    void PricePnl(calc::PriceMode, calc::TotalsStep) override {}
+    base::Money ventPrice(const std::string&) override { return {}; }
+};
+
 class FakeListWindow : public InvoiceWindow {
 public:
-    calc::PanelState panel; // the current panel, whose key the list looks up
+    NoPricer pricer;
+    test::NoInvoice invoice;
+    calc::Calculator calc{pricer, invoice, invoice, *this}; // the current panel, whose key the list looks up
     bool saved = false;
     std::vector<TotalsStep> totals;
     int resets = 0;
@@ -57,7 +67,7 @@ protected:
     store::Database db = test::newDataFile(dir);
     SavedPanels saved{db};
     FakeListWindow window;
-    InvoiceList list{db, saved, window.panel, window};
+    InvoiceList list{db, saved, window.calc, window};
 
     void SetUp() override { ASSERT_TRUE(list.startUp().ok()); }
 
@@ -98,7 +108,7 @@ protected:
 
     void save(const std::string& key, const std::string& qty = "1")
     {
-        window.panel.PanelKey = key;
+        window.calc.setPanelKey(key);
         shown(list.DBSvPnl(InvoiceList::SaveMode::SaveNew, record(key, qty)));
     }
 
@@ -263,7 +273,7 @@ TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
     EXPECT_EQ(list.lines().size(), 3u) << "No deletes nothing";
 
     window.answers = {ports::MsgAnswer::Yes};
-    window.panel.PanelKey = "b";
+    window.calc.setPanelKey("b");
     shown(list.DBDlPnl(InvoiceList::DeleteKind::One, "b"));
     EXPECT_FALSE(window.saved) << "the current panel was deleted";
     EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c", "1 - a"}));
@@ -314,7 +324,7 @@ TEST_F(InvoiceListTest, updateOnlyRunsTheStepItIsGivenOnceTheRecordIsWritten)
     EXPECT_EQ(window.failures.size(), 1u);
     ASSERT_TRUE(db.execute("DROP TRIGGER refuse").ok());
 
-    window.panel.PanelKey = "not saved";
+    window.calc.setPanelKey("not saved");
     shown(list.findCurrent());
     window.totals.clear();
     shown(list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("not saved"), TotalsStep::Sum));
@@ -434,7 +444,7 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
     store::Database db = test::newDataFile(dir);
     SavedPanels saved{db};
     FakeListWindow window;
-    InvoiceList list{db, saved, window.panel, window};
+    InvoiceList list{db, saved, window.calc, window};
     ASSERT_TRUE(list.startUp().ok());
     window.answers = {ports::MsgAnswer::No};
     list.askDeletePrompt(); // deletions go without a question
@@ -443,7 +453,7 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
     auto moved = [](const base::Result<bool>& r) { ASSERT_TRUE(r.ok()) << r.error().message; };
 
     auto save = [&](const std::string& key) {
-        window.panel.PanelKey = key;
+        window.calc.setPanelKey(key);
         calc::PanelState s;
         s.PanelKey = key;
         s.LblQty = "1";
