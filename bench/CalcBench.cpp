@@ -26,9 +26,9 @@ struct QuietWindow : calc::PanelWindow {
     bool windowVisible() const override { return true; }
 };
 
-struct QuietPricer : calc::PanelPricer {
+struct QuietPricer : calc::PanelPricer, calc::VentPrices {
     void PricePnl(calc::PriceMode, calc::TotalsStep) override {}
-    base::Money ventPrice(const std::string&) override { return {}; }
+    base::Money ventPrice(const std::string&) const override { return {}; }
 };
 
 // Every typed size pair from 6 to 999 inches that the entry accepts (not 10 or 11).
@@ -56,7 +56,7 @@ void BM_SolveAndApplyVent(benchmark::State& state)
     QuietWindow window;
     QuietPricer pricer;
     test::NoInvoice invoice;
-    calc::Calculator calc(pricer, invoice, invoice, window);
+    calc::Calculator calc(pricer, pricer, invoice, invoice, window);
     calc.selectCmbVent(1); // the vent style
     const auto& s = calc.state();
     const auto& sizes = acceptedSizes();

@@ -74,8 +74,10 @@ bool isFourOrTen(const std::string& layout)
 
 } // namespace
 
-Calculator::Calculator(PanelPricer& pricer, SavedPanelLookup& saved, SavedLineMarker& lines, PanelWindow& window)
+Calculator::Calculator(PanelPricer& pricer, const VentPrices& vents, SavedPanelLookup& saved, SavedLineMarker& lines,
+                       PanelWindow& window)
     : m_pricer(pricer)
+    , m_vents(vents)
     , m_saved(saved)
     , m_lines(lines)
     , m_window(window)
@@ -702,7 +704,7 @@ void Calculator::onCmbVentChoice()
             const auto& vents = m_s.layout.vents;
             m_s.Vent = static_cast<std::size_t>(idx) <= vents.size() ? vents[idx - 1].size() : VentSize{};
             ApplyVent();
-            setVentPrice(m_pricer.ventPrice(m_s.PricedVent + "V"));
+            setVentPrice(m_vents.ventPrice(m_s.PricedVent + "V"));
         } else {
             m_s.LblVent.clear();
             m_s.Vent = {};

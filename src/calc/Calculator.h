@@ -15,7 +15,8 @@ namespace lumenar::calc {
 
 class Calculator {
 public:
-    Calculator(PanelPricer& pricer, SavedPanelLookup& saved, SavedLineMarker& lines, PanelWindow& window);
+    Calculator(PanelPricer& pricer, const VentPrices& vents, SavedPanelLookup& saved, SavedLineMarker& lines,
+               PanelWindow& window);
 
     const PanelState& state() const { return m_s; }
 
@@ -160,6 +161,7 @@ private:
     bool sizesAbove(int limit) const;
 
     PanelPricer& m_pricer;
+    const VentPrices& m_vents;
     SavedPanelLookup& m_saved;
     SavedLineMarker& m_lines;
     PanelWindow& m_window;

@@ -48,9 +48,15 @@ public:
     // Prices the current panel (PricePnl). When the panel is saved, its record then takes the
     // new amounts and the totals step `after` runs. Does nothing while the window is hidden.
     virtual void PricePnl(PriceMode mode, TotalsStep after) = 0;
+};
+
+// The chosen price list's vent prices, implemented by the price lists.
+class VentPrices {
+public:
+    virtual ~VentPrices() = default;
     // Price of an item ("24x16V") in the chosen price list as its field shows it, to the
     // cent; 0 when the list has none.
-    virtual base::Money ventPrice(const std::string& item) = 0;
+    virtual base::Money ventPrice(const std::string& item) const = 0;
 };
 
 class PanelWindow {

@@ -52,7 +52,6 @@ public:
     // the saving step in its update-only mode refreshes its saved record and runs the totals
     // step, or a matched saved panel's record takes the amounts.
     void PricePnl(calc::PriceMode mode, calc::TotalsStep after) override;
-    base::Money ventPrice(const std::string& item) override { return m_pricer.ventPrice(item); }
 
     // TotalList in the mode `step` names. Reprice and Retax rewrite every saved panel, make
     // the current panel's record current again and, on Reprice, show the current panel its
@@ -98,7 +97,7 @@ private:
     SavedPanels m_saved{m_db};
     pricing::PriceLists m_lists{m_db};
     InvoiceList m_list{m_db, m_saved, m_calc, m_window};
-    calc::Calculator m_calc{*this, m_saved, m_list, m_window};
+    calc::Calculator m_calc{*this, m_lists, m_saved, m_list, m_window};
     pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc};
     Totals m_totals{m_db, m_pricer.listTexts(), m_calc.state()};
     SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};

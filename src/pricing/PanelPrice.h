@@ -62,7 +62,6 @@ public:
     // `saved` is the current panel's saved record, when it has one. Does nothing while the
     // window is hidden.
     PricePnlResult PricePnl(calc::PriceMode mode, const std::optional<SavedPrice>& saved);
-    Money ventPrice(const std::string& item) const { return m_lists.shownPrice(item); }
 
     // The inputs PricePnl would read now (for a look at what a change would do).
     PanelPriceInputs inputs(calc::PriceMode mode, const std::optional<SavedPrice>& saved) const;

@@ -14,17 +14,17 @@ namespace lumenar::invoice {
 namespace {
 
 // A calculator that prices nothing: the list reads only its current panel's key.
-class NoPricer : public calc::PanelPricer {
+class NoPricer : public calc::PanelPricer, public calc::VentPrices {
 public:
     void PricePnl(calc::PriceMode, calc::TotalsStep) override {}
-    base::Money ventPrice(const std::string&) override { return {}; }
+    base::Money ventPrice(const std::string&) const override { return {}; }
 };
 
 class FakeListWindow : public InvoiceWindow {
 public:
     NoPricer pricer;
     test::NoInvoice invoice;
-    calc::Calculator calc{pricer, invoice, invoice, *this}; // the current panel, whose key the list looks up
+    calc::Calculator calc{pricer, pricer, invoice, invoice, *this}; // the current panel, whose key the list looks up
     bool saved = false;
     std::vector<TotalsStep> totals;
     int resets = 0;
