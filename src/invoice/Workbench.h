@@ -1,8 +1,10 @@
 // The invoice's coordinator, below the window: it owns the current panel's calculator, the
 // price lists and the panel pricer, the saved panels with their list, and the totals, and
-// carries "price the panel, refresh its saved record, run the totals step" between them, so
-// none of them calls another sideways or up into the window. The window model holds one
-// and reaches the parts through it. No Qt.
+// runs "price the panel, refresh its saved record, run the totals step" between them: the
+// list's steps return what follows them, the totals are handed what they read, and none of
+// the parts calls another sideways. The one call that still comes up is the calculator's
+// PricePnl, made in the middle of its own steps, which read what the pricing left. The
+// window model holds one and reaches the parts through it. No Qt.
 #pragma once
 
 #include "calc/Calculator.h"
