@@ -21,13 +21,14 @@ using namespace lumenar;
 // The calculator with its collaborators doing nothing: no data file, nothing priced.
 struct QuietWindow : calc::PanelWindow {
     void showMessage(const ports::Message&) override {}
+    void reportFailure(const base::Error&) override {}
     void parkFocus() override {}
     bool windowVisible() const override { return true; }
 };
 
-struct QuietPricer : calc::PanelPricer {
+struct QuietPricer : calc::PanelPricer, calc::VentPrices {
     void PricePnl(calc::PriceMode, calc::TotalsStep) override {}
-    base::Money ventPrice(const std::string&) override { return {}; }
+    base::Money ventPrice(const std::string&) const override { return {}; }
 };
 
 // Every typed size pair from 6 to 999 inches that the entry accepts (not 10 or 11).
@@ -55,7 +56,7 @@ void BM_SolveAndApplyVent(benchmark::State& state)
     QuietWindow window;
     QuietPricer pricer;
     test::NoInvoice invoice;
-    calc::Calculator calc(pricer, invoice, window);
+    calc::Calculator calc(pricer, pricer, invoice, invoice, window);
     calc.selectCmbVent(1); // the vent style
     const auto& s = calc.state();
     const auto& sizes = acceptedSizes();

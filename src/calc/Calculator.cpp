@@ -71,11 +71,24 @@ bool isFourOrTen(std::optional<int> layout)
 
 } // namespace
 
-Calculator::Calculator(PanelPricer& pricer, InvoiceLink& invoice, PanelWindow& window)
+Calculator::Calculator(PanelPricer& pricer, const VentPrices& vents, SavedPanelLookup& saved, SavedLineMarker& lines,
+                       PanelWindow& window)
     : m_pricer(pricer)
-    , m_invoice(invoice)
+    , m_vents(vents)
+    , m_saved(saved)
+    , m_lines(lines)
     , m_window(window)
 {
+}
+
+std::optional<int> Calculator::findSaved(const std::string& key)
+{
+    auto r = m_saved.find(key);
+    if (r)
+        return *r;
+    // Shown, and taken as not saved: the next step that writes reads the record again.
+    m_window.reportFailure(r.error());
+    return std::nullopt;
 }
 
 int Calculator::digitLimit() const
@@ -587,7 +600,7 @@ void Calculator::reset(bool full)
 
     m_s.PanelKey.clear();
     m_s.PriceOutOfDate = false;
-    m_invoice.findSaved("");
+    findSaved("");
 
     m_s.InInvoiceList = false;
     m_s.LblVentLocVisible = false;
@@ -635,7 +648,7 @@ void Calculator::SolveLayout()
     }
 
     const bool opening = m_s.ChkList == ListCheck::Matched;
-    std::optional<int> found = m_invoice.findSaved(m_s.PanelKey);
+    std::optional<int> found = findSaved(m_s.PanelKey);
     if (!opening)
         m_s.ChkList = ListCheck::LookingUp;
     const int count = static_cast<int>(m_s.CmbVentItems.size());
@@ -649,7 +662,7 @@ void Calculator::SolveLayout()
         selectCmbVent(*found);
     } else {
         m_s.ChkList = ListCheck::Matched;
-        m_invoice.selectSavedLine(m_s.PanelKey);
+        m_lines.selectSavedLine(m_s.PanelKey);
         selectCmbVent(*found);
         m_s.ChkList = ListCheck::Matched;
         m_pricer.PricePnl(PriceMode::Recompute, TotalsStep::Idle);
@@ -662,7 +675,7 @@ std::optional<int> Calculator::LookUpPanel()
     m_s.PanelKey.clear();
     if (sizesAbove(5) && !m_s.genericVentList())
         m_s.PanelKey = buildPanelKey();
-    return m_invoice.findSaved(m_s.PanelKey);
+    return findSaved(m_s.PanelKey);
 }
 
 void Calculator::onCmbVentChoice()
@@ -689,7 +702,7 @@ void Calculator::onCmbVentChoice()
             const auto& vents = m_s.layout.vents;
             m_s.Vent = static_cast<std::size_t>(idx) <= vents.size() ? vents[idx - 1].size() : VentSize{};
             ApplyVent();
-            setVentPrice(m_pricer.ventPrice(m_s.PricedVent + "V"));
+            setVentPrice(m_vents.ventPrice(m_s.PricedVent + "V"));
         } else {
             m_s.LblVent.clear();
             m_s.Vent = {};

@@ -1,6 +1,6 @@
 // The calculator: size entry, solve, vent and style choice of the current panel. Owns
-// PanelState; its collaborators (pricing, the saved panels and totals, and the window's
-// services) come in through the constructor. Toolkit-free and synchronous: assigning
+// PanelState; its collaborators (pricing, the saved panels and their lines, and the
+// window's services) come in through the constructor. Toolkit-free and synchronous: assigning
 // ChkFocus, LblQty, ChkLabor or the CmbVent selection runs its reaction inside the setter.
 #pragma once
 
@@ -15,7 +15,8 @@ namespace lumenar::calc {
 
 class Calculator {
 public:
-    Calculator(PanelPricer& pricer, InvoiceLink& invoice, PanelWindow& window);
+    Calculator(PanelPricer& pricer, const VentPrices& vents, SavedPanelLookup& saved, SavedLineMarker& lines,
+               PanelWindow& window);
 
     const PanelState& state() const { return m_s; }
 
@@ -154,10 +155,15 @@ private:
     void tidyField(int field);
     void takeOverSavedPanel();
     int digitLimit() const;
+    // The saved panel `key` made current (SavedPanelLookup::find); a read the file refused
+    // is shown and taken as not saved.
+    std::optional<int> findSaved(const std::string& key);
     bool sizesAbove(int limit) const;
 
     PanelPricer& m_pricer;
-    InvoiceLink& m_invoice;
+    const VentPrices& m_vents;
+    SavedPanelLookup& m_saved;
+    SavedLineMarker& m_lines;
     PanelWindow& m_window;
     PanelState m_s;
     // QuantityChanged does nothing: code clears the quantity (LblWH(2) held the marker "_J").

@@ -1,8 +1,9 @@
 // What the calculator needs from outside the panel, passed in to its constructor: the
-// pricing of the panel, the saved panels and totals around it, and the window's few
-// services. The calculator never reaches into any of them beyond these calls.
+// pricing of the panel, the saved panels and their lines in the invoice list, and the
+// window's few services. The calculator never reaches into any of them beyond these calls.
 #pragma once
 
+#include "base/Result.h"
 #include "calc/PanelState.h"
 #include "ports/Dialogs.h"
 
@@ -47,29 +48,42 @@ public:
     // Prices the current panel (PricePnl). When the panel is saved, its record then takes the
     // new amounts and the totals step `after` runs. Does nothing while the window is hidden.
     virtual void PricePnl(PriceMode mode, TotalsStep after) = 0;
+};
+
+// The chosen price list's vent prices, implemented by the price lists.
+class VentPrices {
+public:
+    virtual ~VentPrices() = default;
     // Price of an item ("24x16V") in the chosen price list as its field shows it, to the
     // cent; 0 when the list has none.
-    virtual base::Money ventPrice(const std::string& item) = 0;
+    virtual base::Money ventPrice(const std::string& item) const = 0;
 };
 
 class PanelWindow {
 public:
     virtual ~PanelWindow() = default;
     virtual void showMessage(const ports::Message& msg) = 0;
+    // A read or write the data file refused: shown once, as "number message".
+    virtual void reportFailure(const base::Error& error) = 0;
     // Parks the keyboard focus on the hidden focus button CmdSum(1).
     virtual void parkFocus() = 0;
     virtual bool windowVisible() const = 0;
 };
 
-// What the calculator asks of the invoice around it: the saved panel a key names and its line
-// in the list.
-class InvoiceLink {
+// The saved panels around the calculator, implemented by their owner.
+class SavedPanelLookup {
 public:
-    virtual ~InvoiceLink() = default;
+    virtual ~SavedPanelLookup() = default;
     // Makes the saved record whose key equals `key` (without regard to case) current: its
     // VentIdx when found; nullopt when not, and always for an empty key, so that no saved
-    // panel is current.
-    virtual std::optional<int> findSaved(const std::string& key) = 0;
+    // panel is current. A read the data file refused leaves none current and is returned.
+    virtual base::Result<std::optional<int>> find(const std::string& key) = 0;
+};
+
+// The invoice list's lines, implemented by the list.
+class SavedLineMarker {
+public:
+    virtual ~SavedLineMarker() = default;
     // The current panel matched a saved panel: its line in the invoice list is highlighted.
     virtual void selectSavedLine(const std::string& key) = 0;
 };

@@ -45,9 +45,19 @@ base::Result<void> InvoiceList::finish()
 {
     auto failure = std::move(m_failure);
     m_failure.reset();
+    m_step = {};
     if (failure)
         return *failure;
     return {};
+}
+
+ListStep InvoiceList::finishStep()
+{
+    ListStep step = std::move(m_step);
+    m_step = {};
+    step.failure = std::move(m_failure);
+    m_failure.reset();
+    return step;
 }
 
 bool InvoiceList::wrote(base::Result<void> r)
@@ -80,7 +90,7 @@ std::vector<std::string> InvoiceList::keys() const
 
 void InvoiceList::refind()
 {
-    find(m_window.panelKey());
+    find(m_calc.state().PanelKey);
 }
 
 base::Result<void> InvoiceList::findCurrent()
@@ -113,17 +123,17 @@ base::Result<void> InvoiceList::Reopen()
 {
     if (auto r = m_saved.open(); !r)
         return r;
-    if (auto r = m_saved.find(m_window.panelKey()); !r)
+    if (auto r = m_saved.find(m_calc.state().PanelKey); !r)
         return r.error();
     return {};
 }
 
 // ---- saving ---------------------------------------------------------------------------
 
-base::Result<void> InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
+ListStep InvoiceList::DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
 {
     save(mode, record, afterUpdate);
-    return finish();
+    return finishStep();
 }
 
 void InvoiceList::save(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate)
@@ -132,7 +142,7 @@ void InvoiceList::save(SaveMode mode, const RecordFields& record, TotalsStep aft
     // unsaved panel reads nothing.
     if (mode == SaveMode::UpdateOnly && !m_saved.hasCurrent())
         return;
-    const std::string key = m_window.panelKey();
+    const std::string key = m_calc.state().PanelKey;
     find(key);
     if (m_saved.hasCurrent()) {
         refreshSaved(mode, key, record, afterUpdate);
@@ -160,13 +170,13 @@ void InvoiceList::save(SaveMode mode, const RecordFields& record, TotalsStep aft
         }
         replacing = (*last)->key;
     }
-    m_window.savingWhilePriceDiffers();
+    m_step.saving = true;
     // The bottom panel leaves and the new one arrives in one transaction.
     if (!wrote(m_table.addOnTop(record, replacing))) {
         refind();
         return;
     }
-    m_window.showSaved(true);
+    m_step.saved = true;
     addLine();
 }
 
@@ -174,12 +184,12 @@ void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const Reco
                                TotalsStep afterUpdate)
 {
     const auto before = m_lines;
-    m_window.savingWhilePriceDiffers();
+    m_step.saving = true;
     if (!wrote(m_table.update(key, record))) {
         refind();
         return;
     }
-    m_window.showSaved(true);
+    m_step.saved = true;
     if (auto r = reload(); !r)
         note(r.error());
     if (mode == SaveMode::UpdateOnly) {
@@ -192,7 +202,9 @@ void InvoiceList::refreshSaved(SaveMode mode, const std::string& key, const Reco
             if (same || !m_lines[line].checked)
                 m_highlight = -1;
         }
-        note(m_window.runTotals(afterUpdate));
+        // The coordinator runs the step, then makes the record current again.
+        m_step.totals = afterUpdate;
+        return;
     }
     refind();
 }
@@ -210,17 +222,17 @@ base::Result<void> InvoiceList::refreshMatched(const RecordFields& record)
             amounts.push_back(field);
     }
     // A refusal is noted by wrote() and comes back from finish().
-    wrote(m_table.update(m_window.panelKey(), amounts));
+    wrote(m_table.update(m_calc.state().PanelKey, amounts));
     refind();
     return finish();
 }
 
 // ---- list steps -----------------------------------------------------------------------
 
-base::Result<void> InvoiceList::AddLine()
+ListStep InvoiceList::AddLine()
 {
     addLine();
-    return finish();
+    return finishStep();
 }
 
 void InvoiceList::addLine()
@@ -233,7 +245,7 @@ void InvoiceList::addLine()
     if (m_lines.empty())
         return;
     m_highlight = 0;
-    note(m_window.runTotals(TotalsStep::ByLaborLine));
+    m_step.totals = TotalsStep::ByLaborLine;
 }
 
 // In the steps below a refused write is noted by wrote() and comes back from finish().
@@ -254,20 +266,20 @@ base::Result<void> InvoiceList::Rebuild()
     return finish();
 }
 
-base::Result<void> InvoiceList::RefreshLine(TotalsStep step)
+ListStep InvoiceList::RefreshLine(TotalsStep step)
 {
     if (auto r = reload(); !r)
         note(r.error());
-    if (auto pos = m_table.positionOf(m_window.panelKey());
+    if (auto pos = m_table.positionOf(m_calc.state().PanelKey);
         pos && *pos && **pos >= 0 && **pos < static_cast<int>(m_lines.size()) && !m_lines[**pos].checked)
         m_highlight = -1;
-    note(m_window.runTotals(step));
-    return finish();
+    m_step.totals = step;
+    return finishStep();
 }
 
 // ---- user actions ---------------------------------------------------------------------
 
-base::Result<void> InvoiceList::checkLine(int line, bool checked)
+ListStep InvoiceList::checkLine(int line, bool checked)
 {
     if (line < 0 || line >= static_cast<int>(m_lines.size()))
         return {};
@@ -280,11 +292,11 @@ base::Result<void> InvoiceList::checkLine(int line, bool checked)
         if (!any)
             note(any.error());
         else if (*any == 0)
-            m_window.resetAmounts();
+            m_step.resetAmounts = true;
     }
     // The totals follow the marks the file holds, also after a refused write.
-    note(m_window.runTotals(TotalsStep::ByLaborLine));
-    return finish();
+    m_step.totals = TotalsStep::ByLaborLine;
+    return finishStep();
 }
 
 base::Result<void> InvoiceList::clickList()
@@ -296,7 +308,7 @@ base::Result<void> InvoiceList::clickList()
         return finish();
     // A line whose place cannot be read stays without the highlight: nothing else depends
     // on it.
-    if (auto pos = m_table.positionOf(m_window.panelKey()); pos && *pos)
+    if (auto pos = m_table.positionOf(m_calc.state().PanelKey); pos && *pos)
         setHighlight(**pos);
     return finish();
 }
@@ -346,25 +358,25 @@ base::Result<bool> InvoiceList::moveDown()
     return moved && m_highlight == last;
 }
 
-base::Result<void> InvoiceList::setAllChecked(bool checked)
+ListStep InvoiceList::setAllChecked(bool checked)
 {
     auto others = m_table.countChecked(!checked);
     refind();
     if (!others) {
         note(others.error());
-        return finish();
+        return finishStep();
     }
     if (*others == 0)
-        return finish();
+        return finishStep();
     m_highlight = -1;
     if (!wrote(m_table.setAllChecked(checked)))
-        return finish();
+        return finishStep();
     if (auto r = reload(); !r)
         note(r.error());
     if (!checked)
-        m_window.resetAmounts();
-    note(m_window.runTotals(TotalsStep::Sum));
-    return finish();
+        m_step.resetAmounts = true;
+    m_step.totals = TotalsStep::Sum;
+    return finishStep();
 }
 
 base::Result<void> InvoiceList::BuildMenu(std::vector<std::string>& menu)
@@ -453,10 +465,10 @@ bool InvoiceList::confirmDelete(DeleteKind kind, const std::string& key)
     return m_window.ask(question(std::move(text))) == ports::MsgAnswer::Yes;
 }
 
-base::Result<void> InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
+ListStep InvoiceList::DBDlPnl(DeleteKind kind, const std::string& key)
 {
     deletePanels(kind, key);
-    return finish();
+    return finishStep();
 }
 
 void InvoiceList::deletePanels(DeleteKind kind, const std::string& key)
@@ -491,8 +503,8 @@ void InvoiceList::deletePanels(DeleteKind kind, const std::string& key)
             note(r.error());
         if (line && wasHighlighted)
             setHighlight(std::min(*line, static_cast<int>(m_lines.size()) - 1));
-        if (kind == DeleteKind::One && base::equalsNoCase(key, m_window.panelKey()))
-            m_window.showSaved(false);
+        if (kind == DeleteKind::One && base::equalsNoCase(key, m_calc.state().PanelKey))
+            m_step.saved = false;
         break;
     }
     case DeleteKind::CheckedPanels: {
@@ -507,7 +519,7 @@ void InvoiceList::deletePanels(DeleteKind kind, const std::string& key)
         m_highlight = -1;
         refind();
         if (!m_saved.hasCurrent())
-            m_window.showSaved(false);
+            m_step.saved = false;
         break;
     }
     case DeleteKind::All:
@@ -519,15 +531,15 @@ void InvoiceList::deletePanels(DeleteKind kind, const std::string& key)
         if (auto r = reload(); !r)
             note(r.error());
         m_highlight = -1;
-        m_window.showSaved(false);
+        m_step.saved = false;
         emptied = true;
         break;
     }
     refind();
     if (emptied)
-        note(m_window.runTotals(TotalsStep::Sum));
+        m_step.totals = TotalsStep::Sum;
     else if (kind != DeleteKind::Oldest)
-        note(m_window.runTotals(TotalsStep::ByLaborLine));
+        m_step.totals = TotalsStep::ByLaborLine;
 }
 
 } // namespace lumenar::invoice

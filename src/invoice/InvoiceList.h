@@ -4,7 +4,9 @@
 // view before it returns. No window: the pane shows lines() and routes the user's actions.
 #pragma once
 
+#include "calc/Calculator.h"
 #include "calc/Collaborators.h"
+#include "invoice/InvoiceWindow.h"
 #include "invoice/PanelRecord.h"
 #include "invoice/SavedPanelTable.h"
 #include "invoice/SavedPanels.h"
@@ -26,26 +28,22 @@ struct ListLine {
 // The totals step a list step asks for.
 using calc::TotalsStep;
 
-// What the list asks of the window and the rest of the invoice.
-class ListWindow {
-public:
-    virtual ~ListWindow() = default;
-    virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
-    virtual bool windowVisible() const = 0;
-    // The key of the current panel (PanelKey).
-    virtual std::string panelKey() const = 0;
-    // The save button shows whether the current panel is saved.
-    virtual void showSaved(bool saved) = 0;
-    // TotalList in the mode the step names; nothing for Idle.
-    virtual base::Result<void> runTotals(TotalsStep step) = 0;
-    // The invoice's labor, deposit and kept misc amounts back to $0.00.
-    virtual void resetAmounts() = 0;
-    // A panel is being saved: when its shown price is not the computed one, the invoice
-    // offers to update its totals.
-    virtual void savingWhilePriceDiffers() = 0;
+// What a list step leaves to the invoice's coordinator once it returns, done in this order:
+// a panel being written while its shown price is not the computed one offers to update the
+// totals; the save button shows whether the current panel is saved; the labor, deposit and
+// kept misc amounts go back to $0.00; the totals step runs. The totals follow the marks the
+// file holds, so a step asks for them also after a refused write.
+struct ListStep {
+    // The first read or write the file refused; a later one in the same step is most often
+    // its consequence.
+    std::optional<base::Error> failure;
+    bool saving = false;
+    std::optional<bool> saved;
+    bool resetAmounts = false;
+    std::optional<TotalsStep> totals;
 };
 
-class InvoiceList {
+class InvoiceList final : public calc::SavedLineMarker {
 public:
     static constexpr int kMaxPanels = SavedPanelTable::kMaxPanels;
 
@@ -53,9 +51,12 @@ public:
     enum class DeleteKind { One, All, CheckedPanels, Oldest, Invalid, AllSilent };
     enum class Prompt { NotAsked, Ask, DontAsk };
 
-    InvoiceList(store::Database& db, SavedPanels& saved, ListWindow& window)
+    // `calc` holds the current panel, whose key the steps look up; `window` asks the user's
+    // questions. Both are only kept here, so they may be built after the list.
+    InvoiceList(store::Database& db, SavedPanels& saved, const calc::Calculator& calc, InvoiceWindow& window)
         : m_saved(saved)
         , m_table(db)
+        , m_calc(calc)
         , m_window(window)
     {
     }
@@ -68,12 +69,14 @@ public:
         if (auto line = lineOf(key))
             m_highlight = *line;
     }
+    void selectSavedLine(const std::string& key) override { highlightKey(key); }
     void setHighlight(int line) { m_highlight = line >= 0 && line < static_cast<int>(m_lines.size()) ? line : -1; }
     Prompt deletePrompt() const { return m_prompt; }
 
     // Every step below goes on as far as it can after a read or write the file refused, so
     // that the lines show what the file holds, and returns the first such failure for the
-    // caller to show; a later one in the same step is most often its consequence.
+    // caller to show; a later one in the same step is most often its consequence. The steps
+    // that return a ListStep leave what follows them to the coordinator.
 
     // Start-up: every panel checked and the view opened again; true when panels are saved
     // (the caller then fills the list with Rebuild).
@@ -85,25 +88,27 @@ public:
 
     // Saves the current panel (`record` built from it) or refreshes its saved record. The
     // file is written first; a refusal is reported and the lines show what the file holds.
-    // UpdateOnly runs the totals step `afterUpdate` once the record is refreshed (TotalsMode).
-    base::Result<void> DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate = TotalsStep::Idle);
+    // UpdateOnly asks for the totals step `afterUpdate` once the record is refreshed
+    // (TotalsMode); the coordinator then makes the current panel's record current again
+    // (findCurrent).
+    ListStep DBSvPnl(SaveMode mode, const RecordFields& record, TotalsStep afterUpdate = TotalsStep::Idle);
     // The record of a matched panel takes the shown price and tax and the amounts.
     base::Result<void> refreshMatched(const RecordFields& record);
 
     // List steps.
-    base::Result<void> AddLine();
+    ListStep AddLine();
     base::Result<void> Renumber();
     base::Result<void> Rebuild();
-    base::Result<void> RefreshLine(TotalsStep step);
+    ListStep RefreshLine(TotalsStep step);
 
     // User actions.
-    base::Result<void> checkLine(int line, bool checked);
+    ListStep checkLine(int line, bool checked);
     base::Result<void> clickList();
     // Moves the highlighted line; true when the focus should be parked on the keypad.
     base::Result<bool> moveUp();
     base::Result<bool> moveDown();
-    base::Result<void> selectAll() { return setAllChecked(true); }
-    base::Result<void> unselectAll() { return setAllChecked(false); }
+    ListStep selectAll() { return setAllChecked(true); }
+    ListStep unselectAll() { return setAllChecked(false); }
     // The invoice-list menu's lines into `menu`, Positions renumbered in record order.
     base::Result<void> BuildMenu(std::vector<std::string>& menu);
 
@@ -112,7 +117,7 @@ public:
     base::Result<void> breakdown(std::vector<std::string>& lines);
 
     // Deletes panels; `key` names the panel for kinds One and Invalid.
-    base::Result<void> DBDlPnl(DeleteKind kind, const std::string& key = {});
+    ListStep DBDlPnl(DeleteKind kind, const std::string& key = {});
     // The right click on a delete button.
     void askDeletePrompt();
 
@@ -132,6 +137,8 @@ private:
             note(r.error());
     }
     base::Result<void> finish();
+    // finish() for the steps that leave work to the coordinator.
+    ListStep finishStep();
     // Makes the saved record of `key` current; a failed read is noted.
     void find(const std::string& key);
     // The lines read again from the table.
@@ -146,19 +153,21 @@ private:
     void deletePanels(DeleteKind kind, const std::string& key);
     void refreshSaved(SaveMode mode, const std::string& key, const RecordFields& record, TotalsStep afterUpdate);
     bool move(int by);
-    base::Result<void> setAllChecked(bool checked);
+    ListStep setAllChecked(bool checked);
     std::optional<int> lineOf(const std::string& key) const;
     std::vector<std::string> keys() const;
     bool confirmDelete(DeleteKind kind, const std::string& key);
 
     SavedPanels& m_saved;
     SavedPanelTable m_table;
-    ListWindow& m_window;
+    const calc::Calculator& m_calc;
+    InvoiceWindow& m_window;
     std::vector<ListLine> m_lines;
     int m_highlight = -1;
     bool m_guard = false; // ListEditGuard: the list's reactions wait while lines are rewritten
     Prompt m_prompt = Prompt::NotAsked;
     std::optional<base::Error> m_failure;
+    ListStep m_step; // what the running step leaves to the coordinator
 };
 
 } // namespace lumenar::invoice

@@ -12,8 +12,6 @@ class InvoiceWindow : public calc::PanelWindow {
 public:
     // A question box; the button the user pressed.
     virtual ports::MsgAnswer ask(const ports::Message& question) = 0;
-    // A read or write the data file refused: shown once, as "number message".
-    virtual void reportFailure(const base::Error& error) = 0;
     // Opens the block patterns file for the user to edit, as the Block Patterns tool does.
     virtual void openPatternsFile() = 0;
 };

@@ -18,17 +18,17 @@ bool invalidPatternName(const std::string& v)
 
 } // namespace
 
-base::Result<bool> SavedPanelOpener::open(const std::string& key)
+base::Result<SavedPanelOpener::Opened> SavedPanelOpener::open(const std::string& key)
 {
     if (!m_window.windowVisible() || key.empty() || key == m_calc.state().PanelKey)
-        return false;
+        return Opened::No;
     m_calc.setPanelKey(key);
     auto found = m_saved.find(key);
     if (!m_saved.hasCurrent()) {
         m_calc.LookUpPanel();
         if (!found)
             return found.error();
-        return false;
+        return Opened::No;
     }
     const SavedRecord r = m_saved.current();
     const std::string& size = r.key;
@@ -36,16 +36,16 @@ base::Result<bool> SavedPanelOpener::open(const std::string& key)
     calc::Calculator::SavedPanelData data{r.size, r.ventSize, r.vent, calc::storedVentLocation(r.ventLocation),
                                           pattern};
     auto usable = patternUsable(pattern, size);
-    if (!usable || !*usable)
+    if (!usable || *usable != Opened::Yes)
         return usable;
     m_calc.openSavedPanel(data);
     if (m_calc.state().PanelKey != key)
-        return false;
+        return Opened::No;
     m_calc.finishOpening();
-    return true;
+    return Opened::Yes;
 }
 
-base::Result<bool> SavedPanelOpener::patternUsable(const std::string& v, const std::string& title)
+base::Result<SavedPanelOpener::Opened> SavedPanelOpener::patternUsable(const std::string& v, const std::string& title)
 {
     if (invalidPatternName(v)) {
         ports::Message msg;
@@ -55,11 +55,8 @@ base::Result<bool> SavedPanelOpener::patternUsable(const std::string& v, const s
             + "' that this panel was saved with is not a valid pattern name.\n\n"
               "This panel cannot be opened.\n";
         m_window.showMessage(msg);
-        auto deleted = m_list.DBDlPnl(InvoiceList::DeleteKind::Invalid, title);
-        m_calc.LookUpPanel();
-        if (!deleted)
-            return deleted.error();
-        return false;
+        m_invalidPanel = title;
+        return Opened::InvalidPattern;
     }
     invoice::PatternTable table(m_db);
     auto names = table.names();
@@ -71,7 +68,7 @@ base::Result<bool> SavedPanelOpener::patternUsable(const std::string& v, const s
     const bool listed =
         std::any_of(names->begin(), names->end(), [&](const std::string& n) { return base::equalsNoCase(n, v); });
     if (listed)
-        return true;
+        return Opened::Yes;
     const std::string missing =
         "The pattern '" + v + "' that this panel was saved with is no longer on the pattern list.\n";
     if (names->size() > 50) {
@@ -82,7 +79,7 @@ base::Result<bool> SavedPanelOpener::patternUsable(const std::string& v, const s
         m_window.showMessage(msg);
         m_calc.LookUpPanel();
         m_window.openPatternsFile();
-        return false;
+        return Opened::No;
     }
     ports::Message q;
     q.title = title;
@@ -94,14 +91,14 @@ base::Result<bool> SavedPanelOpener::patternUsable(const std::string& v, const s
           "file are added to the database file.  Before updating the list, add this name to the pattern file.";
     if (m_window.ask(q) != ports::MsgAnswer::Yes) {
         m_calc.LookUpPanel();
-        return false;
+        return Opened::No;
     }
     if (auto added = table.add(v, static_cast<int>(names->size())); !added) {
         m_calc.LookUpPanel();
         return added.error();
     }
     m_calc.addPattern(v);
-    return true;
+    return Opened::Yes;
 }
 
 } // namespace lumenar::invoice

@@ -2,6 +2,7 @@
 // know, never held as a cursor. No Qt.
 #pragma once
 
+#include "calc/Collaborators.h"
 #include "invoice/SavedPanelTable.h"
 #include "store/Database.h"
 
@@ -10,7 +11,7 @@
 
 namespace lumenar::invoice {
 
-class SavedPanels {
+class SavedPanels final : public calc::SavedPanelLookup {
 public:
     explicit SavedPanels(store::Database& db)
         : m_table(db)
@@ -24,7 +25,7 @@ public:
     // Reads the record whose Size equals key (without regard to case) and makes it current.
     // The record's VentIdx when found; nullopt when not, and always for an empty key, so
     // that no saved panel is current. A failed read leaves none current and is returned.
-    base::Result<std::optional<int>> find(const std::string& key);
+    base::Result<std::optional<int>> find(const std::string& key) override;
 
     // True when the current panel's saved record is current.
     bool hasCurrent() const { return m_current.has_value(); }

@@ -120,14 +120,14 @@ std::string Totals::laborLineName() const
 
 std::string Totals::taxRateHint() const
 {
-    return " " + m_context.taxText() + " Tax Rate ";
+    return " " + m_terms.tax + " Tax Rate ";
 }
 
 std::string Totals::laborLineHint() const
 {
     if (!laborLineIsLabor())
         return {};
-    return " " + m_context.laborText() + " Labor per panel ";
+    return " " + m_terms.labor + " Labor per panel ";
 }
 
 std::string Totals::taxButtonHint() const
@@ -153,7 +153,7 @@ base::Result<void> Totals::TotalList(TotalsStep mode, KeepLabor keep)
         return {};
     if (mode == TotalsStep::ByLaborLine)
         mode = laborLineIsLabor() ? TotalsStep::Sum : TotalsStep::SumTyped;
-    return mode == TotalsStep::Sum || mode == TotalsStep::SumTyped ? sumTotals(mode, keep) : rewriteSaved(mode);
+    return sumTotals(mode, keep);
 }
 
 base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
@@ -189,13 +189,13 @@ base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
             laborText = deposit = kept = kZero;
         if (*count == 0)
             updateEnabled = false;
-        else if (*count == 1 && keep == KeepLabor::No && !m_context.priceOutOfDate())
+        else if (*count == 1 && keep == KeepLabor::No && !m_panel.PriceOutOfDate)
             updateEnabled = false;
 
         Money m{}, t{};
         if (auto sum = moneyOf(*material)) {
             m = RoundCents(*sum);
-            t = RoundCents(ScaleMoney(m, taxFactor(m_context.taxText())));
+            t = RoundCents(ScaleMoney(m, taxFactor(m_terms.tax)));
             shown[0] = m;
             shown[1] = t;
             // Deducted taxes still show what they would be.
@@ -238,13 +238,13 @@ base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
     return {};
 }
 
-base::Result<void> Totals::rewriteSaved(TotalsStep mode)
+base::Result<void> Totals::rewriteSaved(TotalsStep mode, const RewriteInputs& inputs)
 {
     auto count = savedCount();
     if (!count)
         return count.error();
     const bool reprice = mode == TotalsStep::Reprice;
-    const bool visible = m_context.windowVisible();
+    const bool visible = inputs.windowVisible;
 
     if (*count > 0) {
         bool differs = false;
@@ -254,23 +254,22 @@ base::Result<void> Totals::rewriteSaved(TotalsStep mode)
         auto rows = m_table.pricingRows();
         if (!rows)
             return rows.error();
-        const double f = taxFactor(m_context.taxText());
+        const double f = taxFactor(m_terms.tax);
         std::array<Money, 4> blockPrice{};
         Money laborPerPanel{};
         bool ventIncluded = false;
         if (reprice) {
-            const auto prices = m_context.blockPrices();
-            for (std::size_t i = 0; i < prices.size(); ++i)
-                blockPrice[i] = prices[i];
-            laborPerPanel = ParseMoney(m_context.laborText()).value_or(Money{});
-            ventIncluded = m_context.ventIncluded() == 1;
+            for (std::size_t i = 0; i < blockPrice.size(); ++i)
+                blockPrice[i] = m_panel.Prices[i];
+            laborPerPanel = ParseMoney(m_terms.labor).value_or(Money{});
+            ventIncluded = m_terms.ventIncluded == 1;
         }
         try {
             for (const auto& row : *rows) {
                 const std::int64_t n = quantityOf(row.qty);
                 Money p{};
                 if (reprice) {
-                    const Money vp = m_context.ventPrice(store::toText(row.vent) + "V").value_or(Money{});
+                    const Money vp = inputs.ventPrice(store::toText(row.vent) + "V").value_or(Money{});
                     const bool solid = ventIncluded || sameText(base::trim(store::toText(row.style)), "Solid");
                     const std::size_t first = solid ? 0 : 4;
                     for (std::size_t i = 0; i < 4; ++i)
@@ -322,10 +321,12 @@ base::Result<void> Totals::rewriteSaved(TotalsStep mode)
             m_updateEnabled = differs;
     }
 
-    m_context.reopenSavedPanels();
-    // The totals are summed once, below: the current panel's refresh runs no step of its own.
-    if (reprice && m_context.panelPriceDiffers() && m_context.currentPanelSaved())
-        m_context.repriceCurrentPanel(TotalsStep::Idle);
+    return {};
+}
+
+base::Result<void> Totals::sumRewritten(TotalsStep mode, bool visible)
+{
+    const bool reprice = mode == TotalsStep::Reprice;
     if (m_summary.kind != QuantitySummary::Kind::NoneSelected) {
         auto r = sumTotals(laborLineIsLabor() ? TotalsStep::Sum : TotalsStep::SumTyped,
                            reprice ? KeepLabor::No : KeepLabor::Yes);
@@ -385,25 +386,22 @@ base::Result<void> Totals::depositLeft(const std::string& accepted, const std::s
     return TotalList(TotalsStep::SumTyped, KeepLabor::Yes);
 }
 
-base::Result<void> Totals::applyStaleTotalsRule()
+base::Result<void> Totals::applyStaleTotalsRule(bool currentSaved, bool currentChecked)
 {
     auto count = savedCount();
     if (!count)
         return count.error();
-    const bool currentSaved = m_context.currentPanelSaved();
-    if (*count > (currentSaved ? 1 : 0) || (currentSaved && !m_context.currentPanelChecked()))
+    if (*count > (currentSaved ? 1 : 0) || (currentSaved && !currentChecked))
         m_updateEnabled = true;
     return {};
 }
 
-base::Result<void> Totals::taxChanged()
+base::Result<TotalsStep> Totals::taxChanged(bool currentSaved)
 {
     auto count = savedCount();
     if (!count)
         return count.error();
-    if (*count > 0 && !m_context.currentPanelSaved())
-        return TotalList(TotalsStep::Retax);
-    return {};
+    return *count > 0 && !currentSaved ? TotalsStep::Retax : TotalsStep::Idle;
 }
 
 // ---- the invoice header's share ------------------------------------------------------

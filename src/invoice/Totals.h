@@ -2,18 +2,19 @@
 // deposit (or discount) and the amount due of the checked saved panels, the quantity
 // summary above the list, the " Update Totals " button's enabled state and the tax
 // switch. The amounts are values the invoice pane writes as captions, the labor and
-// deposit fields' texts as typed; the amounts come from the Save table of the data file. What the totals need of the prices and the
-// current panel comes through TotalsContext. No Qt.
+// deposit fields' texts as typed; the amounts come from the Save table of the data file.
+// The chosen list's terms and the current panel are read from their owners. No Qt.
 #pragma once
 
 #include "calc/Collaborators.h"
 #include "invoice/SavedPanelTable.h"
-#include "pricing/InvoiceRepricing.h"
 #include "pricing/Money.h"
+#include "pricing/PanelPrice.h"
 #include "store/Database.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,44 +40,29 @@ struct QuantitySummary {
     bool operator==(const QuantitySummary&) const = default;
 };
 
-// What the totals read from the prices pane and the calculator, and the two things they
-// ask of them. Implemented by the main window.
-class TotalsContext {
-public:
-    virtual ~TotalsContext() = default;
-    virtual std::string taxText() const = 0;   // TxtTax, "7.5%"
-    virtual std::string laborText() const = 0; // TxtLabor, labor per panel, "$40.00"
-    // TxtPrice(0..3): the 8x8, 6x8, 6x6 and 4x8 block prices as their fields stand.
-    virtual std::array<pricing::Money, 4> blockPrices() const = 0;
-    virtual int ventIncluded() const = 0; // ChkVentInc: 1 charges a vented panel its solid blocks
+// What re-pricing the saved panels reads beyond the chosen list's terms and the current
+// panel's block prices.
+struct RewriteInputs {
     // The chosen list's price of an item such as "16x8V"; nullopt when it has no such row.
-    virtual std::optional<pricing::Money> ventPrice(const std::string& item) const = 0;
-    // False during start-up, before the main window is shown.
-    virtual bool windowVisible() const = 0;
-    // ImgRfresh shown: the current panel's shown price is not the computed one.
-    virtual bool priceOutOfDate() const = 0;
-    virtual bool currentPanelSaved() const = 0;
-    // The current panel's saved line is checked (PnlSelect = 1).
-    virtual bool currentPanelChecked() const = 0;
-    // TxtPanel differs from the computed price Label1(18).
-    virtual bool panelPriceDiffers() const = 0;
-    // PricePnl with recomputation, so the current panel shows the price its record holds;
-    // `after` is the totals step that follows the refresh of its record.
-    virtual void repriceCurrentPanel(calc::TotalsStep after) = 0;
-    // Re-reads SavedPanels; the current record is the current panel's again.
-    virtual void reopenSavedPanels() = 0;
+    std::function<std::optional<pricing::Money>(const std::string&)> ventPrice;
+    // False during start-up, before the main window is shown: the stored prices stay.
+    bool windowVisible = true;
 };
 
-class Totals : public pricing::InvoiceRepricing {
+class Totals {
 public:
     static constexpr std::uint32_t kDueNegativeColor = 0x000000C0; // dark red
     static constexpr std::uint32_t kDueColor = 0x00000000;         // black
 
-    // The context is only kept here, so it may be built after the totals.
-    Totals(store::Database& db, TotalsContext& context)
+    // `terms` are the chosen list's tax, labor and vent rule as the prices pane shows them
+    // (TxtTax, TxtLabor, ChkVentInc); `panel` the current panel, whose block prices
+    // TxtPrice(0..3) re-price the saved panels and whose ImgRfresh keeps " Update Totals "
+    // on. Both are only kept here, so they may be built after the totals.
+    Totals(store::Database& db, const pricing::ListTexts& terms, const calc::PanelState& panel)
         : m_db(db)
         , m_table(db)
-        , m_context(context)
+        , m_terms(terms)
+        , m_panel(panel)
     {
     }
 
@@ -129,13 +115,18 @@ public:
     void resetAmounts();
 
     // ---- operations ----
-    // Computes the totals (Sum, SumTyped, ByLaborLine), re-prices or re-taxes every saved
-    // panel first (Reprice, Retax; all records in one transaction, none written on failure);
-    // Idle does nothing. A failure leaves the shown totals as they were and is returned.
-    // `keep` is read by the summing steps only.
+    // Computes the totals (Sum, SumTyped, ByLaborLine); Idle does nothing. A failure leaves
+    // the shown totals as they were and is returned. Reprice and Retax are the coordinator's,
+    // as the current panel is shown its new price between them: rewriteSaved, then
+    // sumRewritten.
     base::Result<void> TotalList(TotalsStep mode, KeepLabor keep = KeepLabor::No);
-    // " Update Totals " and the invoice menu's "Update Totals" (after the common guard).
-    base::Result<void> updateTotals() { return TotalList(TotalsStep::Reprice); }
+    // Re-prices (Reprice) or re-taxes (Retax) every saved panel: all records in one
+    // transaction, none written on failure, which is returned.
+    base::Result<void> rewriteSaved(TotalsStep mode, const RewriteInputs& inputs);
+    // The totals after rewriteSaved, once the current panel's record is current again (and
+    // the current panel re-priced when its shown price differs). `windowVisible` as for
+    // rewriteSaved.
+    base::Result<void> sumRewritten(TotalsStep mode, bool windowVisible);
     // The tax switch CmdInv(13) (after the common guard): toggles, then recomputes when
     // panels are saved, keeping a typed labor amount.
     base::Result<void> switchTaxes();
@@ -159,24 +150,25 @@ public:
     // "$0.00", the amount due "$0.00 " in black. The caller then unselects every panel.
     void newInvoice();
 
-    // Enables " Update Totals " when a saved panel other than the current one exists, or
-    // when the current panel is saved and its line is not checked.
-    base::Result<void> applyStaleTotalsRule() override;
-    // Re-prices every saved panel from the chosen list (a new list).
-    base::Result<void> TotalListReprice() override { return TotalList(TotalsStep::Reprice); }
-    // The chosen list's tax rate changed: re-taxes when panels are saved and the current
-    // panel is not among them (its own refresh re-taxes it otherwise).
-    base::Result<void> taxChanged() override;
+    // A stored price or option of the chosen list changed, so the totals may no longer
+    // match it: enables " Update Totals " when a saved panel other than the current one
+    // exists, or when the current panel is saved (`currentSaved`) and its line is not
+    // checked (`currentChecked`, PnlSelect = 1).
+    base::Result<void> applyStaleTotalsRule(bool currentSaved, bool currentChecked);
+    // The chosen list's tax rate changed: the step that follows, Retax when panels are saved
+    // and the current panel is not among them (its own refresh re-taxes it otherwise), else
+    // Idle.
+    base::Result<TotalsStep> taxChanged(bool currentSaved);
 
 private:
     base::Result<void> sumTotals(TotalsStep mode, KeepLabor keep);
-    base::Result<void> rewriteSaved(TotalsStep mode);
     base::Result<std::int64_t> savedCount();
     void finalDisplayStep();
 
     store::Database& m_db;
     SavedPanelTable m_table;
-    TotalsContext& m_context;
+    const pricing::ListTexts& m_terms;
+    const calc::PanelState& m_panel;
 
     std::array<pricing::Money, 4> m_amounts{}; // by AmountLabel
     std::string m_kept = "$0.00";

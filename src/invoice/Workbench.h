@@ -1,8 +1,10 @@
 // The invoice's coordinator, below the window: it owns the current panel's calculator, the
 // price lists and the panel pricer, the saved panels with their list, and the totals, and
-// carries "price the panel, refresh its saved record, run the totals step" between them, so
-// none of them calls another sideways or up into the window. The window model holds one
-// and reaches the parts through it. No Qt.
+// runs "price the panel, refresh its saved record, run the totals step" between them: the
+// list's steps return what follows them, the totals are handed what they read, and none of
+// the parts calls another sideways. The one call that still comes up is the calculator's
+// PricePnl, made in the middle of its own steps, which read what the pricing left. The
+// window model holds one and reaches the parts through it. No Qt.
 #pragma once
 
 #include "calc/Calculator.h"
@@ -21,11 +23,7 @@
 
 namespace lumenar::invoice {
 
-class Workbench final : public calc::PanelPricer,
-                        private calc::InvoiceLink,
-                        private pricing::SavedPriceReader,
-                        private TotalsContext,
-                        private ListWindow {
+class Workbench final : public calc::PanelPricer {
 public:
     // `db` is the open data file every part reads and writes; `window` the window the parts
     // report to and ask through.
@@ -56,7 +54,28 @@ public:
     // the saving step in its update-only mode refreshes its saved record and runs the totals
     // step, or a matched saved panel's record takes the amounts.
     void PricePnl(calc::PriceMode mode, calc::TotalsStep after) override;
-    base::Money ventPrice(const std::string& item) override { return m_pricer.ventPrice(item); }
+
+    // TotalList in the mode `step` names. Reprice and Retax rewrite every saved panel, make
+    // the current panel's record current again and, on Reprice, show the current panel its
+    // record's new price when it differs before the totals are summed once.
+    base::Result<void> runTotals(TotalsStep step);
+    // " Update Totals " and the invoice menu's "Update Totals" (after the common guard), and
+    // a new price list: every saved panel priced again from the chosen list.
+    base::Result<void> updateTotals() { return runTotals(TotalsStep::Reprice); }
+    // The chosen list's tax rate changed: re-taxes when panels are saved and the current
+    // panel is not among them (a saved current panel is re-taxed through its own refresh).
+    base::Result<void> taxChanged();
+    // A stored price or option of the chosen list changed: the invoice totals may no longer
+    // match it (this may enable " Update Totals ").
+    base::Result<void> applyStaleTotalsRule();
+
+    // Does what a list step left to the coordinator (ListStep, in its order) and returns the
+    // step's first failure, else the totals step's.
+    base::Result<void> follow(ListStep step);
+    // Opens the saved panel `key` (SavedPanelOpener::open); a panel saved with a pattern name
+    // that cannot be one is deleted, its totals step run, and the calculator names the
+    // panel it shows again.
+    base::Result<bool> openSaved(const std::string& key);
 
     calc::Calculator& calculator() { return m_calc; }
     const calc::Calculator& calculator() const { return m_calc; }
@@ -68,47 +87,22 @@ public:
     Totals& totals() { return m_totals; }
     const Totals& totals() const { return m_totals; }
     SavedPanels& saved() { return m_saved; }
-    SavedPanelOpener& opener() { return m_opener; }
 
 private:
-    // calc::InvoiceLink
-    std::optional<int> findSaved(const std::string& key) override;
-    void selectSavedLine(const std::string& key) override { m_list.highlightKey(key); }
-
-    // pricing::SavedPriceReader
-    std::optional<pricing::SavedPrice> currentSaved() const override;
-
-    // TotalsContext and ListWindow
-    std::string taxText() const override { return m_pricer.listTexts().tax; }
-    std::string laborText() const override { return m_pricer.listTexts().labor; }
-    std::array<pricing::Money, 4> blockPrices() const override;
-    int ventIncluded() const override { return m_pricer.listTexts().ventIncluded; }
-    std::optional<pricing::Money> ventPrice(const std::string& item) const override { return m_lists.price(item); }
-    bool windowVisible() const override { return m_window.windowVisible(); }
-    bool priceOutOfDate() const override { return m_calc.state().PriceOutOfDate; }
-    bool currentPanelSaved() const override { return m_saved.hasCurrent(); }
-    bool currentPanelChecked() const override;
-    bool panelPriceDiffers() const override { return m_calc.state().panelPriceDiffers(); }
-    void repriceCurrentPanel(calc::TotalsStep after) override { PricePnl(calc::PriceMode::Recompute, after); }
-    void reopenSavedPanels() override { findSaved(m_calc.state().PanelKey); }
-    ports::MsgAnswer ask(const ports::Message& question) override { return m_window.ask(question); }
-    std::string panelKey() const override { return m_calc.state().PanelKey; }
-    void showSaved(bool saved) override { m_calc.setInInvoiceList(saved); }
-    base::Result<void> runTotals(TotalsStep step) override { return m_totals.TotalList(step); }
-    void resetAmounts() override { m_totals.resetAmounts(); }
-    void savingWhilePriceDiffers() override;
+    // The current panel's saved record as the pricer reads it, when it has one.
+    std::optional<pricing::SavedPrice> currentSaved() const;
 
     store::Database& m_db;
     InvoiceWindow& m_window;
     SavedPanelTable m_table{m_db}; // the documents' reads
-    // Built in this order; each part only keeps references to the ones built after it.
-    Totals m_totals{m_db, *this};
+    // Built in this order; the list only keeps a reference to the calculator built after it.
     SavedPanels m_saved{m_db};
     pricing::PriceLists m_lists{m_db};
-    pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc, *this};
-    calc::Calculator m_calc{*this, *this, m_window};
-    InvoiceList m_list{m_db, m_saved, *this};
-    SavedPanelOpener m_opener{m_db, m_window, m_calc, m_list, m_saved};
+    InvoiceList m_list{m_db, m_saved, m_calc, m_window};
+    calc::Calculator m_calc{*this, m_lists, m_saved, m_list, m_window};
+    pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc};
+    Totals m_totals{m_db, m_pricer.listTexts(), m_calc.state()};
+    SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};
 };
 
 } // namespace lumenar::invoice

@@ -3,16 +3,15 @@
 namespace lumenar::pricing {
 
 PanelPrice::PanelPrice(store::Database& db, const PriceLists& lists, const calc::PanelWindow& window,
-                       calc::Calculator& calc, const SavedPriceReader& saved)
+                       calc::Calculator& calc)
     : m_misc(db, LUMENAR_VERSION, std::string{})
     , m_lists(lists)
     , m_window(window)
     , m_calc(calc)
-    , m_saved(saved)
 {
 }
 
-PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
+PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode, const std::optional<SavedPrice>& saved) const
 {
     const auto& s = m_calc.state();
     PanelPriceInputs in;
@@ -29,7 +28,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     in.laborIncluded = s.ChkLabor;
     in.chkList = s.ChkList;
     if (s.ChkList == calc::ListCheck::Matched) {
-        if (auto saved = m_saved.currentSaved()) {
+        if (saved) {
             in.savedQuantity = calc::Quantity::ofDigits(saved->quantity);
             in.savedPanelPrice = saved->panelPrice;
         } else {
@@ -42,11 +41,11 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode) const
     return in;
 }
 
-PricePnlResult PanelPrice::PricePnl(calc::PriceMode mode)
+PricePnlResult PanelPrice::PricePnl(calc::PriceMode mode, const std::optional<SavedPrice>& saved)
 {
     if (!m_window.windowVisible())
         return {};
-    auto r = computePanelPrice(inputs(mode));
+    auto r = computePanelPrice(inputs(mode, saved));
     const auto& s = m_calc.state();
     if (r.priced) {
         const Money computed = r.displays.computed ? *r.displays.computed : s.ComputedPrice;

@@ -17,19 +17,10 @@
 namespace lumenar::pricing {
 
 // The current panel's saved record, as pricing reads it: its quantity as text and its
-// stored panel price.
+// stored panel price. A matched panel is priced at them.
 struct SavedPrice {
     std::string quantity;
     Money panelPrice;
-};
-
-// What pricing reads of the saved panels: a matched panel is priced at its record's
-// quantity and price. Implemented by the invoice's coordinator.
-class SavedPriceReader {
-public:
-    virtual ~SavedPriceReader() = default;
-    // The current panel's saved record, when it has one.
-    virtual std::optional<SavedPrice> currentSaved() const = 0;
 };
 
 // What one PricePnl did, for the step that refreshes the saved record after it.
@@ -58,11 +49,9 @@ struct ListTexts {
 
 class PanelPrice {
 public:
-    // `calc` is the calculator whose panel is priced; `saved` the saved panels it may match.
-    // Both are only kept here, so they may be built after the pricer.
-    // `db`'s settings record keeps the entry's amounts.
-    PanelPrice(store::Database& db, const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc,
-               const SavedPriceReader& saved);
+    // `calc` is the calculator whose panel is priced. `db`'s settings record keeps the entry's
+    // amounts.
+    PanelPrice(store::Database& db, const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc);
 
     ListTexts& listTexts() { return m_texts; }
     const ListTexts& listTexts() const { return m_texts; }
@@ -70,12 +59,12 @@ public:
     const EntryTotals& entryTotals() const { return m_totals; }
 
     // Prices the current panel, shows it in the calculator and keeps the entry's amounts.
-    // Does nothing while the window is hidden.
-    PricePnlResult PricePnl(calc::PriceMode mode);
-    Money ventPrice(const std::string& item) const { return m_lists.shownPrice(item); }
+    // `saved` is the current panel's saved record, when it has one. Does nothing while the
+    // window is hidden.
+    PricePnlResult PricePnl(calc::PriceMode mode, const std::optional<SavedPrice>& saved);
 
     // The inputs PricePnl would read now (for a look at what a change would do).
-    PanelPriceInputs inputs(calc::PriceMode mode) const;
+    PanelPriceInputs inputs(calc::PriceMode mode, const std::optional<SavedPrice>& saved) const;
 
 private:
     void keepTotals(const EntryTotals& totals);
@@ -84,7 +73,6 @@ private:
     const PriceLists& m_lists;
     const calc::PanelWindow& m_window;
     calc::Calculator& m_calc;
-    const SavedPriceReader& m_saved;
     ListTexts m_texts;
     EntryTotals m_totals;
     std::optional<EntryTotals> m_stored; // what the settings record holds, when known

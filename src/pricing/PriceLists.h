@@ -3,6 +3,7 @@
 // the prices pane changes. The SQL of both tables lives here only.
 #pragma once
 
+#include "calc/Collaborators.h"
 #include "pricing/Money.h"
 #include "store/Database.h"
 #include "store/MiscRecord.h"
@@ -14,7 +15,7 @@
 
 namespace lumenar::pricing {
 
-class PriceLists {
+class PriceLists final : public calc::VentPrices {
 public:
     static constexpr int kCount = store::kPriceListCount;
 
@@ -41,6 +42,7 @@ public:
     std::string ventPriceText(const std::string& item) const;
     // The same as its price field shows it: rounded to cents, 0 when there is none.
     Money shownPrice(const std::string& item) const;
+    Money ventPrice(const std::string& item) const override { return shownPrice(item); }
 
     // The Accounts row of the chosen list. Empty cells read as nullopt (tax, labor) and 0
     // (include).

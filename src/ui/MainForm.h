@@ -203,17 +203,10 @@ private:
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
     ToolsPane m_tools;
-    PricesPane m_prices{m_controls,     *this, m_calc, m_work.lists(), m_work, m_work.pricer().listTexts(),
-                        m_work.totals()};
-    CalculatorPane m_calcPane{m_controls,    *this,           m_calc,         m_work.lists(),
-                              m_work.list(), m_work.pricer(), m_work.opener()};
-    InvoicePane m_invoice{m_controls,
-                          *this,
-                          m_calc,
-                          m_work.list(),
-                          m_work.totals(),
-                          m_work.opener(),
-                          {m_header, m_calendar, m_documents}};
+    PricesPane m_prices{m_controls, *this, m_calc, m_work.lists(), m_work, m_work.pricer().listTexts(), m_work};
+    CalculatorPane m_calcPane{m_controls, *this, m_calc, m_work.lists(), m_work.list(), m_work.pricer(), m_work};
+    InvoicePane m_invoice{
+        m_controls, *this, m_calc, m_work.list(), m_work.totals(), m_work, {m_header, m_calendar, m_documents}};
     HeaderPane m_headerPane{m_controls, *this, m_calc, m_work.totals(), m_header, m_calendar};
     AboutPane m_about{m_controls, *this, m_calc, m_screen, m_header, m_work.totals(), m_calendar, m_banner};
     CompanyPane m_company{m_controls, *this, m_calc, m_work};

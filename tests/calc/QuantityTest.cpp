@@ -15,7 +15,7 @@ namespace lumenar::calc {
 namespace {
 
 // Records the quantity each quantity-only re-pricing saw, and the totals step it asked for.
-class RecordingPricer : public PanelPricer {
+class RecordingPricer : public PanelPricer, public VentPrices {
 public:
     const PanelState* state = nullptr;
     std::vector<std::string> quantities;
@@ -28,12 +28,13 @@ public:
             steps.push_back(after);
         }
     }
-    base::Money ventPrice(const std::string&) override { return {}; }
+    base::Money ventPrice(const std::string&) const override { return {}; }
 };
 
 class ShownWindow : public PanelWindow {
 public:
     void showMessage(const ports::Message&) override { ADD_FAILURE() << "no message expected"; }
+    void reportFailure(const base::Error& error) override { ADD_FAILURE() << "reported: " << error.message; }
     void parkFocus() override {}
     bool windowVisible() const override { return true; }
 };
@@ -43,7 +44,7 @@ protected:
     RecordingPricer pricer;
     test::NoInvoice invoice;
     ShownWindow window;
-    Calculator calc{pricer, invoice, window};
+    Calculator calc{pricer, pricer, invoice, invoice, window};
 
     // A solved 48 x 64 panel with the quantity active.
     void SetUp() override

@@ -2,6 +2,7 @@
 // marks, moving and deleting, and the records' places following the lines.
 #include "invoice/InvoiceList.h"
 #include "support/DataFile.h"
+#include "support/NoInvoice.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,18 @@
 namespace lumenar::invoice {
 namespace {
 
-class FakeListWindow : public ListWindow {
+// A calculator that prices nothing: the list reads only its current panel's key.
+class NoPricer : public calc::PanelPricer, public calc::VentPrices {
 public:
-    std::string key;
+    void PricePnl(calc::PriceMode, calc::TotalsStep) override {}
+    base::Money ventPrice(const std::string&) const override { return {}; }
+};
+
+class FakeListWindow : public InvoiceWindow {
+public:
+    NoPricer pricer;
+    test::NoInvoice invoice;
+    calc::Calculator calc{pricer, pricer, invoice, invoice, *this}; // the current panel, whose key the list looks up
     bool saved = false;
     std::vector<TotalsStep> totals;
     int resets = 0;
@@ -33,15 +43,20 @@ public:
         return a;
     }
     bool windowVisible() const override { return true; }
-    std::string panelKey() const override { return key; }
-    void showSaved(bool value) override { saved = value; }
-    base::Result<void> runTotals(TotalsStep step) override
+    void reportFailure(const base::Error& error) override { ADD_FAILURE() << "reported: " << error.message; }
+    void openPatternsFile() override {}
+    void showMessage(const ports::Message& msg) override { ADD_FAILURE() << "unexpected message: " << msg.text; }
+    void parkFocus() override {}
+    // What the coordinator would do after a list step.
+    void follow(const ListStep& step)
     {
-        totals.push_back(step);
-        return {};
+        if (step.saved)
+            saved = *step.saved;
+        if (step.resetAmounts)
+            ++resets;
+        if (step.totals)
+            totals.push_back(*step.totals);
     }
-    void resetAmounts() override { ++resets; }
-    void savingWhilePriceDiffers() override {}
     // The failures the list's steps returned, as the pane would show them.
     std::vector<base::Error> failures;
 };
@@ -52,7 +67,7 @@ protected:
     store::Database db = test::newDataFile(dir);
     SavedPanels saved{db};
     FakeListWindow window;
-    InvoiceList list{db, saved, window};
+    InvoiceList list{db, saved, window.calc, window};
 
     void SetUp() override { ASSERT_TRUE(list.startUp().ok()); }
 
@@ -61,6 +76,12 @@ protected:
     {
         if (!r)
             window.failures.push_back(r.error());
+    }
+    void shown(const ListStep& step)
+    {
+        window.follow(step);
+        if (step.failure)
+            window.failures.push_back(*step.failure);
     }
     bool shown(const base::Result<bool>& r)
     {
@@ -87,7 +108,7 @@ protected:
 
     void save(const std::string& key, const std::string& qty = "1")
     {
-        window.key = key;
+        window.calc.setPanelKey(key);
         shown(list.DBSvPnl(InvoiceList::SaveMode::SaveNew, record(key, qty)));
     }
 
@@ -260,7 +281,7 @@ TEST_F(InvoiceListTest, deletingAsksOnceWhetherToAskAndKeepsTheRestNumbered)
     EXPECT_EQ(list.lines().size(), 3u) << "No deletes nothing";
 
     window.answers = {ports::MsgAnswer::Yes};
-    window.key = "b";
+    window.calc.setPanelKey("b");
     shown(list.DBDlPnl(InvoiceList::DeleteKind::One, "b"));
     EXPECT_FALSE(window.saved) << "the current panel was deleted";
     EXPECT_EQ(texts(), (std::vector<std::string>{"1 - c", "1 - a"}));
@@ -311,7 +332,7 @@ TEST_F(InvoiceListTest, updateOnlyRunsTheStepItIsGivenOnceTheRecordIsWritten)
     EXPECT_EQ(window.failures.size(), 1u);
     ASSERT_TRUE(db.execute("DROP TRIGGER refuse").ok());
 
-    window.key = "not saved";
+    window.calc.setPanelKey("not saved");
     shown(list.findCurrent());
     window.totals.clear();
     shown(list.DBSvPnl(InvoiceList::SaveMode::UpdateOnly, record("not saved"), TotalsStep::Sum));
@@ -431,15 +452,16 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
     store::Database db = test::newDataFile(dir);
     SavedPanels saved{db};
     FakeListWindow window;
-    InvoiceList list{db, saved, window};
+    InvoiceList list{db, saved, window.calc, window};
     ASSERT_TRUE(list.startUp().ok());
     window.answers = {ports::MsgAnswer::No};
     list.askDeletePrompt(); // deletions go without a question
     // The file refuses nothing here.
-    auto shown = [](const auto& r) { ASSERT_TRUE(r.ok()) << r.error().message; };
+    auto shown = [](const ListStep& step) { ASSERT_FALSE(step.failure) << step.failure->message; };
+    auto moved = [](const base::Result<bool>& r) { ASSERT_TRUE(r.ok()) << r.error().message; };
 
     auto save = [&](const std::string& key) {
-        window.key = key;
+        window.calc.setPanelKey(key);
         calc::PanelState s;
         s.PanelKey = key;
         s.LblQty = calc::Quantity::ofDigits("1");
@@ -466,12 +488,12 @@ TEST(InvoiceListSequences, positionsFollowTheLinesThroughAnySequence)
                 }
             } else if (action == 1) {
                 list.setHighlight(line);
-                shown(list.moveUp());
+                moved(list.moveUp());
                 if (line > 0)
                     std::swap(model[line], model[line - 1]);
             } else if (action == 2) {
                 list.setHighlight(line);
-                shown(list.moveDown());
+                moved(list.moveDown());
                 if (line < n - 1)
                     std::swap(model[line], model[line + 1]);
             } else if (action == 3) {

@@ -24,42 +24,27 @@ std::int64_t dollars(const char* text)
     return pricing::ParseMoney(text)->tenThousandths;
 }
 
-struct Context : invoice::TotalsContext {
-    std::string tax = "6%";
-    std::string labor = "$40.00";
-    std::array<Money, 4> blocks{Money{dollars("2.50")}, Money{dollars("3.00")}, Money{dollars("2.00")},
-                                Money{dollars("1.25")}};
-    int ventInc = 0;
+// The chosen list's terms, the current panel and the window as the coordinator hands them to
+// the totals.
+struct Context {
+    pricing::ListTexts terms{.tax = "6%", .labor = "$40.00", .ventIncluded = 0};
+    calc::PanelState panel;
     std::map<std::string, Money> ventPrices{{"16x8V", Money{dollars("30")}}};
     bool visible = true;
-    bool outOfDate = false;
-    bool saved = false;
-    bool checked = true;
-    bool priceDiffers = false;
-    int repriced = 0;
-    int reopened = 0;
-    TotalsStep stepWhenRepriced = TotalsStep::Sum;
 
-    std::string taxText() const override { return tax; }
-    std::string laborText() const override { return labor; }
-    std::array<Money, 4> blockPrices() const override { return blocks; }
-    int ventIncluded() const override { return ventInc; }
-    std::optional<Money> ventPrice(const std::string& item) const override
+    Context()
     {
-        auto it = ventPrices.find(item);
-        return it == ventPrices.end() ? std::nullopt : std::optional<Money>(it->second);
+        panel.Prices = {Money{dollars("2.50")}, Money{dollars("3.00")}, Money{dollars("2.00")}, Money{dollars("1.25")},
+                        Money{}};
     }
-    bool windowVisible() const override { return visible; }
-    bool priceOutOfDate() const override { return outOfDate; }
-    bool currentPanelSaved() const override { return saved; }
-    bool currentPanelChecked() const override { return checked; }
-    bool panelPriceDiffers() const override { return priceDiffers; }
-    void repriceCurrentPanel(TotalsStep after) override
+    invoice::RewriteInputs inputs() const
     {
-        ++repriced;
-        stepWhenRepriced = after;
+        return {[this](const std::string& item) {
+                    auto it = ventPrices.find(item);
+                    return it == ventPrices.end() ? std::nullopt : std::optional<Money>(it->second);
+                },
+                visible};
     }
-    void reopenSavedPanels() override { ++reopened; }
 };
 
 struct Panel {
@@ -79,7 +64,7 @@ protected:
     TempDir dir;
     store::Database db = newDataFile(dir);
     Context ctx;
-    invoice::Totals totals{db, ctx};
+    invoice::Totals totals{db, ctx.terms, ctx.panel};
     int position = 0;
 
     void SetUp() override { ASSERT_TRUE(db.isOpen()); }
@@ -121,9 +106,19 @@ protected:
             + totals.laborAmountText() + "|" + totals.depositText() + "|" + shown(AmountLabel::Due);
     }
 
+    // A totals step as the coordinator runs it: Reprice and Retax rewrite the saved panels,
+    // then sum.
+    base::Result<void> step(TotalsStep mode, KeepLabor keep = KeepLabor::No)
+    {
+        if (mode != TotalsStep::Reprice && mode != TotalsStep::Retax)
+            return totals.TotalList(mode, keep);
+        if (auto r = totals.rewriteSaved(mode, ctx.inputs()); !r)
+            return r;
+        return totals.sumRewritten(mode, ctx.visible);
+    }
     void run(TotalsStep mode, KeepLabor keep = KeepLabor::No)
     {
-        auto r = totals.TotalList(mode, keep);
+        auto r = step(mode, keep);
         ASSERT_TRUE(r.ok()) << r.error().message;
     }
 };
@@ -250,7 +245,7 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
              .vent = c.vent,
              .blocks = blocks});
     ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
-    ctx.tax = "7.5%";
+    ctx.terms.tax = "7.5%";
     totals.setLaborAmountText("$500.00");
     totals.setDepositText("$50.00");
     totals.setUpdateTotalsEnabled(true);
@@ -267,16 +262,11 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
     EXPECT_EQ(totals.depositText(), "$0.00");
     EXPECT_EQ(shown(AmountLabel::Material), "$361.00 ");
     EXPECT_FALSE(totals.updateTotalsEnabled());
-    EXPECT_EQ(ctx.reopened, 1);
-    EXPECT_EQ(ctx.repriced, 0);
 
     // With ChkVentInc a vented panel is charged its solid blocks (and still its vent).
-    ctx.ventInc = 1;
-    ctx.saved = ctx.priceDiffers = true;
+    ctx.terms.ventIncluded = 1;
     run(TotalsStep::Reprice);
     EXPECT_EQ(cell("vent", "PanelPrice"), "69.5");
-    EXPECT_EQ(ctx.repriced, 1) << "the current panel is shown its record's new price";
-    EXPECT_EQ(ctx.stepWhenRepriced, TotalsStep::Idle) << "the totals are summed once, after it";
 }
 
 TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
@@ -290,7 +280,7 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                     .ok());
 
-    auto r = totals.TotalList(TotalsStep::Reprice);
+    auto r = step(TotalsStep::Reprice);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find("refused"), std::string::npos);
     EXPECT_EQ(cell("a", "TotalNoTax"), "100") << "the record before the failure is rolled back";
@@ -300,8 +290,8 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
     run(TotalsStep::Sum);
     EXPECT_EQ(totals.laborAmountText(), "$107.00") << "nothing of the failed step is kept for the next one";
 
-    // The same failure of the step a new price list starts comes back to its pane.
-    auto again = totals.TotalListReprice();
+    // Again: nothing of the first attempt made the second one pass.
+    auto again = step(TotalsStep::Reprice);
     ASSERT_FALSE(again.ok());
     EXPECT_NE(again.error().message.find("refused"), std::string::npos);
     EXPECT_EQ(cell("a", "TotalNoTax"), "100");
@@ -314,10 +304,10 @@ TEST_F(TotalsTest, amountsTooLargeToAddUpAreNotMistakenForDamage)
     addExample();
     run(TotalsStep::Sum);
     const std::string before = amounts();
-    ctx.tax = "100%";
+    ctx.terms.tax = "100%";
     ASSERT_TRUE(db.execute("UPDATE Save SET TotalNoTax = 9000000000000000000 WHERE Size = 'a'").ok());
 
-    auto r = totals.TotalList(TotalsStep::Retax);
+    auto r = step(TotalsStep::Retax);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().number, base::errc::kOverflow);
     EXPECT_FALSE(r.error().number >= 2440 && r.error().number <= 3660);
@@ -358,10 +348,13 @@ TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
     addExample();
     run(TotalsStep::Sum);
     ASSERT_TRUE(totals.laborAmountLeft("$150.00", "$100.00").ok());
-    ctx.tax = "10%";
+    ctx.terms.tax = "10%";
     ASSERT_TRUE(db.execute("UPDATE Save SET PanelPrice = ?1 WHERE Size = 'b'", {dollars("125.275")}).ok());
-    ctx.saved = false;
-    ASSERT_TRUE(totals.taxChanged().ok());
+    auto retax = totals.taxChanged(false);
+    ASSERT_TRUE(retax.ok());
+    EXPECT_EQ(*retax, TotalsStep::Retax);
+    EXPECT_EQ(totals.taxChanged(true).value(), TotalsStep::Idle) << "a saved current panel re-taxes itself";
+    run(*retax);
     EXPECT_EQ(cell("b", "PanelPrice"), "125.275");
     EXPECT_EQ(cell("b", "TotalNoTax"), "250.55");
     EXPECT_EQ(cell("b", "TotalTx"), "25.06");
@@ -432,7 +425,7 @@ TEST_F(TotalsTest, oneSavedPanelDisablesUpdateTotalsUnlessItsPriceIsOutOfDate)
         ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
         for (int i = 0; i < c.panels; ++i)
             add({.size = std::to_string(i)});
-        ctx.outOfDate = c.outOfDate;
+        ctx.panel.PriceOutOfDate = c.outOfDate;
         totals.setUpdateTotalsEnabled(true);
         run(TotalsStep::Sum, c.keep);
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
@@ -457,10 +450,8 @@ TEST_F(TotalsTest, staleTotalsRuleEnablesTheUpdateWhenAnotherOrAnUncheckedPanelI
         ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
         for (int i = 0; i < c.panels; ++i)
             add({.size = std::to_string(i)});
-        ctx.saved = c.currentSaved;
-        ctx.checked = c.currentChecked;
         totals.setUpdateTotalsEnabled(false);
-        ASSERT_TRUE(totals.applyStaleTotalsRule().ok());
+        ASSERT_TRUE(totals.applyStaleTotalsRule(c.currentSaved, c.currentChecked).ok());
         EXPECT_EQ(totals.updateTotalsEnabled(), c.enabled);
     }
 }
@@ -472,7 +463,7 @@ TEST_F(TotalsTest, longAmountsAreLeftAligned)
     EXPECT_EQ(shown(AmountLabel::Material), "$12,345,678.90 ");
     EXPECT_TRUE(totals.rightAligned(AmountLabel::Material));
     EXPECT_EQ(shown(AmountLabel::Total), "$13,086,419.63 ");
-    ctx.tax = "50%";
+    ctx.terms.tax = "50%";
     run(TotalsStep::Sum);
     EXPECT_EQ(shown(AmountLabel::Total), "$18,518,518.35 ");
     totals.setDepositText("-$100,000,000.00");

@@ -5,9 +5,9 @@
 
 namespace lumenar::test {
 
-class NoInvoice : public calc::InvoiceLink {
+class NoInvoice : public calc::SavedPanelLookup, public calc::SavedLineMarker {
 public:
-    std::optional<int> findSaved(const std::string&) override { return std::nullopt; }
+    base::Result<std::optional<int>> find(const std::string&) override { return std::optional<int>{}; }
     void selectSavedLine(const std::string&) override {}
 };
 

@@ -237,6 +237,33 @@ TEST_F(InvoicePaneTest, totalsOfTheCheckedPanelsWithLaborAndDeposit)
     EXPECT_EQ(text(ControlId::LblAmtx), "$0.00 ");
 }
 
+// " Update Totals " prices every saved panel from the list again; the current panel, saved
+// at a typed price, is then shown its record's new price before the totals are summed.
+TEST_F(InvoicePaneTest, updateTotalsShowsTheSavedCurrentPanelItsNewPrice)
+{
+    form.click(ControlId::CmdCalc_3);
+    typePrice(ControlId::TxtPrice_0, "2.5");
+    solve("32", "32"); // 16 blocks: $40
+    click(ControlId::CmdList_1);
+    form.click(ControlId::CmdCalc_1);
+    solve("48", "64"); // 48 blocks: $120
+    click(ControlId::CmdList_1);
+    typePrice(ControlId::TxtPanel, "150");
+    const std::string key = s().PanelKey;
+    auto stored = [&] { return store::toInt(*db.scalar("SELECT PanelPrice FROM Save WHERE Size = ?1", {key})); };
+    ASSERT_EQ(stored(), 1'500'000);
+    ASSERT_TRUE(form.control(ControlId::ImgRfresh).visible);
+    click(ControlId::CmdList_0);
+    ASSERT_TRUE(form.control(ControlId::CmdInv_12).enabled);
+
+    click(ControlId::CmdInv_12);
+    EXPECT_EQ(stored(), 1'200'000);
+    EXPECT_EQ(form.control(ControlId::TxtPanel).text, "$120");
+    EXPECT_FALSE(form.control(ControlId::ImgRfresh).visible);
+    EXPECT_EQ(form.control(ControlId::LblAmt_0).text, "$160.00 ");
+    EXPECT_FALSE(form.control(ControlId::CmdInv_12).enabled);
+}
+
 // Every caller that re-prices the saved current panel names the totals step that follows
 // the refresh of its record. Seen in the invoice: the entry's step on a "Labor" line takes
 // the panels' labor over a typed amount, re-taxing rewrites the other panels' tax and keeps

@@ -288,7 +288,7 @@ TEST_F(ToolsTest, aSavedPanelWhosePatternCannotBeAddedOpensThePatternsFile)
                                {"Name " + std::to_string(i), std::int64_t(3 + i)})
                         .ok());
     form.keyDown({ui::Key::Escape}); // a new panel in the calculator
-    const auto opened = form.workbench().opener().open(key);
+    const auto opened = form.workbench().openSaved(key);
     ASSERT_TRUE(opened.ok());
     EXPECT_FALSE(*opened);
     EXPECT_NE(dialogs.lastText().find("There are 50 patterns names already on the list."), std::string::npos);

@@ -123,13 +123,13 @@ std::string quantityCaption(const calc::Quantity& q)
 
 CalculatorPane::CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
                                const pricing::PriceLists& lists, invoice::InvoiceList& list,
-                               const pricing::PanelPrice& pricer, invoice::SavedPanelOpener& opener)
+                               const pricing::PanelPrice& pricer, invoice::Workbench& work)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
     , m_list(list)
     , m_pricer(pricer)
-    , m_opener(opener)
+    , m_work(work)
 {
     build();
     // The generic style list, with "Solid" chosen.
@@ -543,7 +543,7 @@ void CalculatorPane::listCommand(ListCommand c)
         break;
     case ListCommand::NewList:
         if (!m_list.lines().empty())
-            report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All));
+            report(m_work.follow(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All)));
         window().parkFocus();
         break;
     }
@@ -560,10 +560,11 @@ void CalculatorPane::SavePanel()
         return;
     }
     if (s.InInvoiceList) {
-        report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, s.PanelKey));
+        report(m_work.follow(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, s.PanelKey)));
         return;
     }
-    report(m_list.DBSvPnl(invoice::InvoiceList::SaveMode::SaveNew, invoice::panelRecord(s, m_pricer.entryTotals())));
+    report(m_work.follow(
+        m_list.DBSvPnl(invoice::InvoiceList::SaveMode::SaveNew, invoice::panelRecord(s, m_pricer.entryTotals()))));
 }
 
 void CalculatorPane::InvoiceListMenu()
@@ -600,13 +601,13 @@ void CalculatorPane::menuClick(MenuItemId item)
         return;
     if (item.index == m_newListLine) {
         if (!m_list.lines().empty())
-            report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All));
+            report(m_work.follow(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::All)));
         return;
     }
     if (item.index < 0 || item.index >= static_cast<int>(m_listMenuKeys.size()))
         return;
     const std::string key = m_listMenuKeys[item.index];
-    const auto opened = m_opener.open(key);
+    const auto opened = m_work.openSaved(key);
     if (!opened)
         window().reportFailure(opened.error());
     else if (*opened)

@@ -6,7 +6,7 @@
 
 #include "calc/Calculator.h"
 #include "invoice/InvoiceList.h"
-#include "invoice/SavedPanelOpener.h"
+#include "invoice/Workbench.h"
 #include "pricing/PanelPrice.h"
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
@@ -39,7 +39,7 @@ class CalculatorPane : public Pane {
 public:
     CalculatorPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
                    const pricing::PriceLists& lists, invoice::InvoiceList& list, const pricing::PanelPrice& pricer,
-                   invoice::SavedPanelOpener& opener);
+                   invoice::Workbench& work);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id, const MouseEvent& mouse) override;
@@ -90,7 +90,7 @@ private:
     const pricing::PriceLists& m_lists;
     invoice::InvoiceList& m_list;
     const pricing::PanelPrice& m_pricer;
-    invoice::SavedPanelOpener& m_opener;
+    invoice::Workbench& m_work;
     // The hover clear button CmdCalc(7): shown while the mouse is near the size fields,
     // gone with the next full reset.
     bool m_hoverClear = false;

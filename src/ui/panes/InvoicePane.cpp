@@ -95,13 +95,13 @@ std::string summaryCaption(const invoice::QuantitySummary& summary)
 } // namespace
 
 InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc,
-                         invoice::InvoiceList& list, invoice::Totals& totals, invoice::SavedPanelOpener& opener,
+                         invoice::InvoiceList& list, invoice::Totals& totals, invoice::Workbench& work,
                          Documents documents)
     : Pane(controls, window)
     , m_calc(calc)
     , m_list(list)
     , m_totals(totals)
-    , m_opener(opener)
+    , m_work(work)
     , m_docs(documents)
     , m_print(window, calc, documents.service, documents.header)
 {
@@ -292,10 +292,10 @@ void InvoicePane::click(ControlId id)
         parkFocusAfter(m_list.moveDown());
         break;
     case 5:
-        report(m_list.selectAll());
+        report(m_work.follow(m_list.selectAll()));
         break;
     case 6:
-        report(m_list.unselectAll());
+        report(m_work.follow(m_list.unselectAll()));
         break;
     case 14:
         toggleWidth();
@@ -304,7 +304,7 @@ void InvoicePane::click(ControlId id)
         PriceBreakdown();
         break;
     case 12:
-        report(m_totals.updateTotals());
+        report(m_work.updateTotals());
         break;
     case 13:
         report(m_totals.switchTaxes());
@@ -461,7 +461,7 @@ std::optional<std::string> InvoicePane::highlightedKey()
 void InvoicePane::openHighlighted()
 {
     if (auto key = highlightedKey()) {
-        if (auto opened = m_opener.open(*key); !opened)
+        if (auto opened = m_work.openSaved(*key); !opened)
             window().reportFailure(opened.error());
     }
 }
@@ -476,7 +476,7 @@ void InvoicePane::comboSelect(ControlId id, int index)
 void InvoicePane::itemChecked(ControlId id, int index, bool checked)
 {
     if (id == C::SList)
-        report(m_list.checkLine(index, checked));
+        report(m_work.follow(m_list.checkLine(index, checked)));
 }
 
 void InvoicePane::afterPaneCommand(PaneCommand command, PaneGroup shown)
@@ -497,7 +497,7 @@ void InvoicePane::parkFocusAfter(const base::Result<bool>& moved)
 void InvoicePane::deleteHighlighted()
 {
     if (auto key = highlightedKey())
-        report(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, *key));
+        report(m_work.follow(m_list.DBDlPnl(invoice::InvoiceList::DeleteKind::One, *key)));
 }
 
 void InvoicePane::clearList()
@@ -506,8 +506,8 @@ void InvoicePane::clearList()
         return;
     const bool anyChecked =
         std::any_of(m_list.lines().begin(), m_list.lines().end(), [](const invoice::ListLine& l) { return l.checked; });
-    report(m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels
-                                     : invoice::InvoiceList::DeleteKind::All));
+    report(m_work.follow(m_list.DBDlPnl(anyChecked ? invoice::InvoiceList::DeleteKind::CheckedPanels
+                                                   : invoice::InvoiceList::DeleteKind::All)));
 }
 
 void InvoicePane::toggleWidth()
@@ -624,7 +624,7 @@ void InvoicePane::NewInvoice()
     m_docs.header.type = "Install";
     m_totals.newInvoice();
     window().setFocus(C::TxtInfo_0);
-    report(m_list.unselectAll());
+    report(m_work.follow(m_list.unselectAll()));
 }
 
 void InvoicePane::documentFailed(const base::Error& error, const std::string& what)
@@ -695,7 +695,7 @@ void InvoicePane::menuClick(MenuItemId item)
             Comments();
             break;
         case 9:
-            report(m_totals.updateTotals());
+            report(m_work.updateTotals());
             window().parkFocus();
             break;
         case 10:

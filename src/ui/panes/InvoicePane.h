@@ -9,8 +9,8 @@
 #include "documents/DueDateCalendar.h"
 #include "documents/InvoiceDocuments.h"
 #include "invoice/InvoiceList.h"
-#include "invoice/SavedPanelOpener.h"
 #include "invoice/Totals.h"
+#include "invoice/Workbench.h"
 #include "ui/Pane.h"
 #include "ui/panes/PrintCommands.h"
 
@@ -27,7 +27,7 @@ public:
     };
 
     InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,
-                invoice::Totals& totals, invoice::SavedPanelOpener& opener, Documents documents);
+                invoice::Totals& totals, invoice::Workbench& work, Documents documents);
 
     void click(ControlId id) override;
     void rightClick(ControlId id) override;
@@ -83,7 +83,7 @@ private:
     calc::Calculator& m_calc;
     invoice::InvoiceList& m_list;
     invoice::Totals& m_totals;
-    invoice::SavedPanelOpener& m_opener;
+    invoice::Workbench& m_work;
     Documents m_docs;
     PrintCommands m_print;
     bool m_wide = false;

@@ -96,13 +96,13 @@ std::string blockCountText(long long blocks)
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-                       calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Totals& totals)
+                       calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Workbench& work)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
     , m_pricer(pricer)
     , m_texts(texts)
-    , m_totals(totals)
+    , m_work(work)
 {
     // ---- vent-price editor (FrmTool(5)) ----
     const C f5 = C::FrmTool_5;
@@ -425,7 +425,7 @@ void PricesPane::leavePrice(int index)
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Recompute, check.text != window().preEditText());
     if (changed)
-        report(m_totals.applyStaleTotalsRule());
+        report(m_work.applyStaleTotalsRule());
 }
 
 void PricesPane::leaveLabor()
@@ -456,7 +456,7 @@ void PricesPane::leaveLabor()
     acceptEntry(m_calc);
     repriceAfterEntry(calc::PriceMode::Keep, check.text != window().preEditText());
     if (changed)
-        report(m_totals.applyStaleTotalsRule());
+        report(m_work.applyStaleTotalsRule());
 }
 
 void PricesPane::leaveTax()
@@ -494,7 +494,7 @@ void PricesPane::leaveTax()
             m_pricer.PricePnl(calc::PriceMode::Keep, calc::TotalsStep::Retax);
     }
     if (changed)
-        report(m_totals.taxChanged());
+        report(m_work.taxChanged());
 }
 
 bool PricesPane::leaveVentEditorPrice()
@@ -561,7 +561,7 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
         // re-pricing of them all sums the totals once.
         if (sizesAbove5() && !m_calc.state().genericVentList())
             m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::Idle);
-        report(m_totals.TotalListReprice());
+        report(m_work.updateTotals());
     }
     if (moveFocus && window().groupShown(PaneGroup::Prices))
         window().setFocus(C::TxtPrice_0);
@@ -651,7 +651,7 @@ void PricesPane::setChkVentInc(int value)
         else
             m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     }
-    report(m_totals.applyStaleTotalsRule());
+    report(m_work.applyStaleTotalsRule());
     // The option belongs to the list; a failure to store it is shown.
     if (auto r = m_lists.storeInclude(value); !r)
         window().reportFailure(r.error());
@@ -810,7 +810,7 @@ void PricesPane::SaveVentPrices()
     if (currentVentSaved)
         m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
     if (stored)
-        report(m_totals.applyStaleTotalsRule());
+        report(m_work.applyStaleTotalsRule());
     m_ventPrice = kZero;
 }
 

@@ -6,7 +6,7 @@
 
 #include "calc/Calculator.h"
 #include "calc/Collaborators.h"
-#include "invoice/Totals.h"
+#include "invoice/Workbench.h"
 #include "pricing/PanelPrice.h"
 #include "pricing/PriceLists.h"
 #include "ui/Pane.h"
@@ -21,7 +21,7 @@ public:
     // `pricer` prices the current panel and refreshes its saved record; `texts` are the chosen
     // list's terms, which this pane loads and edits.
     PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-               calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Totals& totals);
+               calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Workbench& work);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id, const MouseEvent& mouse) override;
@@ -101,7 +101,7 @@ private:
     pricing::PriceLists& m_lists;
     calc::PanelPricer& m_pricer;
     pricing::ListTexts& m_texts;
-    invoice::Totals& m_totals;
+    invoice::Workbench& m_work;
 
     // The list whose prices the fields show; -1 before the first load.
     int m_loaded = -1;
