@@ -29,7 +29,7 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode, const std::optional<Sa
     in.chkList = s.ChkList;
     if (s.ChkList == calc::ListCheck::Matched) {
         if (saved) {
-            in.savedQuantity = calc::Quantity::ofDigits(saved->quantity);
+            in.savedQuantity = saved->quantity;
             in.savedPanelPrice = saved->panelPrice;
         } else {
             // No record to read: the panel keeps what it shows.

@@ -16,10 +16,10 @@
 
 namespace lumenar::pricing {
 
-// The current panel's saved record, as pricing reads it: its quantity as text and its
-// stored panel price. A matched panel is priced at them.
+// The current panel's saved record, as pricing reads it: its quantity and its stored
+// panel price. A matched panel is priced at them.
 struct SavedPrice {
-    std::string quantity;
+    calc::Quantity quantity;
     Money panelPrice;
 };
 
