@@ -6,24 +6,23 @@ namespace lumenar::base {
 
 class LineBreaks {
 public:
-    enum class Byte {
-        Text,    // part of the current line
-        LineEnd, // ends the current line
-        Skip,    // the LF of a CR LF pair: the line has already ended
-    };
-
-    Byte step(char c)
+    // Takes one byte: runs `endLine` where a line ends and returns whether `c` is text of the
+    // current line (false for the line end, and for the LF of a CR LF pair, whose line has
+    // already ended).
+    template <class EndLine>
+    bool isText(char c, EndLine&& endLine)
     {
         if (m_afterCr) {
             m_afterCr = false;
             if (c == '\n')
-                return Byte::Skip;
+                return false;
         }
         if (c == '\r' || c == '\n') {
             m_afterCr = c == '\r';
-            return Byte::LineEnd;
+            endLine();
+            return false;
         }
-        return Byte::Text;
+        return true;
     }
 
     // At the end of the file: nothing further can belong to the last CR.

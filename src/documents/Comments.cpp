@@ -46,15 +46,8 @@ void CommentReader::step(char c)
 {
     if (full())
         return;
-    switch (m_breaks.step(c)) {
-    case base::LineBreaks::Byte::Skip:
+    if (!m_breaks.isText(c, [this] { endLine(); }))
         return;
-    case base::LineBreaks::Byte::LineEnd:
-        endLine();
-        return;
-    case base::LineBreaks::Byte::Text:
-        break;
-    }
     switch (m_kind) {
     case Kind::Undecided:
         if (c == ' ')

@@ -136,15 +136,8 @@ void PatternReader::step(char c)
 {
     if (done())
         return;
-    switch (m_breaks.step(c)) {
-    case base::LineBreaks::Byte::Skip:
+    if (!m_breaks.isText(c, [this] { endLine(); }))
         return;
-    case base::LineBreaks::Byte::LineEnd:
-        endLine();
-        return;
-    case base::LineBreaks::Byte::Text:
-        break;
-    }
     take(static_cast<unsigned char>(c));
 }
 
