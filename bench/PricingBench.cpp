@@ -47,7 +47,8 @@ void BM_PricePnl(benchmark::State& state, calc::PriceMode mode)
     PricedForm f;
     auto& pricer = f.form.workbench();
     for (auto _ : state) {
-        pricer.PricePnl(mode, calc::TotalsStep::Idle);
+        auto priced = pricer.pricePanel(mode, calc::TotalsStep::Idle);
+        benchmark::DoNotOptimize(priced);
         benchmark::DoNotOptimize(f.form.state().Total);
     }
     expectNoMessage(f.dialogs);

@@ -1,16 +1,16 @@
 // The invoice's coordinator, below the window: it owns the current panel's calculator, the
 // price lists and the panel pricer, the saved panels with their list, and the totals, and
-// runs "price the panel, refresh its saved record, run the totals step" between them: the
-// list's steps return what follows them, the totals are handed what they read, and none of
-// the parts calls another sideways. The one call that still comes up is the calculator's
-// PricePnl, made in the middle of its own steps, which read what the pricing left. The
-// window model holds one and reaches the parts through it. No Qt.
+// the sequence that runs "price the panel, refresh its saved record, run the totals step"
+// between them: the list's steps return what follows them, the totals are handed what they
+// read, and none of the parts calls another sideways or up into this class. The window
+// model holds one and reaches the parts through it. No Qt.
 #pragma once
 
 #include "calc/Calculator.h"
 #include "calc/Collaborators.h"
 #include "invoice/InvoiceList.h"
 #include "invoice/InvoiceWindow.h"
+#include "invoice/PricingSequence.h"
 #include "invoice/SavedPanelOpener.h"
 #include "invoice/SavedPanelTable.h"
 #include "invoice/SavedPanels.h"
@@ -23,7 +23,7 @@
 
 namespace lumenar::invoice {
 
-class Workbench final : public calc::PanelPricer {
+class Workbench final {
 public:
     // `db` is the open data file every part reads and writes; `window` the window the parts
     // report to and ask through.
@@ -50,15 +50,13 @@ public:
     // Company line `line` (0 to 3) stored as TitleA..TitleD.
     base::Result<void> storeCompanyLine(int line, const std::string& text);
 
-    // PricePnl as the calculator and the panes ask for it: the panel priced and shown, then
-    // the saving step in its update-only mode refreshes its saved record and runs the totals
-    // step, or a matched saved panel's record takes the amounts.
-    void PricePnl(calc::PriceMode mode, calc::TotalsStep after) override;
+    // PricePnl as the panes ask for it: the panel priced and shown, then the saving step in
+    // its update-only mode refreshes its saved record and runs the totals step `after`, or a
+    // matched saved panel's record takes the amounts (PricingSequence::pricePanel).
+    base::Result<void> pricePanel(calc::PriceMode mode, TotalsStep after) { return m_sequence.pricePanel(mode, after); }
 
-    // TotalList in the mode `step` names. Reprice and Retax rewrite every saved panel, make
-    // the current panel's record current again and, on Reprice, show the current panel its
-    // record's new price when it differs before the totals are summed once.
-    base::Result<void> runTotals(TotalsStep step);
+    // TotalList in the mode `step` names (PricingSequence::runTotals).
+    base::Result<void> runTotals(TotalsStep step) { return m_sequence.runTotals(step); }
     // " Update Totals " and the invoice menu's "Update Totals" (after the common guard), and
     // a new price list: every saved panel priced again from the chosen list.
     base::Result<void> updateTotals() { return runTotals(TotalsStep::Reprice); }
@@ -69,9 +67,9 @@ public:
     // match it (this may enable " Update Totals ").
     base::Result<void> applyStaleTotalsRule();
 
-    // Does what a list step left to the coordinator (ListStep, in its order) and returns the
-    // step's first failure, else the totals step's.
-    base::Result<void> follow(ListStep step);
+    // Does what a list step left undone (ListStep, in its order) and returns the step's
+    // first failure, else the totals step's.
+    base::Result<void> follow(ListStep step) { return m_sequence.follow(std::move(step)); }
     // Opens the saved panel `key` (SavedPanelOpener::open); a panel saved with a pattern name
     // that cannot be one is deleted, its totals step run, and the calculator names the
     // panel it shows again.
@@ -89,17 +87,16 @@ public:
     SavedPanels& saved() { return m_saved; }
 
 private:
-    // The current panel's saved record as the pricer reads it, when it has one.
-    std::optional<pricing::SavedPrice> currentSaved() const;
-
     store::Database& m_db;
     InvoiceWindow& m_window;
     SavedPanelTable m_table{m_db}; // the documents' reads
-    // Built in this order; the list only keeps a reference to the calculator built after it.
+    // Built in this order; the list and the sequence only keep references to the parts built
+    // after them.
     SavedPanels m_saved{m_db};
     pricing::PriceLists m_lists{m_db};
     InvoiceList m_list{m_db, m_saved, m_calc, m_window};
-    calc::Calculator m_calc{*this, m_lists, m_saved, m_list, m_window};
+    PricingSequence m_sequence{{m_calc, m_pricer, m_lists, m_saved, m_list, m_totals, m_window}};
+    calc::Calculator m_calc{m_sequence, m_lists, m_saved, m_list, m_window};
     pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc};
     Totals m_totals{m_db, m_pricer.listTexts(), m_calc.state()};
     SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};

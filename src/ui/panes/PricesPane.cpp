@@ -96,11 +96,10 @@ std::string blockCountText(long long blocks)
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-                       calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Workbench& work)
+                       pricing::ListTexts& texts, invoice::Workbench& work)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
-    , m_pricer(pricer)
     , m_texts(texts)
     , m_work(work)
 {
@@ -491,7 +490,7 @@ void PricesPane::leaveTax()
         if (m_calc.state().genericVentList())
             m_calc.setChkFocus(2);
         else if (changed)
-            m_pricer.PricePnl(calc::PriceMode::Keep, calc::TotalsStep::Retax);
+            report(m_work.pricePanel(calc::PriceMode::Keep, calc::TotalsStep::Retax));
     }
     if (changed)
         report(m_work.taxChanged());
@@ -524,7 +523,7 @@ void PricesPane::repriceAfterEntry(calc::PriceMode mode, bool changed)
         if (m_calc.state().genericVentList())
             m_calc.setChkFocus(2);
         else if (changed)
-            m_pricer.PricePnl(mode, calc::TotalsStep::ByLaborLine);
+            report(m_work.pricePanel(mode, calc::TotalsStep::ByLaborLine));
     }
 }
 
@@ -560,7 +559,7 @@ void PricesPane::selectPriceList(int index, bool moveFocus)
         // The current panel and then every saved panel are priced from the new list; the
         // re-pricing of them all sums the totals once.
         if (sizesAbove5() && !m_calc.state().genericVentList())
-            m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::Idle);
+            report(m_work.pricePanel(calc::PriceMode::Recompute, calc::TotalsStep::Idle));
         report(m_work.updateTotals());
     }
     if (moveFocus && window().groupShown(PaneGroup::Prices))
@@ -649,7 +648,7 @@ void PricesPane::setChkVentInc(int value)
         if (s.genericVentList())
             m_calc.setChkFocus(2);
         else
-            m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
+            report(m_work.pricePanel(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine));
     }
     report(m_work.applyStaleTotalsRule());
     // The option belongs to the list; a failure to store it is shown.
@@ -808,7 +807,7 @@ void PricesPane::SaveVentPrices()
     m_selectedVents = "0";
     focusIfVisible(C::TxtVPrice);
     if (currentVentSaved)
-        m_pricer.PricePnl(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine);
+        report(m_work.pricePanel(calc::PriceMode::Recompute, calc::TotalsStep::ByLaborLine));
     if (stored)
         report(m_work.applyStaleTotalsRule());
     m_ventPrice = kZero;

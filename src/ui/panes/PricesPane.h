@@ -18,10 +18,10 @@ namespace lumenar::ui {
 
 class PricesPane : public Pane {
 public:
-    // `pricer` prices the current panel and refreshes its saved record; `texts` are the chosen
-    // list's terms, which this pane loads and edits.
+    // `texts` are the chosen list's terms, which this pane loads and edits; `work` prices the
+    // current panel and refreshes its saved record.
     PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-               calc::PanelPricer& pricer, pricing::ListTexts& texts, invoice::Workbench& work);
+               pricing::ListTexts& texts, invoice::Workbench& work);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id, const MouseEvent& mouse) override;
@@ -99,7 +99,6 @@ private:
 
     calc::Calculator& m_calc;
     pricing::PriceLists& m_lists;
-    calc::PanelPricer& m_pricer;
     pricing::ListTexts& m_texts;
     invoice::Workbench& m_work;
 
