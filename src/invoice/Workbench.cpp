@@ -65,8 +65,7 @@ std::optional<pricing::SavedPrice> Workbench::currentSaved() const
     if (!m_saved.hasCurrent())
         return std::nullopt;
     const auto& r = m_saved.current();
-    // The stored Qty is read as the digits it holds, once, where it leaves the record.
-    return pricing::SavedPrice{calc::Quantity::ofDigits(r.quantity), pricing::Money{r.panelPrice}};
+    return pricing::SavedPrice{r.quantity, pricing::Money{r.panelPrice}};
 }
 
 void Workbench::PricePnl(calc::PriceMode mode, calc::TotalsStep after)
