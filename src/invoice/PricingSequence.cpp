@@ -9,8 +9,7 @@ std::optional<pricing::SavedPrice> PricingSequence::currentSaved() const
     if (!m_parts.saved.hasCurrent())
         return std::nullopt;
     const auto& r = m_parts.saved.current();
-    // The stored Qty is read as the digits it holds, once, where it leaves the record.
-    return pricing::SavedPrice{calc::Quantity::ofDigits(r.quantity), pricing::Money{r.panelPrice}};
+    return pricing::SavedPrice{r.quantity, pricing::Money{r.panelPrice}};
 }
 
 base::Result<void> PricingSequence::pricePanel(calc::PriceMode mode, TotalsStep after)

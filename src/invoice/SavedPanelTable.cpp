@@ -109,7 +109,9 @@ Result<std::optional<SavedRecord>> SavedPanelTable::find(const std::string& key)
     out.vent = store::toText(r.at(3));
     out.ventLocation = store::toText(r.at(4));
     out.pattern = store::toText(r.at(5));
-    out.quantity = store::toText(r.at(6));
+    // As the field's text: a value that is not plain digits (Null, negative, a fraction,
+    // too long) reads as no quantity.
+    out.quantity = calc::Quantity::ofDigits(store::toText(r.at(6)));
     out.panelPrice = store::toInt(r.at(7));
     out.checked = store::toInt(r.at(8)) == 1;
     out.ventIdx = static_cast<int>(store::toInt(r.at(9)));

@@ -4,6 +4,7 @@
 // as the table's Size field does. No window.
 #pragma once
 
+#include "calc/PanelState.h"
 #include "invoice/PanelRecord.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -48,7 +49,7 @@ struct SavedRecord {
     std::string vent;         // Vent
     std::string ventLocation; // VLoc
     std::string pattern;      // FPattern
-    std::string quantity;     // Qty, as text
+    calc::Quantity quantity;  // Qty, read as the digits its text holds
     std::int64_t panelPrice = 0;
     bool checked = false; // PnlSelect
     int ventIdx = 0;

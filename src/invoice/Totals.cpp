@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +150,9 @@ base::Result<std::int64_t> Totals::savedCount()
 
 base::Result<void> Totals::TotalList(TotalsStep mode, KeepLabor keep)
 {
+    // Summed alone, a rewriting step would show totals the saved panels do not hold.
+    if (mode == TotalsStep::Reprice || mode == TotalsStep::Retax)
+        throw std::logic_error("TotalList only sums: the saved panels are rewritten by rewriteSaved");
     if (mode == TotalsStep::Idle)
         return {};
     if (mode == TotalsStep::ByLaborLine)

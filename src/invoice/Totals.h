@@ -118,7 +118,7 @@ public:
     // Computes the totals (Sum, SumTyped, ByLaborLine); Idle does nothing. A failure leaves
     // the shown totals as they were and is returned. Reprice and Retax are the coordinator's,
     // as the current panel is shown its new price between them: rewriteSaved, then
-    // sumRewritten.
+    // sumRewritten; handed here, they throw std::logic_error.
     base::Result<void> TotalList(TotalsStep mode, KeepLabor keep = KeepLabor::No);
     // Re-prices (Reprice) or re-taxes (Retax) every saved panel: all records in one
     // transaction, none written on failure, which is returned.

@@ -7,6 +7,7 @@
 #include "ui/Keys.h"
 #include "ui/WindowServices.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -105,6 +106,19 @@ struct Box {
 // The line of `id` in `layout`. A pane builds only controls its table places: a missing
 // line is a fault of the program, reported at once.
 const Box& boxOf(std::span<const Box> layout, ControlId id);
+
+// False when a control has two lines in `layout`: boxOf would take the first and the
+// second place would be silently ignored. Each table is checked with it at compile time.
+constexpr bool placesEachControlOnce(std::span<const Box> layout)
+{
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        for (std::size_t j = i + 1; j < layout.size(); ++j) {
+            if (layout[i].id == layout[j].id)
+                return false;
+        }
+    }
+    return true;
+}
 
 // A control of `kind` at its place in `layout`; buttons, entry fields and combo boxes take
 // the button colour.

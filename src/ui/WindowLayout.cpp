@@ -47,6 +47,7 @@ constexpr Box kFrames[] = {
     {ControlId::FrmTool_9, 4530, 2535, 4720, 1640}, // company lines
     {ControlId::FrmTool_7, 4530, 4065, 4720, 570},  // banner
 };
+static_assert(placesEachControlOnce(kFrames), "a control has two places in the layout");
 
 } // namespace
 

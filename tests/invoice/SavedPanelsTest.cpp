@@ -41,7 +41,7 @@ TEST_F(SavedPanelsTest, findsByKeyWithoutRegardToCaseAndEmptyKeyFindsNothing)
     ASSERT_TRUE(saved.hasCurrent());
     EXPECT_EQ(saved.current().key, "48 x 64 Vent (32x8) / Wave");
     EXPECT_EQ(saved.current().pattern, "Wave");
-    EXPECT_EQ(saved.current().quantity, "2");
+    EXPECT_EQ(saved.current().quantity, calc::Quantity::ofDigits("2"));
     EXPECT_EQ(saved.current().panelPrice, 1250000);
     EXPECT_TRUE(saved.current().checked);
 
@@ -49,6 +49,34 @@ TEST_F(SavedPanelsTest, findsByKeyWithoutRegardToCaseAndEmptyKeyFindsNothing)
     EXPECT_TRUE(quoted.ok() && quoted.value()) << "quotes in a key are just characters";
     EXPECT_TRUE(none(""));
     EXPECT_TRUE(none("48 x 64 Vent (32x8) / Wav"));
+}
+
+TEST_F(SavedPanelsTest, theQuantityIsReadAsTheDigitsItsStoredValueShows)
+{
+    // Values another program left past the file's rules: whatever the field holds, only
+    // the plain digits it shows make a quantity.
+    struct Case {
+        const char* stored; // an SQL literal
+        long long value;
+        int digits;
+    };
+    const Case cases[] = {
+        {"3", 3, 1},    {"2.0", 2, 1}, {"999999999999999999", 999999999999999999, 18},
+        {"NULL", 0, 0}, {"''", 0, 0},  {"'many'", 0, 0},
+        {"-3", 0, 0},   {"2.5", 0, 0}, {"9223372036854775807", 0, 0},
+        {"1e19", 0, 0},
+    };
+    invoice::SavedPanels saved{db};
+    ASSERT_TRUE(saved.open().ok());
+    ASSERT_TRUE(db.execute("INSERT INTO Save (Size, Position) VALUES ('a', 0)").ok());
+    ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = 1").ok());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db.execute(std::string("UPDATE Save SET Qty = ") + c.stored).ok()) << c.stored;
+        auto found = saved.find("a");
+        ASSERT_TRUE(found.ok() && found.value()) << c.stored;
+        EXPECT_EQ(saved.current().quantity.value(), c.value) << c.stored;
+        EXPECT_EQ(saved.current().quantity.digits(), c.digits) << c.stored;
+    }
 }
 
 TEST_F(SavedPanelsTest, aFailedReadIsReturnedAndLeavesNoRecordCurrent)

@@ -297,6 +297,20 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
     EXPECT_EQ(cell("a", "TotalNoTax"), "100");
 }
 
+// Summing alone would leave every saved panel at its old price while the totals claim the
+// chosen list's: a rewriting step handed to TotalList is refused, and nothing moves.
+TEST_F(TotalsTest, totalListRefusesTheStepsThatRewriteTheSavedPanels)
+{
+    addExample();
+    run(TotalsStep::Sum);
+    const std::string before = amounts();
+    ASSERT_TRUE(db.execute("UPDATE Save SET TotalNoTax = ?1", {dollars("1")}).ok());
+    for (const TotalsStep mode : {TotalsStep::Reprice, TotalsStep::Retax}) {
+        EXPECT_THROW((void)totals.TotalList(mode), std::logic_error);
+        EXPECT_EQ(amounts(), before);
+    }
+}
+
 // An amount too large to add up is the amounts' problem: its number must stay outside the
 // range start-up takes for a damaged file, or one odd panel would swap in the backup copy.
 TEST_F(TotalsTest, amountsTooLargeToAddUpAreNotMistakenForDamage)

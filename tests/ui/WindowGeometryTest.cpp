@@ -1,6 +1,7 @@
 // Window geometry and the right-hand panes: which frames each command shows, where the
 // window goes and how wide and tall it becomes, on a 15360 x 11520 twip screen.
 #include "support/FormFixture.h"
+#include "ui/Pane.h"
 
 #include <array>
 #include <set>
@@ -9,6 +10,14 @@ namespace lumenar::test {
 namespace {
 
 using ui::LastPane;
+
+// Every layout table is checked at compile time; the check itself must see a control
+// listed twice, also with other lines between.
+constexpr ui::Box kTwice[] = {{ui::ControlId::LblQty, 0, 0, 10, 10},
+                              {ui::ControlId::LblTax, 0, 0, 10, 10},
+                              {ui::ControlId::LblQty, 5, 5, 10, 10}};
+static_assert(!ui::placesEachControlOnce(kTwice));
+static_assert(ui::placesEachControlOnce(std::span(kTwice).first(2)));
 
 class WindowGeometryTest : public FormFixture {
 protected:

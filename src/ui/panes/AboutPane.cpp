@@ -27,6 +27,7 @@ constexpr Box kLayout[] = {
     {C::LblAbout_4, 120, 2100, 900, 240},          {C::LblAbout_5, 1020, 2100, 2400, 240},
     {C::LblAbout_6, 120, 1140, 4480, 1320},        {C::CmdOpt_13, 4410, 200, 195, 195},
 };
+static_assert(placesEachControlOnce(kLayout), "a control has two places in the layout");
 // The credits step starts at this many twips per tick; F12 adds kStepIncrease up to
 // kStepMost, and past it the step starts over.
 constexpr int kStepLeast = 90;

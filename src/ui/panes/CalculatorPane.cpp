@@ -88,6 +88,7 @@ constexpr Box kLayout[] = {
     {C::CmdList_3, 3180, 1200, 1240, 330},
     {C::CmdList_4, 3180, 1570, 1240, 330},
 };
+static_assert(placesEachControlOnce(kLayout), "a control has two places in the layout");
 
 // Keypad positions: rows of the keypad from the top, left to right.
 constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};

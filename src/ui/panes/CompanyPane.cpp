@@ -17,6 +17,7 @@ constexpr Box kLayout[] = {
     {C::Text1_2, 240, 900, 4240, 285},
     {C::Text1_3, 240, 1200, 4240, 285},
 };
+static_assert(placesEachControlOnce(kLayout), "a control has two places in the layout");
 
 ControlId line(int i)
 {

@@ -99,6 +99,7 @@ constexpr Box kLayout[] = {
     {C::LblDay_37, 455, 2030, 240, 240},
     {C::LblDay_38, 705, 2030, 240, 240},
 };
+static_assert(placesEachControlOnce(kLayout), "a control has two places in the layout");
 
 const char* const kTypes[] = {"", " Install", " Delivery", " Pickup", " Estimate"};
 

@@ -66,6 +66,7 @@ constexpr Box kLayout[] = {
     // The tax switch lies just right of the narrow list; the wide list covers it.
     {C::CmdInv_13, 2445, kListTop + kRowPitch, 255, 255},
 };
+static_assert(placesEachControlOnce(kLayout), "a control has two places in the layout");
 
 } // namespace
 

@@ -72,6 +72,7 @@ constexpr Box kLayout[] = {
     {C::LblHead_5, 3060, 1440, 1560, 225},
     {C::TxtLabor, 3060, 1650, 1560, 285},
 };
+static_assert(placesEachControlOnce(kLayout), "a control has two places in the layout");
 
 constexpr const char* kZero = "$0.00";
 const std::array<std::string, 4> kBlockSizes{"8x8", "6x8", "6x6", "4x8"};

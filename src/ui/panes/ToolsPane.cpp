@@ -65,6 +65,7 @@ constexpr Box kLayout[] = {
     {C::LblAbout_8, 690, 140, 2400, 360},
     {C::LblAbout_7, 660, 120, 2400, 360},
 };
+static_assert(placesEachControlOnce(kLayout), "a control has two places in the layout");
 
 // The program file of Vellumor in `folder`: "Vellumor" as Linux names it, or the
 // "Vellumor.exe" its prompt speaks of.
