@@ -55,7 +55,7 @@ documents::Invoice fullInvoice(bool longDescriptions)
                  Money{378'275'000},
                  false,
                  true,
-                 "6%",
+                 pricing::rateAtRest(6),
                  "Labor",
                  "Deposit",
                  210};

@@ -20,7 +20,11 @@ if ! command -v "$clang_format" >/dev/null; then
 fi
 
 if [ $# -gt 0 ]; then
-    files=("$@")
+    # Only C++ sources: clang-format would take any other file named here for C++ too.
+    files=()
+    for f in "$@"; do
+        case "$f" in *.h | *.cpp) files+=("$f") ;; esac
+    done
 else
     mapfile -t files < <(git ls-files -- '*.h' '*.cpp')
 fi

@@ -48,7 +48,7 @@ base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader&
     t.amountDue = totals.amount(AmountLabel::Due);
     t.amountDueNegative = totals.amountDueNegative();
     t.taxesIncluded = totals.taxesIncluded();
-    t.taxRate = work.pricer().listTexts().tax;
+    t.taxRate = work.pricer().listTerms().tax;
     t.laborCaption = totals.laborCaption();
     t.depositCaption = totals.depositCaption();
     if (const auto& summary = totals.quantitySummary(); summary.kind == invoice::QuantitySummary::Kind::Windows)

@@ -7,6 +7,7 @@
 #include "documents/Comments.h"
 #include "invoice/Workbench.h"
 #include "ports/Clock.h"
+#include "pricing/ListTerms.h"
 #include "pricing/Money.h"
 
 #include <array>
@@ -51,7 +52,7 @@ struct InvoiceTotals {
     pricing::Money amountDue; // LblAmtx
     bool amountDueNegative = false;
     bool taxesIncluded = true;  // LblInv(7) enabled
-    std::string taxRate;        // TxtTax, "7.5%"
+    pricing::TaxRate taxRate;   // TxtTax; printed as the field shows it at rest
     std::string laborCaption;   // LblInv(9): "Labor", "Misc." or "Delivery"
     std::string depositCaption; // LblInv(10): "Deposit" or "Discount"
     // The windows of the checked panels (LblInv(12) "   Qty - 12  Windows"); none while it

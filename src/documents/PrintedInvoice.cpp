@@ -407,7 +407,8 @@ ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blank
     w.at(labelsY).print(kCommentsHeadingX, "COMMENTS");
     w.at(labelsY).printRight(kTotalsLabelRight, "MATERIAL");
     w.down(kLabelGap);
-    w.printRight(kTaxLabelRight, t.taxesIncluded ? "(" + t.taxRate + ") TAX" : "(0%) TAX");
+    w.printRight(kTaxLabelRight,
+                 t.taxesIncluded ? "(" + pricing::shownRateText(t.taxRate.shown) + ") TAX" : "(0%) TAX");
     w.down(kLabelGap);
     w.printRight(kTotalsLabelRight, "TOTAL");
     w.down(kLabelGap);

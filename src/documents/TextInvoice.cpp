@@ -190,7 +190,7 @@ void totalsBlock(Page& page, const Invoice& invoice)
     std::string tax = taxBase.label + taxAmount;
     if (taxBase.size() < w)
         tax = "TAX: " + blanks(w - taxBase.size()) + taxAmount;
-    tax = (t.taxesIncluded ? "(" + cp(trim(t.taxRate)) + ")" : std::string("(0%)")) + tax;
+    tax = (t.taxesIncluded ? "(" + cp(pricing::shownRateText(t.taxRate.shown)) + ")" : std::string("(0%)")) + tax;
 
     std::string first;
     if (!t.windows)

@@ -97,11 +97,6 @@ std::int64_t quantityOf(const Value& v)
     return !n || *n == 0 ? 1 : *n;
 }
 
-double taxFactor(const std::string& taxText)
-{
-    return pricing::PercentRate(base::trim(taxText).empty() ? std::string("0%") : taxText);
-}
-
 Error overflow()
 {
     return {base::errc::kOverflow, "an invoice amount is out of range"};
@@ -117,18 +112,6 @@ bool Totals::laborLineIsLabor() const
 std::string Totals::laborLineName() const
 {
     return sameText(base::trim(m_laborCaption), "Misc.") ? std::string("Miscellaneous") : base::trim(m_laborCaption);
-}
-
-std::string Totals::taxRateHint() const
-{
-    return " " + m_terms.tax + " Tax Rate ";
-}
-
-std::string Totals::laborLineHint() const
-{
-    if (!laborLineIsLabor())
-        return {};
-    return " " + m_terms.labor + " Labor per panel ";
 }
 
 std::string Totals::taxButtonHint() const
@@ -199,7 +182,7 @@ base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
         Money m{}, t{};
         if (auto sum = moneyOf(*material)) {
             m = RoundCents(*sum);
-            t = RoundCents(ScaleMoney(m, taxFactor(m_terms.tax)));
+            t = RoundCents(ScaleMoney(m, pricing::taxFactor(m_terms.tax)));
             shown[0] = m;
             shown[1] = t;
             // Deducted taxes still show what they would be.
@@ -258,14 +241,14 @@ base::Result<void> Totals::rewriteSaved(TotalsStep mode, const RewriteInputs& in
         auto rows = m_table.pricingRows();
         if (!rows)
             return rows.error();
-        const double f = taxFactor(m_terms.tax);
+        const double f = pricing::taxFactor(m_terms.tax);
         std::array<Money, 4> blockPrice{};
         Money laborPerPanel{};
         bool ventIncluded = false;
         if (reprice) {
             for (std::size_t i = 0; i < blockPrice.size(); ++i)
                 blockPrice[i] = m_panel.Prices[i];
-            laborPerPanel = ParseMoney(m_terms.labor).value_or(Money{});
+            laborPerPanel = m_terms.labor;
             ventIncluded = m_terms.ventIncluded == 1;
         }
         try {

@@ -8,8 +8,8 @@
 
 #include "calc/Collaborators.h"
 #include "invoice/SavedPanelTable.h"
+#include "pricing/ListTerms.h"
 #include "pricing/Money.h"
-#include "pricing/PanelPrice.h"
 #include "store/Database.h"
 
 #include <array>
@@ -54,11 +54,11 @@ public:
     static constexpr std::uint32_t kDueNegativeColor = 0x000000C0; // dark red
     static constexpr std::uint32_t kDueColor = 0x00000000;         // black
 
-    // `terms` are the chosen list's tax, labor and vent rule as the prices pane shows them
+    // `terms` are the chosen list's tax, labor and vent rule as the prices pane's fields read
     // (TxtTax, TxtLabor, ChkVentInc); `panel` the current panel, whose block prices
     // TxtPrice(0..3) re-price the saved panels and whose ImgRfresh keeps " Update Totals "
     // on. Both are only kept here, so they may be built after the totals.
-    Totals(store::Database& db, const pricing::ListTexts& terms, const calc::PanelState& panel)
+    Totals(store::Database& db, const pricing::ListTerms& terms, const calc::PanelState& panel)
         : m_db(db)
         , m_table(db)
         , m_terms(terms)
@@ -95,11 +95,6 @@ public:
     // Caption of the deposit line LblInv(10): "Deposit" or "Discount"; also its limit
     // message's name.
     const std::string& depositCaption() const { return m_depositCaption; }
-
-    // Hints: " 7.5% Tax Rate " over LblInv(7) and a short LblAmt(1); " $40.00 Labor per
-    // panel " over LblInv(9) while it reads "Labor", else "".
-    std::string taxRateHint() const;
-    std::string laborLineHint() const;
 
     // The tax switch: included at start and after a new invoice. While deducted, LblInv(7)
     // and LblAmt(1) are greyed and the tax counts 0 in the total.
@@ -167,7 +162,7 @@ private:
 
     store::Database& m_db;
     SavedPanelTable m_table;
-    const pricing::ListTexts& m_terms;
+    const pricing::ListTerms& m_terms;
     const calc::PanelState& m_panel;
 
     std::array<pricing::Money, 4> m_amounts{}; // by AmountLabel

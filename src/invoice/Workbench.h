@@ -98,7 +98,7 @@ private:
     PricingSequence m_sequence{{m_calc, m_pricer, m_lists, m_saved, m_list, m_totals, m_window}};
     calc::Calculator m_calc{m_sequence, m_lists, m_saved, m_list, m_window};
     pricing::PanelPrice m_pricer{m_db, m_lists, m_window, m_calc};
-    Totals m_totals{m_db, m_pricer.listTexts(), m_calc.state()};
+    Totals m_totals{m_db, m_pricer.listTerms(), m_calc.state()};
     SavedPanelOpener m_opener{m_db, m_window, m_calc, m_saved};
 };
 

@@ -262,15 +262,6 @@ std::string ShowAmount(std::string_view plainText)
     return value ? ShowAmount(*value) : std::string(plainText);
 }
 
-double PercentRate(std::string_view fieldText)
-{
-    if (fieldText.empty())
-        return 0;
-    fieldText.remove_suffix(1);
-    const auto rate = ParseMoney(fieldText);
-    return rate ? MoneyToReal(*rate) / 100 : 0;
-}
-
 std::string PercentText(Money rate)
 {
     std::string out = FormatMoney(rate, MoneyPattern::Percent);

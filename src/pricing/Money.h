@@ -85,11 +85,6 @@ std::string MoneyText(Money value);
 std::string ShowAmount(std::string_view plainText);
 std::string ShowAmount(Money value);
 
-// The factor of a percent rate field such as "7.25%": the last character is dropped, the
-// rest trimmed and read as a number; rate / 100, or 0 when it is not a valid number.
-//   "7.25%" -> 0.0725, "50%" -> 0.5, " 7 %" -> 0.07, "7.25" -> 0.072, "abc%" -> 0, "" -> 0.
-double PercentRate(std::string_view fieldText);
-
 // A tax percentage as its field shows it: "0.##" without a trailing point, then "%":
 // 7.5 -> "7.5%", 7 -> "7%", 7.125 -> "7.13%", 0 -> "0%".
 std::string PercentText(Money rate);

@@ -22,9 +22,9 @@ PanelPriceInputs PanelPrice::inputs(calc::PriceMode mode, const std::optional<Sa
     in.quantity = s.LblQty;
     in.panel = s.PanelPrice;
     in.prices = s.Prices;
-    in.tax = m_texts.tax;
-    in.labor = m_texts.labor;
-    in.ventIncluded = m_texts.ventIncluded;
+    in.tax = m_terms.tax;
+    in.labor = m_terms.labor;
+    in.ventIncluded = m_terms.ventIncluded;
     in.laborIncluded = s.ChkLabor;
     in.chkList = s.ChkList;
     if (s.ChkList == calc::ListCheck::Matched) {

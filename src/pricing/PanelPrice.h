@@ -6,6 +6,7 @@
 
 #include "calc/Calculator.h"
 #include "calc/Collaborators.h"
+#include "pricing/ListTerms.h"
 #include "pricing/PanelPricing.h"
 #include "pricing/PriceLists.h"
 #include "store/MiscRecord.h"
@@ -40,21 +41,15 @@ struct PricePnlResult {
     bool operator==(const PricePnlResult&) const = default;
 };
 
-// The chosen list's terms as the prices pane shows them.
-struct ListTexts {
-    std::string tax = "0%";      // TxtTax
-    std::string labor = "$0.00"; // TxtLabor
-    int ventIncluded = 0;        // ChkVentInc
-};
-
 class PanelPrice {
 public:
     // `calc` is the calculator whose panel is priced. `db`'s settings record keeps the entry's
     // amounts.
     PanelPrice(store::Database& db, const PriceLists& lists, const calc::PanelWindow& window, calc::Calculator& calc);
 
-    ListTexts& listTexts() { return m_texts; }
-    const ListTexts& listTexts() const { return m_texts; }
+    // The chosen list's terms; the prices pane hands them over as its fields change.
+    ListTerms& listTerms() { return m_terms; }
+    const ListTerms& listTerms() const { return m_terms; }
     // The current entry's amounts as last priced.
     const EntryTotals& entryTotals() const { return m_totals; }
 
@@ -73,7 +68,7 @@ private:
     const PriceLists& m_lists;
     const calc::PanelWindow& m_window;
     calc::Calculator& m_calc;
-    ListTexts m_texts;
+    ListTerms m_terms;
     EntryTotals m_totals;
     std::optional<EntryTotals> m_stored; // what the settings record holds, when known
 };

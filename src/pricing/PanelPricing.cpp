@@ -1,17 +1,6 @@
 #include "pricing/PanelPricing.h"
 
-#include "base/Text.h"
-
 namespace lumenar::pricing {
-
-namespace {
-
-Money amountOf(const std::string& text)
-{
-    return ParseMoney(text).value_or(Money{});
-}
-
-} // namespace
 
 long long pricedQuantity(const calc::Quantity& quantity)
 {
@@ -62,10 +51,10 @@ PanelPriceResult computePanelPrice(const PanelPriceInputs& in)
     const Money p = RoundCents(panel * n);
     r.totals.noTax = p;
     d.panels = p;
-    const Money labor = RoundCents(amountOf(in.labor) * n);
+    const Money labor = RoundCents(in.labor * n);
     r.totals.labor = labor;
     if (p != Money{}) {
-        const Money tax = RoundCents(ScaleMoney(p, PercentRate(base::trim(in.tax).empty() ? "0%" : in.tax)));
+        const Money tax = RoundCents(ScaleMoney(p, taxFactor(in.tax)));
         const Money taxed = RoundCents(p + tax);
         r.totals.price = taxed;
         r.totals.matLbr = RoundCents(taxed + labor);

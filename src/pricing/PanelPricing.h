@@ -1,16 +1,16 @@
 // The price of the current panel: material price of one panel from the block counts and
 // the chosen list's prices, then the amounts for the whole quantity. A pure computation on
-// the solved counts, the quantity and the amounts as their fields stand and the texts of the
-// fields still read as typed (tax, labor); PanelPrice gathers them and puts the results back.
+// the solved counts, the quantity, the amounts as their fields stand and the chosen list's
+// terms; PanelPrice gathers them and puts the results back.
 #pragma once
 
 #include "calc/Collaborators.h"
 #include "calc/PanelState.h"
+#include "pricing/ListTerms.h"
 #include "pricing/Money.h"
 
 #include <array>
 #include <optional>
-#include <string>
 
 namespace lumenar::pricing {
 
@@ -32,8 +32,8 @@ struct PanelPriceInputs {
     calc::Quantity quantity;                          // LblQty
     Money panel;                                      // TxtPanel as it stands
     std::array<Money, 5> prices;                      // TxtPrice(0..4) as they stand
-    std::string tax;                                  // TxtTax, "7.5%"
-    std::string labor;                                // TxtLabor
+    TaxRate tax;                                      // TxtTax
+    Money labor;                                      // TxtLabor, per panel
     int ventIncluded = 0;                             // ChkVentInc
     int laborIncluded = 1;                            // ChkLabor
     calc::ListCheck chkList = calc::ListCheck::Idle;  // Matched: the panel matches a saved panel

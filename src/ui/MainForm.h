@@ -203,7 +203,7 @@ private:
     // The frames, then the panes in the order their menus are numbered.
     WindowLayout m_layout;
     ToolsPane m_tools;
-    PricesPane m_prices{m_controls, *this, m_calc, m_work.lists(), m_work.pricer().listTexts(), m_work};
+    PricesPane m_prices{m_controls, *this, m_calc, m_work.lists(), m_work.pricer().listTerms(), m_work};
     CalculatorPane m_calcPane{m_controls, *this, m_calc, m_work.lists(), m_work.list(), m_work.pricer(), m_work};
     InvoicePane m_invoice{
         m_controls, *this, m_calc, m_work.list(), m_work.totals(), m_work, {m_header, m_calendar, m_documents}};

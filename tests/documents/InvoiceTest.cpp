@@ -87,7 +87,8 @@ TEST_F(InvoiceValueTest, holdsTheCheckedPanelsInLineOrderAndTheTotalsAsShown)
     EXPECT_EQ(shown(t.amountDue), text(ControlId::LblAmtx));
     EXPECT_TRUE(t.amountDueNegative);
     EXPECT_TRUE(t.taxesIncluded);
-    EXPECT_EQ(t.taxRate, "6%");
+    EXPECT_EQ(pricing::shownRateText(t.taxRate.shown), "6%");
+    EXPECT_EQ(text(ControlId::TxtTax), "6%") << "as the field shows it";
     EXPECT_EQ(t.laborCaption, "Labor");
     EXPECT_EQ(t.depositCaption, "Deposit");
     EXPECT_EQ("   Qty - " + documents::windowCount(t) + "  Windows", text(ControlId::LblInv_12));

@@ -126,7 +126,7 @@ Invoice twoPanels()
                  amount("$245.00"),
                  false,
                  true,
-                 "6%",
+                 pricing::rateAtRest(6),
                  "Labor",
                  "Deposit",
                  3};
@@ -331,19 +331,19 @@ TEST_F(PrintedInvoiceTest, taxesDeductedPrintZeroPercentAndNoTax)
 {
     const struct {
         bool included;
-        const char* rate;
+        float rate;
         const char* label;
         const char* amount;
     } cases[] = {
-        {true, "6%", "(6%) TAX", "$15.00"},
-        {true, "7.5% ", "(7.5% ) TAX", "$15.00"}, // the rate as its field holds it
-        {false, "6%", "(0%) TAX", "$0.00"},
+        {true, 6, "(6%) TAX", "$15.00"},
+        {true, 7.125f, "(7.125%) TAX", "$15.00"}, // the rate as its field shows it, not rounded as an entry
+        {false, 6, "(0%) TAX", "$0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Invoice in = twoPanels();
         in.totals.taxesIncluded = c.included;
-        in.totals.taxRate = c.rate;
+        in.totals.taxRate = pricing::rateAtRest(c.rate);
         const auto p = page(in);
         EXPECT_EQ(textOf(p, c.label).y, kLabelsY + 298);
         EXPECT_EQ(textsAt(p, kTaxY), Texts{c.amount});
@@ -415,8 +415,8 @@ TEST_F(PrintedInvoiceTest, fullPrintOfNothingCheckedAndNothingChargedLeavesThePr
 {
     Invoice in = panels(0, 15);
     in.totals = {
-        amount("$0.00"), amount("$0.00"), amount("$0.00"), "$0.00", "$0.00", amount("$0.00"), false, true, "6%",
-        "Labor",         "Deposit",       std::nullopt};
+        amount("$0.00"),        amount("$0.00"), amount("$0.00"), "$0.00",     "$0.00", amount("$0.00"), false, true,
+        pricing::rateAtRest(6), "Labor",         "Deposit",       std::nullopt};
     auto p = page(in);
     EXPECT_TRUE(moneyTexts(p).empty());
     EXPECT_TRUE(hasText(p, " 15"));
@@ -431,18 +431,9 @@ TEST_F(PrintedInvoiceTest, fullPrintOfNothingCheckedAndNothingChargedLeavesThePr
 
     // So does a checked panel, even at zero.
     in = panels(1, 1);
-    in.totals = {amount("$0.00"),
-                 amount("$0.00"),
-                 amount("$0.00"),
-                 "$0.00",
-                 "$0.00",
-                 amount("$0.00"),
-                 false,
-                 true,
-                 "6%",
-                 "Labor",
-                 "Deposit",
-                 1};
+    in.totals = {
+        amount("$0.00"),        amount("$0.00"), amount("$0.00"), "$0.00", "$0.00", amount("$0.00"), false, true,
+        pricing::rateAtRest(6), "Labor",         "Deposit",       1};
     EXPECT_EQ(moneyTexts(page(in)).size(), 8u);
 }
 

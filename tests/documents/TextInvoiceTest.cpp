@@ -70,7 +70,7 @@ TEST_F(TextInvoiceTest, onePanelWithAFullHeader)
                  amount("$234.40"),
                  false,
                  true,
-                 "6%",
+                 pricing::rateAtRest(6),
                  "Labor",
                  "Deposit",
                  2};
@@ -96,7 +96,7 @@ TEST_F(TextInvoiceTest, twelvePanelsWithTaxesDeductedADeliveryLineAndADiscount)
                  amount("$6,295.00"),
                  false,
                  false,
-                 "6%",
+                 pricing::rateAtRest(6),
                  "Delivery",
                  "Discount",
                  78};
@@ -128,7 +128,7 @@ TEST_F(TextInvoiceTest, longTextsAreCutOrMovedAndNeverShiftTheColumns)
                  amount("$2,611.00"),
                  false,
                  true,
-                 "7.25%",
+                 pricing::rateAtRest(7.25f),
                  "Misc.",
                  "Deposit",
                  101};

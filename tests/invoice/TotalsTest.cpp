@@ -27,7 +27,7 @@ std::int64_t dollars(const char* text)
 // The chosen list's terms, the current panel and the window as the coordinator hands them to
 // the totals.
 struct Context {
-    pricing::ListTexts terms{.tax = "6%", .labor = "$40.00", .ventIncluded = 0};
+    pricing::ListTerms terms{.tax = pricing::rateAtRest(6), .labor = Money{dollars("40")}, .ventIncluded = 0};
     calc::PanelState panel;
     std::map<std::string, Money> ventPrices{{"16x8V", Money{dollars("30")}}};
     bool visible = true;
@@ -245,7 +245,7 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
              .vent = c.vent,
              .blocks = blocks});
     ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
-    ctx.terms.tax = "7.5%";
+    ctx.terms.tax = pricing::rateAtRest(7.5);
     totals.setLaborAmountText("$500.00");
     totals.setDepositText("$50.00");
     totals.setUpdateTotalsEnabled(true);
@@ -318,7 +318,7 @@ TEST_F(TotalsTest, amountsTooLargeToAddUpAreNotMistakenForDamage)
     addExample();
     run(TotalsStep::Sum);
     const std::string before = amounts();
-    ctx.terms.tax = "100%";
+    ctx.terms.tax = pricing::rateAtRest(100);
     ASSERT_TRUE(db.execute("UPDATE Save SET TotalNoTax = 9000000000000000000 WHERE Size = 'a'").ok());
 
     auto r = step(TotalsStep::Retax);
@@ -362,7 +362,7 @@ TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
     addExample();
     run(TotalsStep::Sum);
     ASSERT_TRUE(totals.laborAmountLeft("$150.00", "$100.00").ok());
-    ctx.terms.tax = "10%";
+    ctx.terms.tax = pricing::rateAtRest(10);
     ASSERT_TRUE(db.execute("UPDATE Save SET PanelPrice = ?1 WHERE Size = 'b'", {dollars("125.275")}).ok());
     auto retax = totals.taxChanged(false);
     ASSERT_TRUE(retax.ok());
@@ -477,7 +477,7 @@ TEST_F(TotalsTest, longAmountsAreLeftAligned)
     EXPECT_EQ(shown(AmountLabel::Material), "$12,345,678.90 ");
     EXPECT_TRUE(totals.rightAligned(AmountLabel::Material));
     EXPECT_EQ(shown(AmountLabel::Total), "$13,086,419.63 ");
-    ctx.terms.tax = "50%";
+    ctx.terms.tax = pricing::rateAtRest(50);
     run(TotalsStep::Sum);
     EXPECT_EQ(shown(AmountLabel::Total), "$18,518,518.35 ");
     totals.setDepositText("-$100,000,000.00");

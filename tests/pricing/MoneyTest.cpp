@@ -210,22 +210,6 @@ TEST(MoneyTest, ShowAmount_dropsCentsOnlyForNonZeroWholeDollars)
     EXPECT_EQ(ShowAmount(Money{}), "$0.00");
 }
 
-TEST(MoneyTest, PercentRate_dropsTheLastCharacterAndReadsTheRest)
-{
-    struct Case {
-        const char* text;
-        double factor;
-    };
-    const Case cases[] = {
-        {"7.25%", 0.0725}, {"50%", 0.5}, {" 7 %", 0.07}, {"0%", 0},     {"7.25", 0.072},
-        {"abc%", 0},       {"%", 0},     {"", 0},        {"$7%", 0.07}, {"-1%", -0.01},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_DOUBLE_EQ(PercentRate(c.text), c.factor);
-    }
-}
-
 TEST(MoneyTest, PercentText_showsTheTaxPercentage)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,4 +1,4 @@
-// The panel price computation on the texts the window shows.
+// The panel price computation on the counts, amounts and terms the window shows.
 #include "pricing/PanelPricing.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,8 @@ PanelPriceInputs example()
     in.quantity = calc::Quantity::ofDigits("2");
     in.panel = amount("$0.00");
     in.prices = {Money{25'000}, Money{22'500}, Money{20'000}, Money{15'000}, Money{100'000}};
-    in.tax = "7%";
-    in.labor = "$40.00";
+    in.tax = rateAtRest(7);
+    in.labor = amount("$40.00");
     return in;
 }
 
@@ -74,7 +74,7 @@ TEST(PanelPricing, typedPanelPriceIsKept)
     in.mode = PriceMode::Keep;
     in.panel = amount("1000");
     in.quantity = calc::Quantity::ofDigits("3");
-    in.tax = "5%";
+    in.tax = rateAtRest(5);
     const auto r = computePanelPrice(in);
     EXPECT_FALSE(r.displays.computed.has_value());
     EXPECT_EQ(r.displays.panel, amount("$1,000"));
@@ -155,8 +155,8 @@ TEST(PanelPricing, largeAmountsAreGrouped)
     in.quantity = calc::Quantity::ofDigits("9999");
     in.mode = PriceMode::Keep;
     in.panel = amount("1600000");
-    in.tax = "50%";
-    in.labor = "$9,999.99";
+    in.tax = rateAtRest(50);
+    in.labor = amount("$9,999.99");
     const auto r = computePanelPrice(in);
     EXPECT_EQ(r.displays.blocks[0], 299'970);
     EXPECT_EQ(r.displays.tax, amount("$7,999,200,000"));

@@ -79,6 +79,16 @@ TEST_F(PricesPaneTest, aListLoadsItsPricesTermsAndOptionAndTheBoxStoresItsOwn)
     EXPECT_TRUE(form.control(ControlId::ChkVentInc).checked);
     EXPECT_FALSE(form.control(ControlId::ImgVent_0).visible) << "the box hides the vent picture";
     EXPECT_EQ(form.focus(), ControlId::TxtPrice_0) << "the chooser hands on to the first price";
+    // The invoice's hints show the fields as they stand, also while a rate is typed.
+    auto hint = [&](ControlId id) { return form.control(id).tooltip; };
+    EXPECT_EQ(hint(ControlId::LblInv_7), " 7.25% Tax Rate ");
+    EXPECT_EQ(hint(ControlId::LblInv_9), " $1,234.50 Labor per panel ");
+    form.setFocus(ControlId::TxtTax);
+    form.editText(ControlId::TxtTax, "7.5");
+    EXPECT_EQ(hint(ControlId::LblInv_7), " 7.5 Tax Rate ");
+    EXPECT_EQ(hint(ControlId::LblAmt_1), " 7.5 Tax Rate ");
+    form.setFocus(ControlId::TxtPrice_0);
+    EXPECT_EQ(hint(ControlId::LblInv_7), " 7.5% Tax Rate ");
 
     // Back to a list with option 0 and no terms; the box follows the list.
     form.menuClick(ui::MenuItemId{ui::MenuId::MnuCalc_2, 0});

@@ -199,7 +199,10 @@ void InvoicePane::presentTotals()
     ctl(C::TxtDeposit).text = m_totals.depositText();
     auto& laborLine = ctl(C::LblInv_9);
     laborLine.text = m_totals.laborCaption();
-    laborLine.tooltip = m_totals.laborLineHint();
+    // The hints show the prices pane's fields as they stand: " $40.00 Labor per panel ",
+    // " 7.5% Tax Rate ".
+    laborLine.tooltip =
+        m_totals.laborLineIsLabor() ? " " + controls().at(C::TxtLabor).text + " Labor per panel " : std::string();
     auto& depositLine = ctl(C::LblInv_10);
     depositLine.text = m_totals.depositCaption();
     depositLine.tooltip =
@@ -207,10 +210,11 @@ void InvoicePane::presentTotals()
     // Deducted taxes grey the tax line out; it still shows what the tax would be.
     auto& taxCaption = ctl(C::LblInv_7);
     taxCaption.enabled = m_totals.taxesIncluded();
-    taxCaption.tooltip = m_totals.taxRateHint();
+    const std::string taxRateHint = " " + controls().at(C::TxtTax).text + " Tax Rate ";
+    taxCaption.tooltip = taxRateHint;
     auto& tax = ctl(C::LblAmt_1);
     tax.enabled = m_totals.taxesIncluded();
-    tax.tooltip = tax.text.size() < 16 ? m_totals.taxRateHint() : " " + tax.text + " ";
+    tax.tooltip = tax.text.size() < 16 ? taxRateHint : " " + tax.text + " ";
     ctl(C::CmdInv_13).tooltip = m_totals.taxButtonHint();
     ctl(C::CmdInv_13).pictureShown = m_totals.taxesIncluded();
 

@@ -97,11 +97,11 @@ std::string blockCountText(long long blocks)
 } // namespace
 
 PricesPane::PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-                       pricing::ListTexts& texts, invoice::Workbench& work)
+                       pricing::ListTerms& terms, invoice::Workbench& work)
     : Pane(controls, window)
     , m_calc(calc)
     , m_lists(lists)
-    , m_texts(texts)
+    , m_terms(terms)
     , m_work(work)
 {
     // ---- vent-price editor (FrmTool(5)) ----
@@ -187,12 +187,10 @@ void PricesPane::present()
     }
     // The first count may be too long for its place: pointing at it shows it whole.
     ctl(C::LblBlk_0).tooltip = counts[0].size() >= 9 ? " " + counts[0] + " " : "";
-    ctl(C::TxtTax).text = m_texts.tax;
-    ctl(C::TxtLabor).text = m_texts.labor;
-    ctl(C::ChkVentInc).checked = m_texts.ventIncluded == 1;
+    ctl(C::ChkVentInc).checked = m_terms.ventIncluded == 1;
     // The picture beside the box shows that blocks behind the vent are left out.
-    ctl(C::ImgVent_0).visible = m_texts.ventIncluded == 0;
-    ctl(C::ShpIcon).visible = m_texts.ventIncluded == 0;
+    ctl(C::ImgVent_0).visible = m_terms.ventIncluded == 0;
+    ctl(C::ShpIcon).visible = m_terms.ventIncluded == 0;
     for (int k = 0; k <= 8; ++k)
         ctl(indexed(C::OptVent_0, k)).checked = k == m_optVent;
     ctl(C::OptVent_0).text = m_optVent0Caption;
@@ -211,7 +209,7 @@ void PricesPane::click(ControlId id)
         return;
     }
     if (id == C::ChkVentInc) {
-        setChkVentInc(m_texts.ventIncluded == 1 ? 0 : 1);
+        setChkVentInc(m_terms.ventIncluded == 1 ? 0 : 1);
         return;
     }
     if (id >= C::OptVent_1 && id <= C::OptVent_8) {
@@ -237,7 +235,7 @@ void PricesPane::mouseDown(ControlId id, const MouseEvent&)
 {
     // The vent picture toggles the box beside it.
     if (id == C::ImgVent_0)
-        setChkVentInc(m_texts.ventIncluded == 1 ? 0 : 1);
+        setChkVentInc(m_terms.ventIncluded == 1 ? 0 : 1);
 }
 
 void PricesPane::comboSelect(ControlId id, int index)
@@ -332,10 +330,8 @@ std::string PricesPane::fieldText(ControlId id) const
 {
     if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
         return priceText(indexOf(id));
-    if (id == C::TxtTax)
-        return m_texts.tax;
-    if (id == C::TxtLabor)
-        return m_texts.labor;
+    if (id == C::TxtTax || id == C::TxtLabor)
+        return controls().at(id).text;
     return m_ventPrice;
 }
 
@@ -344,9 +340,9 @@ void PricesPane::setFieldText(ControlId id, const std::string& text)
     if (id >= C::TxtPrice_0 && id <= C::TxtPrice_4)
         setPriceText(indexOf(id), text);
     else if (id == C::TxtTax)
-        m_texts.tax = text;
+        setTaxText(text);
     else if (id == C::TxtLabor)
-        m_texts.labor = text;
+        setLaborText(text);
     else if (id == C::TxtVPrice)
         m_ventPrice = text;
 }
@@ -430,7 +426,7 @@ void PricesPane::leavePrice(int index)
 
 void PricesPane::leaveLabor()
 {
-    const auto check = pricing::checkEntry(pricing::PriceEntryField::LaborPrice, m_texts.labor);
+    const auto check = pricing::checkEntry(pricing::PriceEntryField::LaborPrice, fieldText(C::TxtLabor));
     auto terms = m_lists.terms();
     if (!terms) {
         databaseFailure(terms.error());
@@ -438,13 +434,13 @@ void PricesPane::leaveLabor()
     }
     const std::string stored =
         pricing::FormatMoney(pricing::MoneyFromReal(terms->labor.value_or(0.0)), pricing::MoneyPattern::LaborPrice);
-    auto setText = [&](const std::string& t) { m_texts.labor = t; };
+    auto setText = [&](const std::string& t) { setLaborText(t); };
     if (!check.accepted()) {
         refuseEntry(window(), m_calc, C::TxtLabor, check, setText, stored);
         return;
     }
     window().setPreEditText(stored);
-    m_texts.labor = check.text;
+    setLaborText(check.text);
     bool changed = false;
     if (stored != check.text) {
         if (auto r = m_lists.storeTerm(pricing::PriceLists::Term::Labor, check.value); !r) {
@@ -461,25 +457,29 @@ void PricesPane::leaveLabor()
 
 void PricesPane::leaveTax()
 {
-    const auto check = pricing::checkEntry(pricing::PriceEntryField::TaxPercent, m_texts.tax);
+    const auto check = pricing::checkEntry(pricing::PriceEntryField::TaxPercent, fieldText(C::TxtTax));
     auto terms = m_lists.terms();
     if (!terms) {
         databaseFailure(terms.error());
         return;
     }
     const pricing::Money stored = pricing::MoneyFromReal(terms->tax.value_or(0.0));
-    const std::string storedText = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
-    auto setText = [&](const std::string& t) { m_texts.tax = t; };
+    const float storedRate = terms->tax ? static_cast<float>(*terms->tax) : 0.0f;
+    const std::string storedText = pricing::shownRateText(storedRate);
+    auto setText = [&](const std::string& t) { setTaxText(t); };
     if (!check.accepted()) {
         refuseEntry(window(), m_calc, C::TxtTax, check, setText, storedText);
+        showTaxRate(storedRate);
         return;
     }
-    m_texts.tax = check.text;
+    setTaxText(check.text);
+    m_terms.tax.shown = pricing::listedRate(check.value);
     window().setPreEditText(check.text.substr(0, check.text.size() - 1));
     bool changed = false;
     if (stored != check.value) {
         if (auto r = m_lists.storeTerm(pricing::PriceLists::Term::Tax, check.value); !r) {
             storeFailure(C::TxtTax, r.error(), setText, storedText);
+            showTaxRate(storedRate);
             return;
         }
         changed = true;
@@ -603,8 +603,8 @@ bool PricesPane::LoadPriceList()
     }
     setPriceText(4, vent);
 
-    m_texts.tax = (terms->tax ? plainDecimal(*terms->tax) : "0") + "%";
-    m_texts.labor = terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero;
+    showTaxRate(terms->tax ? static_cast<float>(*terms->tax) : 0.0f);
+    setLaborText(terms->labor ? pricing::formatDollars(plainDecimal(*terms->labor)) : kZero);
     return true;
 }
 
@@ -619,6 +619,25 @@ void PricesPane::setPriceText(int index, const std::string& text)
     m_priceTexts.at(index) = text;
     // What the text reads as is what the panel is priced at, also while it is being typed.
     m_calc.setPrice(index, pricing::ParseMoney(text).value_or(pricing::Money{}));
+}
+
+void PricesPane::setTaxText(const std::string& text)
+{
+    ctl(C::TxtTax).text = text;
+    // A pricing step may run while the rate is typed: it counts what the text reads as.
+    m_terms.tax.percent = pricing::taxPercentOf(text);
+}
+
+void PricesPane::showTaxRate(float percent)
+{
+    ctl(C::TxtTax).text = pricing::shownRateText(percent);
+    m_terms.tax = pricing::rateAtRest(percent);
+}
+
+void PricesPane::setLaborText(const std::string& text)
+{
+    ctl(C::TxtLabor).text = text;
+    m_terms.labor = pricing::laborOf(text);
 }
 
 std::string PricesPane::cellText(const pricing::PriceLists::Cell& cell) const
@@ -638,9 +657,9 @@ void PricesPane::databaseFailure(const base::Error& error)
 
 void PricesPane::setChkVentInc(int value)
 {
-    if (value == m_texts.ventIncluded)
+    if (value == m_terms.ventIncluded)
         return;
-    m_texts.ventIncluded = value;
+    m_terms.ventIncluded = value;
     if (!window().windowVisible())
         return;
     const auto& s = m_calc.state();

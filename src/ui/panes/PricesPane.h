@@ -18,10 +18,11 @@ namespace lumenar::ui {
 
 class PricesPane : public Pane {
 public:
-    // `texts` are the chosen list's terms, which this pane loads and edits; `work` prices the
-    // current panel and refreshes its saved record.
+    // `terms` are the chosen list's terms, which this pane loads and edits: it keeps the
+    // fields' texts and hands `terms` what they read as. `work` prices the current panel and
+    // refreshes its saved record.
     PricesPane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, pricing::PriceLists& lists,
-               pricing::ListTexts& texts, invoice::Workbench& work);
+               pricing::ListTerms& terms, invoice::Workbench& work);
 
     void click(ControlId id) override;
     void mouseDown(ControlId id, const MouseEvent& mouse) override;
@@ -70,6 +71,11 @@ private:
     // reads as for the calculator.
     std::string priceText(int index) const;
     void setPriceText(int index, const std::string& text);
+    // TxtTax and TxtLabor: a new text, with what it reads as for the terms. showTaxRate puts
+    // a rate at rest in TxtTax, as loaded or put back.
+    void setTaxText(const std::string& text);
+    void showTaxRate(float percent);
+    void setLaborText(const std::string& text);
     // Enter in a price field; true when used up.
     bool enterKey(ControlId id);
     void leavePrice(int index);
@@ -99,7 +105,7 @@ private:
 
     calc::Calculator& m_calc;
     pricing::PriceLists& m_lists;
-    pricing::ListTexts& m_texts;
+    pricing::ListTerms& m_terms;
     invoice::Workbench& m_work;
 
     // The list whose prices the fields show; -1 before the first load.
