@@ -15,6 +15,11 @@ std::string amountText(pricing::Money amount)
     return pricing::FormatMoney(amount, pricing::MoneyPattern::Dollars);
 }
 
+std::string amountText(const std::optional<pricing::Money>& amount)
+{
+    return amount ? amountText(*amount) : std::string();
+}
+
 base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader& header, const CommentLines& comments,
                                   const ports::Clock& clock)
 {
@@ -43,8 +48,9 @@ base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader&
     t.material = totals.amount(AmountLabel::Material);
     t.tax = totals.amount(AmountLabel::Tax);
     t.total = totals.amount(AmountLabel::Total);
-    t.labor = totals.laborAmountText();
-    t.deposit = totals.depositText();
+    // Every command that makes a document has left a field being typed in first.
+    t.labor = totals.laborAmount().amount;
+    t.deposit = totals.deposit().amount;
     t.amountDue = totals.amount(AmountLabel::Due);
     t.amountDueNegative = totals.amountDueNegative();
     t.taxesIncluded = totals.taxesIncluded();

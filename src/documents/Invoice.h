@@ -41,14 +41,14 @@ struct InvoiceRow {
     friend bool operator==(const InvoiceRow&, const InvoiceRow&) = default;
 };
 
-// The totals as the invoice pane shows them; the field texts untrimmed: each document trims
-// what it prints.
+// The totals as the invoice pane shows them.
 struct InvoiceTotals {
-    pricing::Money material;  // LblAmt(0)
-    pricing::Money tax;       // LblAmt(1), what it would be also while taxes are deducted
-    pricing::Money total;     // LblAmt(2)
-    std::string labor;        // TxtLbr
-    std::string deposit;      // TxtDeposit
+    pricing::Money material; // LblAmt(0)
+    pricing::Money tax;      // LblAmt(1), what it would be also while taxes are deducted
+    pricing::Money total;    // LblAmt(2)
+    // TxtLbr and TxtDeposit; none prints an empty amount (and no colour for the deposit).
+    std::optional<pricing::Money> labor;
+    std::optional<pricing::Money> deposit;
     pricing::Money amountDue; // LblAmtx
     bool amountDueNegative = false;
     bool taxesIncluded = true;  // LblInv(7) enabled
@@ -65,8 +65,9 @@ struct InvoiceTotals {
 // The window count as the quantity summary shows it, grouped: "1,204"; "" when it shows
 // none ("None Selected").
 std::string windowCount(const InvoiceTotals& totals);
-// An amount of the totals as the documents print it: "$1,234.50".
+// An amount of the totals as the documents print it: "$1,234.50"; none is "".
 std::string amountText(pricing::Money amount);
+std::string amountText(const std::optional<pricing::Money>& amount);
 
 struct Invoice {
     std::array<std::string, 4> company; // TitleA..TitleD, Null read as ""

@@ -204,7 +204,7 @@ int tableRows(const Invoice& invoice, PrintMode mode, int blankRows)
 bool nothingToCharge(const Invoice& invoice)
 {
     const auto& t = invoice.totals;
-    const auto zero = [](const std::string& text) { return base::trim(text) == "$0.00"; };
+    const auto zero = [](const std::optional<pricing::Money>& amount) { return amountText(amount) == "$0.00"; };
     const auto none = [](pricing::Money amount) { return amountText(amount) == "$0.00"; };
     return invoice.rows.empty() && none(t.material) && none(t.tax) && none(t.total) && zero(t.labor) && zero(t.deposit)
         && none(t.amountDue);
@@ -468,8 +468,8 @@ ports::Page printedInvoicePage(const Invoice& invoice, PrintMode mode, int blank
     const int taxY = amount(totalsShown, t.taxesIncluded ? amountText(t.tax) : std::string("$0.00"));
     if (mode != PrintMode::NoPrices) {
         amount(totalsShown, amountText(t.total));
-        amount(totalsShown, base::trim(t.labor));
-        const std::string deposit = base::trim(t.deposit);
+        amount(totalsShown, amountText(t.labor));
+        const std::string deposit = amountText(t.deposit);
         if (!deposit.empty())
             w.setColour(kDarkRed);
         amount(totalsShown, deposit);

@@ -162,7 +162,7 @@ void totalsBlock(Page& page, const Invoice& invoice)
 {
     const auto& t = invoice.totals;
     const std::string m = cp(amountText(t.material)), x = cp(amountText(t.tax)), total = cp(amountText(t.total));
-    const std::string b = cp(trim(t.labor)), p = cp(trim(t.deposit));
+    const std::string b = cp(amountText(t.labor)), p = cp(amountText(t.deposit));
 
     // Each right part as its label and its amount, widened between the two.
     struct Right {

@@ -22,8 +22,6 @@ using store::Value;
 
 namespace {
 
-const std::string kZero = "$0.00";
-
 bool sameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -40,15 +38,6 @@ bool sameText(std::string_view a, std::string_view b)
 bool fitsRightAligned(Money m)
 {
     return FormatMoney(m, MoneyPattern::Dollars).size() + 1 < 16;
-}
-
-// An amount read from a field's text, rounded to cents; nullopt when it is not a number.
-std::optional<Money> textAmount(std::string_view text)
-{
-    auto m = ParseMoney(text);
-    if (!m)
-        return std::nullopt;
-    return RoundCents(*m);
 }
 
 // A real read back from the engine (a sum over a value written behind the program's back
@@ -121,9 +110,9 @@ std::string Totals::taxButtonHint() const
 
 void Totals::resetAmounts()
 {
-    m_laborAmount = kZero;
-    m_deposit = kZero;
-    m_kept = kZero;
+    m_laborAmount = {};
+    m_deposit = {};
+    m_kept = Money{};
 }
 
 base::Result<std::int64_t> Totals::savedCount()
@@ -165,15 +154,17 @@ base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
 
     // Everything is worked out first and shown at the end, so that an amount out of range
     // leaves the pane as it was.
-    std::string laborText = m_laborAmount;
-    std::string deposit = m_deposit;
-    std::string kept = m_kept;
+    FieldAmount labor = m_laborAmount;
+    FieldAmount deposit = m_deposit;
+    std::optional<Money> kept = m_kept;
     bool updateEnabled = m_updateEnabled;
     std::array<Money, 4> shown{};
     QuantitySummary summary;
     try {
-        if (mode == TotalsStep::Sum && *count == 0)
-            laborText = deposit = kept = kZero;
+        if (mode == TotalsStep::Sum && *count == 0) {
+            labor = deposit = {};
+            kept = Money{};
+        }
         if (*count == 0)
             updateEnabled = false;
         else if (*count == 1 && keep == KeepLabor::No && !m_panel.PriceOutOfDate)
@@ -190,17 +181,18 @@ base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
                 t = Money{};
         }
 
+        // A field being typed in counts as its text reads, to the cent.
         Money l{};
         if (!laborLineIsLabor())
-            l = textAmount(kept).value_or(textAmount(laborText).value_or(Money{}));
+            l = RoundCents(kept.value_or(labor.amount));
         else if (keepLabor)
-            l = textAmount(laborText).value_or(Money{});
+            l = RoundCents(labor.amount);
         else if (laborSum)
             l = RoundCents(*laborSum);
-        laborText = FormatMoney(l, MoneyPattern::Dollars);
+        labor = {l, false};
 
         shown[2] = RoundCents(m + t);
-        const Money d = textAmount(deposit).value_or(Money{});
+        const Money d = RoundCents(deposit.amount);
         shown[3] = RoundCents(m + t + l - d);
 
         if (auto qty = wholeNumberOf(*quantity)) {
@@ -215,9 +207,9 @@ base::Result<void> Totals::sumTotals(TotalsStep mode, KeepLabor keep)
         return overflow();
     }
 
-    m_laborAmount = std::move(laborText);
-    m_deposit = std::move(deposit);
-    m_kept = std::move(kept);
+    m_laborAmount = labor;
+    m_deposit = deposit;
+    m_kept = kept;
     m_updateEnabled = updateEnabled;
     m_amounts = shown;
     m_summary = summary;
@@ -345,12 +337,12 @@ base::Result<void> Totals::switchTaxes()
     return TotalList(TotalsStep::SumTyped, laborLineIsLabor() ? KeepLabor::Yes : KeepLabor::No);
 }
 
-base::Result<void> Totals::laborAmountLeft(const std::string& accepted, const std::string& preEditText)
+base::Result<void> Totals::laborAmountLeft(Money accepted, bool changed)
 {
-    m_laborAmount = accepted;
+    m_laborAmount = {accepted, false};
     if (!laborLineIsLabor())
         m_kept = accepted;
-    if (sameText(accepted, preEditText))
+    if (!changed)
         return {};
     if (auto r = TotalList(TotalsStep::SumTyped); !r)
         return r;
@@ -365,10 +357,10 @@ base::Result<void> Totals::laborAmountLeft(const std::string& accepted, const st
     return {};
 }
 
-base::Result<void> Totals::depositLeft(const std::string& accepted, const std::string& preEditText)
+base::Result<void> Totals::depositLeft(Money accepted, bool changed)
 {
-    m_deposit = accepted;
-    if (sameText(accepted, preEditText))
+    m_deposit = {accepted, false};
+    if (!changed)
         return {};
     return TotalList(TotalsStep::SumTyped, KeepLabor::Yes);
 }
@@ -399,13 +391,15 @@ base::Result<void> Totals::applyInvoiceType(const std::string& type)
         m_laborCaption = "Labor";
     } else {
         // The kept amount of a "Misc." or "Delivery" line comes back to the labor field.
-        m_laborAmount = ParseMoney(m_kept) ? m_kept : kZero;
+        m_laborAmount = {m_kept.value_or(Money{}), false};
         if (sameText(type, "Delivery"))
             m_laborCaption = "Delivery";
         else if (sameText(m_laborCaption, "Delivery") || !sameText(type, "Estimate"))
             m_laborCaption = "Misc.";
     }
-    if (m_summary.kind == QuantitySummary::Kind::NoneSelected && m_deposit == kZero)
+    // A type is chosen only after a deposit being typed was left (a press on the type list
+    // takes the focus): the amount is the one shown.
+    if (m_summary.kind == QuantitySummary::Kind::NoneSelected && m_deposit.amount == Money{})
         return {};
     return TotalList(TotalsStep::ByLaborLine);
 }

@@ -2,7 +2,7 @@
 // deposit (or discount) and the amount due of the checked saved panels, the quantity
 // summary above the list, the " Update Totals " button's enabled state and the tax
 // switch. The amounts are values the invoice pane writes as captions, the labor and
-// deposit fields' texts as typed; the amounts come from the Save table of the data file.
+// deposit fields' texts included; the amounts come from the Save table of the data file.
 // The chosen list's terms and the current panel are read from their owners. No Qt.
 #pragma once
 
@@ -49,6 +49,15 @@ struct RewriteInputs {
     bool windowVisible = true;
 };
 
+// An amount field of the totals, TxtLbr or TxtDeposit. From a keystroke in it until the
+// totals set it (an entry accepted, a sum, a reset) it stands as typed: the invoice pane
+// shows its own text, and `amount` is the number that text reads, unrounded, 0 when it
+// reads none. Otherwise the field shows `amount` as "$1,234.50".
+struct FieldAmount {
+    pricing::Money amount;
+    bool typed = false;
+};
+
 class Totals {
 public:
     static constexpr std::uint32_t kDueNegativeColor = 0x000000C0; // dark red
@@ -70,8 +79,10 @@ public:
     // LblAmt(0..2) and LblAmtx: the material, tax, total and amount due. The tax is what it
     // would be also while taxes are deducted.
     pricing::Money amount(AmountLabel label) const { return m_amounts.at(static_cast<std::size_t>(label)); }
-    // LblAmt(3): the hidden kept amount of a "Misc." or "Delivery" line, as accepted.
-    const std::string& keptAmountText() const { return m_kept; }
+    // LblAmt(3): the hidden kept amount of a "Misc." or "Delivery" line, as accepted; none
+    // when no amount is kept, and the line then takes the labor field's.
+    const std::optional<pricing::Money>& keptAmount() const { return m_kept; }
+    void setKeptAmount(std::optional<pricing::Money> amount) { m_kept = amount; }
     bool amountDueNegative() const { return m_amounts[static_cast<std::size_t>(AmountLabel::Due)] < pricing::Money{}; }
     std::uint32_t amountDueColor() const { return amountDueNegative() ? kDueNegativeColor : kDueColor; }
     // Right-aligned when the text was shorter than 16 characters at the last totals step.
@@ -79,11 +90,12 @@ public:
     // LblInv(12): the windows of the checked panels, or why there are none.
     const QuantitySummary& quantitySummary() const { return m_summary; }
 
-    const std::string& laborAmountText() const { return m_laborAmount; } // TxtLbr
-    void setLaborAmountText(std::string text) { m_laborAmount = std::move(text); }
-    const std::string& depositText() const { return m_deposit; } // TxtDeposit
-    void setDepositText(std::string text) { m_deposit = std::move(text); }
-    void setKeptAmountText(std::string text) { m_kept = std::move(text); } // LblAmt(3)
+    const FieldAmount& laborAmount() const { return m_laborAmount; } // TxtLbr
+    const FieldAmount& deposit() const { return m_deposit; }         // TxtDeposit
+    // A keystroke in TxtLbr or TxtDeposit: the number its text now reads, none when it reads
+    // none. A totals step before the field is left counts it to the cent.
+    void laborAmountTyped(std::optional<pricing::Money> read) { m_laborAmount = typedField(read); }
+    void depositTyped(std::optional<pricing::Money> read) { m_deposit = typedField(read); }
 
     // Caption of the labor line LblInv(9): "Labor", "Misc." or "Delivery". Changing it does
     // not recompute the totals.
@@ -125,10 +137,10 @@ public:
     // The tax switch CmdInv(13) (after the common guard): toggles, then recomputes when
     // panels are saved, keeping a typed labor amount.
     base::Result<void> switchTaxes();
-    // Leaving TxtLbr or TxtDeposit after the caller's entry check accepted `accepted`
-    // (already formatted); `preEditText` is what the field held on entry.
-    base::Result<void> laborAmountLeft(const std::string& accepted, const std::string& preEditText);
-    base::Result<void> depositLeft(const std::string& accepted, const std::string& preEditText);
+    // Leaving TxtLbr or TxtDeposit after the caller's entry check accepted `accepted`, to the
+    // cent; `changed` when its text differs from what the field held on entry.
+    base::Result<void> laborAmountLeft(pricing::Money accepted, bool changed);
+    base::Result<void> depositLeft(pricing::Money accepted, bool changed);
 
     // ---- the invoice header ----
     // ApplyInvoiceType once the window shows, `type` without its leading blank: "Install"
@@ -159,6 +171,10 @@ private:
     base::Result<void> sumTotals(TotalsStep mode, KeepLabor keep);
     base::Result<std::int64_t> savedCount();
     void finalDisplayStep();
+    static FieldAmount typedField(std::optional<pricing::Money> read)
+    {
+        return {read.value_or(pricing::Money{}), true};
+    }
 
     store::Database& m_db;
     SavedPanelTable m_table;
@@ -166,11 +182,11 @@ private:
     const calc::PanelState& m_panel;
 
     std::array<pricing::Money, 4> m_amounts{}; // by AmountLabel
-    std::string m_kept = "$0.00";
+    std::optional<pricing::Money> m_kept = pricing::Money{};
     std::array<bool, 4> m_rightAligned{true, true, true, true};
     QuantitySummary m_summary;
-    std::string m_laborAmount = "$0.00";
-    std::string m_deposit = "$0.00";
+    FieldAmount m_laborAmount;
+    FieldAmount m_deposit;
     std::string m_laborCaption = "Labor";
     std::string m_depositCaption = "Deposit";
     bool m_taxesIncluded = true;

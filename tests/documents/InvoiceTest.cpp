@@ -82,8 +82,8 @@ TEST_F(InvoiceValueTest, holdsTheCheckedPanelsInLineOrderAndTheTotalsAsShown)
     EXPECT_EQ(t.material, pricing::Money{4'275'000});
     EXPECT_EQ(shown(t.tax), text(ControlId::LblAmt_1));
     EXPECT_EQ(shown(t.total), text(ControlId::LblAmt_2));
-    EXPECT_EQ(t.labor, text(ControlId::TxtLbr));
-    EXPECT_EQ(t.deposit, "$500.00");
+    EXPECT_EQ(documents::amountText(t.labor), text(ControlId::TxtLbr));
+    EXPECT_EQ(documents::amountText(t.deposit), "$500.00");
     EXPECT_EQ(shown(t.amountDue), text(ControlId::LblAmtx));
     EXPECT_TRUE(t.amountDueNegative);
     EXPECT_TRUE(t.taxesIncluded);

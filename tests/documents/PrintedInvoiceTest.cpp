@@ -121,8 +121,8 @@ Invoice twoPanels()
     in.totals = {amount("$250.00"),
                  amount("$15.00"),
                  amount("$265.00"),
-                 "$80.00",
-                 "$100.00",
+                 amount("$80.00"),
+                 amount("$100.00"),
                  amount("$245.00"),
                  false,
                  true,
@@ -364,7 +364,7 @@ TEST_F(PrintedInvoiceTest, depositAndANegativeAmountDuePrintDarkRed)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.deposit) + " / " + c.due);
         Invoice in = twoPanels();
-        in.totals.deposit = c.deposit;
+        in.totals.deposit = pricing::ParseMoney(c.deposit); // none for ""
         in.totals.amountDue = amount(c.due);
         const auto p = page(in);
         EXPECT_EQ(textOf(p, "DEPOSIT").colour, kDarkRed);
@@ -414,9 +414,9 @@ TEST_F(PrintedInvoiceTest, eachModePrintsItsOwnAmountsOnTheSameLines)
 TEST_F(PrintedInvoiceTest, fullPrintOfNothingCheckedAndNothingChargedLeavesThePricesOut)
 {
     Invoice in = panels(0, 15);
-    in.totals = {
-        amount("$0.00"),        amount("$0.00"), amount("$0.00"), "$0.00",     "$0.00", amount("$0.00"), false, true,
-        pricing::rateAtRest(6), "Labor",         "Deposit",       std::nullopt};
+    in.totals = {amount("$0.00"),        amount("$0.00"), amount("$0.00"), amount("$0.00"),
+                 amount("$0.00"),        amount("$0.00"), false,           true,
+                 pricing::rateAtRest(6), "Labor",         "Deposit",       std::nullopt};
     auto p = page(in);
     EXPECT_TRUE(moneyTexts(p).empty());
     EXPECT_TRUE(hasText(p, " 15"));
@@ -425,15 +425,15 @@ TEST_F(PrintedInvoiceTest, fullPrintOfNothingCheckedAndNothingChargedLeavesThePr
     EXPECT_EQ(textsAt(p, textOf(p, "COMMENTS").y).front(), "COMMENTS"); // no window count
 
     // Anything to charge keeps them.
-    in.totals.labor = "$50.00";
+    in.totals.labor = amount("$50.00");
     p = page(in);
     EXPECT_EQ(moneyTexts(p), (Texts{"$0.00", "$0.00", "$0.00", "$50.00", "$0.00", "$0.00"}));
 
     // So does a checked panel, even at zero.
     in = panels(1, 1);
-    in.totals = {
-        amount("$0.00"),        amount("$0.00"), amount("$0.00"), "$0.00", "$0.00", amount("$0.00"), false, true,
-        pricing::rateAtRest(6), "Labor",         "Deposit",       1};
+    in.totals = {amount("$0.00"),        amount("$0.00"), amount("$0.00"), amount("$0.00"),
+                 amount("$0.00"),        amount("$0.00"), false,           true,
+                 pricing::rateAtRest(6), "Labor",         "Deposit",       1};
     EXPECT_EQ(moneyTexts(page(in)).size(), 8u);
 }
 

@@ -2,6 +2,7 @@
 // deposit lines, the tax switch, re-pricing and re-taxing every saved panel, and the
 // " Update Totals " button.
 #include "invoice/Totals.h"
+#include "base/Text.h"
 #include "support/DataFile.h"
 
 #include <gtest/gtest.h>
@@ -100,10 +101,29 @@ protected:
         return pricing::FormatMoney(totals.amount(label), pricing::MoneyPattern::Dollars) + " ";
     }
 
+    // The labor, deposit and kept amounts as the invoice pane shows them once left.
+    static std::string text(Money amount) { return pricing::FormatMoney(amount, pricing::MoneyPattern::Dollars); }
+    std::string laborText() { return text(totals.laborAmount().amount); }
+    std::string depositText() { return text(totals.deposit().amount); }
+    std::string keptText() { return totals.keptAmount() ? text(*totals.keptAmount()) : "none"; }
+
+    // A text typed in the labor or deposit field, and one the pane's entry check accepted
+    // on leaving it, with the text the field held on entry.
+    void typeLabor(const char* typed) { totals.laborAmountTyped(pricing::ParseMoney(typed)); }
+    void typeDeposit(const char* typed) { totals.depositTyped(pricing::ParseMoney(typed)); }
+    base::Result<void> laborLeft(const char* accepted, const char* onEntry)
+    {
+        return totals.laborAmountLeft(pricing::ParseMoney(accepted).value(), !base::equalsNoCase(accepted, onEntry));
+    }
+    base::Result<void> depositLeft(const char* accepted, const char* onEntry)
+    {
+        return totals.depositLeft(pricing::ParseMoney(accepted).value(), !base::equalsNoCase(accepted, onEntry));
+    }
+
     std::string amounts()
     {
         return shown(AmountLabel::Material) + "|" + shown(AmountLabel::Tax) + "|" + shown(AmountLabel::Total) + "|"
-            + totals.laborAmountText() + "|" + totals.depositText() + "|" + shown(AmountLabel::Due);
+            + laborText() + "|" + depositText() + "|" + shown(AmountLabel::Due);
     }
 
     // A totals step as the coordinator runs it: Reprice and Retax rewrite the saved panels,
@@ -127,14 +147,14 @@ TEST_F(TotalsTest, checkedPanelsSumWithTaxLaborAndDepositAndTheTaxSwitchDeductsT
 {
     addExample();
     add({.size = "unchecked", .select = 0, .noTax = dollars("999"), .labor = dollars("999")});
-    totals.setDepositText("$50.00");
+    typeDeposit("$50.00");
     run(TotalsStep::Sum);
     EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$100.00|$50.00|$421.58 ");
     EXPECT_EQ(totals.quantitySummary(), (QuantitySummary{QuantitySummary::Kind::Windows, 3}));
     EXPECT_FALSE(totals.amountDueNegative());
 
     // A hand-typed labor amount must survive the switch's recomputation.
-    ASSERT_TRUE(totals.laborAmountLeft("$120.00", "$100.00").ok());
+    ASSERT_TRUE(laborLeft("$120.00", "$100.00").ok());
     ASSERT_TRUE(totals.switchTaxes().ok());
     EXPECT_FALSE(totals.taxesIncluded());
     EXPECT_EQ(totals.taxButtonHint(), " Include Taxes ");
@@ -144,18 +164,18 @@ TEST_F(TotalsTest, checkedPanelsSumWithTaxLaborAndDepositAndTheTaxSwitchDeductsT
     ASSERT_TRUE(totals.switchTaxes().ok());
     EXPECT_EQ(amounts(), "$350.55 |$21.03 |$371.58 |$120.00|$50.00|$441.58 ");
     run(TotalsStep::Sum);
-    EXPECT_EQ(totals.laborAmountText(), "$100.00") << "a sum step takes the panels' labor again";
+    EXPECT_EQ(laborText(), "$100.00") << "a sum step takes the panels' labor again";
 }
 
 TEST_F(TotalsTest, depositOverTheTotalShowsTheAmountDueNegativeInDarkRed)
 {
     addExample();
     run(TotalsStep::Sum);
-    ASSERT_TRUE(totals.depositLeft("$491.58", "$0.00").ok());
+    ASSERT_TRUE(depositLeft("$491.58", "$0.00").ok());
     EXPECT_EQ(shown(AmountLabel::Due), "-$20.00 ");
     EXPECT_TRUE(totals.amountDueNegative());
     EXPECT_EQ(totals.amountDueColor(), 0x000000C0u);
-    ASSERT_TRUE(totals.depositLeft("$471.58", "$491.58").ok());
+    ASSERT_TRUE(depositLeft("$471.58", "$491.58").ok());
     EXPECT_EQ(shown(AmountLabel::Due), "$0.00 ");
     EXPECT_EQ(totals.amountDueColor(), 0x00000000u);
 }
@@ -183,13 +203,13 @@ TEST_F(TotalsTest, laborLineTakesTheSumTheTypedAmountOrTheKeptMiscAmount)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " typed " + c.typed + " kept " + c.kept);
         totals.setLaborCaption(c.caption);
-        totals.setLaborAmountText(c.typed);
-        totals.setKeptAmountText(c.kept);
+        typeLabor(c.typed);
+        totals.setKeptAmount(pricing::ParseMoney(c.kept));
         run(c.mode, c.keep);
-        EXPECT_EQ(totals.laborAmountText(), c.labor);
+        EXPECT_EQ(laborText(), c.labor);
         if (totals.laborLineIsLabor()) {
             run(TotalsStep::Sum);
-            EXPECT_EQ(totals.laborAmountText(), "$100.00") << "a kept amount holds for its own step only";
+            EXPECT_EQ(laborText(), "$100.00") << "a kept amount holds for its own step only";
         }
     }
 }
@@ -199,19 +219,19 @@ TEST_F(TotalsTest, leavingTheLaborFieldRecomputesOnlyAfterAChange)
     addExample();
     totals.setLaborCaption("Misc.");
     run(TotalsStep::Sum);
-    ASSERT_TRUE(totals.laborAmountLeft("$30.00", "$30.00").ok());
-    EXPECT_EQ(totals.keptAmountText(), "$30.00") << "a misc. amount is kept even unchanged";
+    ASSERT_TRUE(laborLeft("$30.00", "$30.00").ok());
+    EXPECT_EQ(keptText(), "$30.00") << "a misc. amount is kept even unchanged";
     EXPECT_EQ(shown(AmountLabel::Due), "$371.58 ") << "no recomputation without a change";
     EXPECT_EQ(totals.laborLineName(), "Miscellaneous");
 
-    ASSERT_TRUE(totals.laborAmountLeft("$35.00", "$30.00").ok());
+    ASSERT_TRUE(laborLeft("$35.00", "$30.00").ok());
     EXPECT_EQ(shown(AmountLabel::Due), "$406.58 ");
     EXPECT_FALSE(totals.updateTotalsEnabled()) << "only a typed labor amount offers the update";
 
     totals.setLaborCaption("Labor");
-    ASSERT_TRUE(totals.laborAmountLeft("$10.00", "$35.00").ok());
+    ASSERT_TRUE(laborLeft("$10.00", "$35.00").ok());
     EXPECT_EQ(shown(AmountLabel::Due), "$381.58 ");
-    EXPECT_EQ(totals.keptAmountText(), "$35.00") << "the labor line keeps no misc. amount";
+    EXPECT_EQ(keptText(), "$35.00") << "the labor line keeps no misc. amount";
     EXPECT_TRUE(totals.updateTotalsEnabled());
 }
 
@@ -246,8 +266,8 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
              .blocks = blocks});
     ASSERT_TRUE(db.execute("PRAGMA ignore_check_constraints = OFF").ok());
     ctx.terms.tax = pricing::rateAtRest(7.5);
-    totals.setLaborAmountText("$500.00");
-    totals.setDepositText("$50.00");
+    typeLabor("$500.00");
+    typeDeposit("$50.00");
     totals.setUpdateTotalsEnabled(true);
 
     run(TotalsStep::Reprice);
@@ -258,8 +278,8 @@ TEST_F(TotalsTest, repriceTakesEverySavedPanelFromTheChosenListInOneGo)
             got += (got.empty() ? "" : " ") + cell(c.size, col);
         EXPECT_EQ(got, c.expected);
     }
-    EXPECT_EQ(totals.laborAmountText(), "$320.00") << "typed amounts are dropped; the labor is summed";
-    EXPECT_EQ(totals.depositText(), "$0.00");
+    EXPECT_EQ(laborText(), "$320.00") << "typed amounts are dropped; the labor is summed";
+    EXPECT_EQ(depositText(), "$0.00");
     EXPECT_EQ(shown(AmountLabel::Material), "$361.00 ");
     EXPECT_FALSE(totals.updateTotalsEnabled());
 
@@ -273,7 +293,7 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
 {
     addExample();
     add({.size = "c", .noTax = dollars("5"), .labor = dollars("7")});
-    totals.setDepositText("$50.00");
+    typeDeposit("$50.00");
     run(TotalsStep::Sum);
     const std::string before = amounts();
     ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON Save WHEN NEW.Size = 'b' "
@@ -286,9 +306,9 @@ TEST_F(TotalsTest, aRepriceThatFailsHalfWayWritesNothingAndKeepsTheShownTotals)
     EXPECT_EQ(cell("a", "TotalNoTax"), "100") << "the record before the failure is rolled back";
     EXPECT_EQ(cell("a", "TotalLabor"), "40");
     EXPECT_EQ(amounts(), before);
-    totals.setLaborAmountText("$1.00");
+    typeLabor("$1.00");
     run(TotalsStep::Sum);
-    EXPECT_EQ(totals.laborAmountText(), "$107.00") << "nothing of the failed step is kept for the next one";
+    EXPECT_EQ(laborText(), "$107.00") << "nothing of the failed step is kept for the next one";
 
     // Again: nothing of the first attempt made the second one pass.
     auto again = step(TotalsStep::Reprice);
@@ -361,7 +381,7 @@ TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
 {
     addExample();
     run(TotalsStep::Sum);
-    ASSERT_TRUE(totals.laborAmountLeft("$150.00", "$100.00").ok());
+    ASSERT_TRUE(laborLeft("$150.00", "$100.00").ok());
     ctx.terms.tax = pricing::rateAtRest(10);
     ASSERT_TRUE(db.execute("UPDATE Save SET PanelPrice = ?1 WHERE Size = 'b'", {dollars("125.275")}).ok());
     auto retax = totals.taxChanged(false);
@@ -376,13 +396,13 @@ TEST_F(TotalsTest, retaxKeepsPricesAndTheTypedLabor)
     EXPECT_EQ(cell("b", "TotalMatLbr"), "335.61") << "material and labor follow the new tax";
     EXPECT_EQ(amounts(), "$350.55 |$35.06 |$385.61 |$150.00|$0.00|$535.61 ");
     run(TotalsStep::Sum);
-    EXPECT_EQ(totals.laborAmountText(), "$100.00") << "the typed labor was kept for the re-tax only";
+    EXPECT_EQ(laborText(), "$100.00") << "the typed labor was kept for the re-tax only";
 }
 
 TEST_F(TotalsTest, noCheckedPanelAndAnEmptyListShowZeros)
 {
     addExample();
-    totals.setDepositText("$50.00");
+    typeDeposit("$50.00");
     run(TotalsStep::Sum);
     // Unchecking the last line: the list step resets the amounts, then sums.
     ASSERT_TRUE(db.execute("UPDATE Save SET PnlSelect = 0").ok());
@@ -391,18 +411,18 @@ TEST_F(TotalsTest, noCheckedPanelAndAnEmptyListShowZeros)
     EXPECT_EQ(totals.quantitySummary(), QuantitySummary{QuantitySummary::Kind::NoneSelected});
     EXPECT_EQ(amounts(), "$0.00 |$0.00 |$0.00 |$0.00|$0.00|$0.00 ");
 
-    totals.setDepositText("$50.00");
+    typeDeposit("$50.00");
     run(TotalsStep::Reprice);
     EXPECT_EQ(totals.quantitySummary(), QuantitySummary{QuantitySummary::Kind::NoneSelected});
-    EXPECT_EQ(totals.depositText(), "$0.00");
+    EXPECT_EQ(depositText(), "$0.00");
     EXPECT_EQ(shown(AmountLabel::Due), "$0.00 ");
 
     ASSERT_TRUE(db.execute("DELETE FROM Save").ok());
-    totals.setLaborAmountText("$9.00");
+    typeLabor("$9.00");
     totals.setUpdateTotalsEnabled(true);
     run(TotalsStep::Sum);
     EXPECT_EQ(totals.quantitySummary(), QuantitySummary{});
-    EXPECT_EQ(totals.laborAmountText(), "$0.00");
+    EXPECT_EQ(laborText(), "$0.00");
     EXPECT_FALSE(totals.updateTotalsEnabled());
 }
 
@@ -480,7 +500,7 @@ TEST_F(TotalsTest, longAmountsAreLeftAligned)
     ctx.terms.tax = pricing::rateAtRest(50);
     run(TotalsStep::Sum);
     EXPECT_EQ(shown(AmountLabel::Total), "$18,518,518.35 ");
-    totals.setDepositText("-$100,000,000.00");
+    typeDeposit("-$100,000,000.00");
     run(TotalsStep::Sum);
     EXPECT_EQ(shown(AmountLabel::Due), "$118,518,518.35 ");
     EXPECT_FALSE(totals.rightAligned(AmountLabel::Due));
@@ -491,7 +511,7 @@ TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
 {
     addExample(); // labor 40 + 60 on the panels
     run(TotalsStep::Sum);
-    totals.setKeptAmountText("$45.00");
+    totals.setKeptAmount(pricing::ParseMoney("$45.00"));
     struct Step {
         const char* type;
         const char* caption;
@@ -508,7 +528,7 @@ TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
         SCOPED_TRACE(step.type);
         ASSERT_TRUE(totals.applyInvoiceType(step.type).ok());
         EXPECT_EQ(totals.laborCaption(), step.caption);
-        EXPECT_EQ(totals.laborAmountText(), step.labor);
+        EXPECT_EQ(laborText(), step.labor);
     }
 
     // The captions' own switches, and a new invoice.
@@ -518,7 +538,7 @@ TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
     EXPECT_EQ(totals.laborCaption(), "Misc.");
     totals.toggleDepositCaption();
     EXPECT_EQ(totals.depositCaption(), "Discount");
-    totals.setDepositText("$900.00");
+    typeDeposit("$900.00");
     ASSERT_TRUE(totals.switchTaxes().ok());
     run(TotalsStep::SumTyped);
     ASSERT_TRUE(totals.amountDueNegative());
@@ -526,8 +546,8 @@ TEST_F(TotalsTest, theInvoiceTypeNamesTheLaborLineAndBringsBackTheKeptAmount)
     EXPECT_EQ(totals.laborCaption(), "Labor");
     EXPECT_EQ(totals.depositCaption(), "Discount") << "a new invoice keeps the deposit line's wording";
     EXPECT_TRUE(totals.taxesIncluded());
-    EXPECT_EQ(totals.laborAmountText(), "$0.00");
-    EXPECT_EQ(totals.depositText(), "$0.00");
+    EXPECT_EQ(laborText(), "$0.00");
+    EXPECT_EQ(depositText(), "$0.00");
     EXPECT_EQ(shown(AmountLabel::Due), "$0.00 ");
     EXPECT_FALSE(totals.amountDueNegative());
 }

@@ -237,6 +237,64 @@ TEST_F(InvoicePaneTest, totalsOfTheCheckedPanelsWithLaborAndDeposit)
     EXPECT_EQ(text(ControlId::LblAmtx), "$0.00 ");
 }
 
+// A totals step can run while an amount is still being typed (a line checked without the
+// focus moving): it counts the typed text to the cent, and the field keeps what was typed
+// unless the step sets it itself, as the labor sum does.
+TEST_F(InvoicePaneTest, aTotalsStepWhileAnAmountIsTypedCountsItsTextToTheCent)
+{
+    form.click(ControlId::CmdCalc_3);
+    typePrice(ControlId::TxtPrice_0, "2.5");
+    typePrice(ControlId::TxtTax, "6");
+    typePrice(ControlId::TxtLabor, "40");
+    solve("48", "64");
+    click(ControlId::CmdList_1);
+    form.click(ControlId::CmdCalc_1);
+    solve("32", "32");
+    click(ControlId::CmdList_1);
+    click(ControlId::CmdList_0);
+    auto text = [&](ControlId id) { return form.control(id).text; };
+    auto stepWhileTyping = [&] {
+        form.itemChecked(ControlId::SList, 0, false);
+        form.itemChecked(ControlId::SList, 0, true);
+    };
+    ASSERT_EQ(text(ControlId::LblAmtx), "$249.60 ");
+
+    struct Case {
+        const char* typed;
+        const char* due;      // while typed
+        const char* accepted; // once left
+        const char* dueAfter;
+    };
+    const Case cases[] = {
+        {"12.345", "$237.25 ", "$12.35", "$237.25 "}, {"0.005", "$249.59 ", "$0.01", "$249.59 "},
+        {"", "$249.60 ", "$0.00", "$249.60 "},        {"007", "$242.60 ", "$7.00", "$242.60 "},
+        {"1.2.3", "$249.60 ", "$0.00", "$249.60 "}, // refused on leaving: the text on entry comes back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.setFocus(ControlId::TxtDeposit);
+        form.editText(ControlId::TxtDeposit, c.typed);
+        stepWhileTyping();
+        EXPECT_EQ(text(ControlId::LblAmtx), c.due);
+        EXPECT_EQ(text(ControlId::TxtDeposit), c.typed);
+        form.setFocus(ControlId::CmdSum_1);
+        form.setFocus(ControlId::CmdSum_1);
+        EXPECT_EQ(text(ControlId::TxtDeposit), c.accepted);
+        EXPECT_EQ(text(ControlId::LblAmtx), c.dueAfter);
+        typePrice(ControlId::TxtDeposit, "0");
+    }
+
+    // The labor line's sum replaces a labor amount being typed.
+    form.setFocus(ControlId::TxtLbr);
+    form.editText(ControlId::TxtLbr, "77");
+    stepWhileTyping();
+    EXPECT_EQ(text(ControlId::TxtLbr), "$80.00");
+    form.editText(ControlId::TxtLbr, "$80.001");
+    form.setFocus(ControlId::CmdSum_1);
+    EXPECT_EQ(text(ControlId::TxtLbr), "$80.00");
+    EXPECT_EQ(text(ControlId::LblAmtx), "$249.60 ");
+}
+
 // " Update Totals " prices every saved panel from the list again; the current panel, saved
 // at a typed price, is then shown its record's new price before the totals are summed.
 TEST_F(InvoicePaneTest, updateTotalsShowsTheSavedCurrentPanelItsNewPrice)

@@ -54,8 +54,8 @@ constexpr const char* kCredits = "Lumenar\n"
 
 // The due dates, deposit and labor amount that together open the credits.
 constexpr std::array kCreditsDates{"04/27", "11/09", "06/14"};
-constexpr const char* kCreditsDeposit = "$465.19";
-constexpr const char* kCreditsLabor = "$387.46";
+constexpr pricing::Money kCreditsDeposit{4'651'900}; // $465.19
+constexpr pricing::Money kCreditsLabor{3'874'600};   // $387.46
 
 bool isAboutLabel(ControlId id)
 {
@@ -134,9 +134,11 @@ void AboutPane::mouseDown(ControlId id, const MouseEvent& mouse)
 {
     if (id != C::ImgLogo_0 || !mouse.shift || mouse.ctrl || mouse.alt)
         return;
+    // The amounts as shown: the pane opens from a tool button or its menu, and the press has
+    // left a field being typed in.
     const std::string day = m_header.dueDate.substr(0, 5);
     if (std::find(kCreditsDates.begin(), kCreditsDates.end(), day) == kCreditsDates.end()
-        || m_totals.depositText() != kCreditsDeposit || m_totals.laborAmountText() != kCreditsLabor)
+        || m_totals.deposit().amount != kCreditsDeposit || m_totals.laborAmount().amount != kCreditsLabor)
         return;
     startCredits();
 }

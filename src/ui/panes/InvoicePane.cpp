@@ -189,14 +189,15 @@ void InvoicePane::presentTotals()
         label.text = amountLabel(m_totals.amount(labels[i]));
         label.align = m_totals.rightAligned(labels[i]) ? Align::Right : Align::Left;
     }
-    ctl(C::LblAmt_3).text = m_totals.keptAmountText();
+    const auto& kept = m_totals.keptAmount();
+    ctl(C::LblAmt_3).text = kept ? pricing::FormatMoney(*kept, pricing::MoneyPattern::Dollars) : std::string();
     auto& due = ctl(C::LblAmtx);
     due.text = amountLabel(m_totals.amount(AmountLabel::Due));
     due.foreColor = m_totals.amountDueColor();
     due.align = m_totals.rightAligned(AmountLabel::Due) ? Align::Right : Align::Left;
     ctl(C::LblInv_12).text = summaryCaption(m_totals.quantitySummary());
-    ctl(C::TxtLbr).text = m_totals.laborAmountText();
-    ctl(C::TxtDeposit).text = m_totals.depositText();
+    ctl(C::TxtLbr).text = amountField(C::TxtLbr);
+    ctl(C::TxtDeposit).text = amountField(C::TxtDeposit);
     auto& laborLine = ctl(C::LblInv_9);
     laborLine.text = m_totals.laborCaption();
     // The hints show the prices pane's fields as they stand: " $40.00 Labor per panel ",
@@ -323,15 +324,24 @@ void InvoicePane::click(ControlId id)
 
 std::string InvoicePane::amountField(ControlId id) const
 {
-    return id == C::TxtLbr ? m_totals.laborAmountText() : m_totals.depositText();
+    const bool labor = id == C::TxtLbr;
+    const invoice::FieldAmount& field = labor ? m_totals.laborAmount() : m_totals.deposit();
+    if (field.typed)
+        return labor ? m_laborTyped : m_depositTyped;
+    return pricing::FormatMoney(field.amount, pricing::MoneyPattern::Dollars);
 }
 
 void InvoicePane::setAmountField(ControlId id, const std::string& text)
 {
-    if (id == C::TxtLbr)
-        m_totals.setLaborAmountText(text);
-    else
-        m_totals.setDepositText(text);
+    // The totals count what the text reads should a step run before the field is left.
+    const auto read = pricing::ParseMoney(text);
+    if (id == C::TxtLbr) {
+        m_laborTyped = text;
+        m_totals.laborAmountTyped(read);
+    } else {
+        m_depositTyped = text;
+        m_totals.depositTyped(read);
+    }
 }
 
 void InvoicePane::gotFocus(ControlId id)
@@ -399,12 +409,12 @@ void InvoicePane::leaveAmount(ControlId id)
         window().selectText(id, 0, static_cast<int>(window().preEditText().size()));
         return;
     }
-    setAmountField(id, check.text);
     acceptEntry(m_calc);
+    const bool changed = !base::equalsNoCase(check.text, window().preEditText());
     if (labor)
-        report(m_totals.laborAmountLeft(check.text, window().preEditText()));
+        report(m_totals.laborAmountLeft(check.value, changed));
     else
-        report(m_totals.depositLeft(check.text, window().preEditText()));
+        report(m_totals.depositLeft(check.value, changed));
 }
 
 std::optional<bool> InvoicePane::shortcut(const KeyEvent& k)

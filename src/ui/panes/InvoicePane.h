@@ -89,6 +89,9 @@ private:
     bool m_wide = false;
     // A long amount of the totals shown whole while the mouse is pressed on it.
     std::optional<ControlId> m_opened;
+    // TxtLbr and TxtDeposit as typed, shown while the totals hold the field as typed.
+    std::string m_laborTyped;
+    std::string m_depositTyped;
 };
 
 } // namespace lumenar::ui
