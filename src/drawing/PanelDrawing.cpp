@@ -299,8 +299,9 @@ PanelDrawing drawPanel(const PanelPlan& plan)
         // The one known case: an 8-inch vent in 6-inch courses is priced as if its courses
         // kept their 6x8 blocks.
         const bool flat = band && band->lay == VentBand::Lay::FlatUnder;
-        d.reason = std::string(flat ? "An 8-inch vent in 6-inch courses is priced with the 6x8 blocks of its courses"
-                                    : "The counts stand as priced")
+        d.reason =
+            std::string(flat ? "An 8-inch vent in 6-inch courses is priced as if its courses kept their 6x8 blocks"
+                             : "The counts stand as priced")
             + " (" + countsText(d.priced, d.drawn) + ").";
     }
     return d;
