@@ -15,6 +15,7 @@ enum class Key {
     Up,
     Down,
     F1,
+    F3,
     F12,
     KeypadPlus,
     KeypadMinus

@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lumenar::ui {
@@ -113,6 +114,9 @@ public:
     void setBeforeModal(std::function<void()> hook) { m_beforeModal = std::move(hook); }
     // The combo box whose drop-down list the last event asked to open, if any.
     std::optional<ControlId> takeDropDownRequest();
+    // Whether the last event asked for the panel drawing window; the adapter opens it or
+    // brings it forward.
+    bool takeDrawingRequest() { return std::exchange(m_drawingRequested, false); }
     const WindowGeometry& geometry() const { return m_layout.geometry(); }
     std::string title() const { return " Lumenar"; }
     ControlId focus() const override { return m_focus; }
@@ -162,6 +166,7 @@ private:
     bool groupShown(PaneGroup group) const override { return m_layout.groupShown(group); }
     int textWidth(ControlId control, std::string_view text) const override;
     void endProgram() override { m_endRequested = true; }
+    void openPanelDrawing() override { m_drawingRequested = true; }
     void openWebSite() override { m_tools.openWebSite(); }
 
     void reportFailure(const base::Error& error) override;
@@ -178,6 +183,7 @@ private:
     std::optional<MenuRequest> m_menuRequest;
     std::optional<ControlId> m_dropDown;
     bool m_endRequested = false;
+    bool m_drawingRequested = false;
     std::vector<TextSelection> m_select;
     std::optional<char> m_typedReplacement;
     std::string m_preEditText;

@@ -41,6 +41,8 @@ public:
     virtual bool groupShown(PaneGroup group) const = 0;
     // Width of a text in twips in the font of `control`.
     virtual int textWidth(ControlId control, std::string_view text) const = 0;
+    // Asks for the panel drawing window to open, or to come forward when it is open.
+    virtual void openPanelDrawing() = 0;
     // Opens the vendor's web site, as the tool menu's "Web" does.
     virtual void openWebSite() = 0;
     // Asks for the program to end after the current event, as after a failure it cannot

@@ -149,13 +149,18 @@ private slots:
         form()->calculator().setPanelResults(pricing::Money{}, pricing::Money{}, pricing::Money{12'345'000});
         clickWithMenu(ControlId::CmdCalc_8, "MnuCalc(3)", [](QMenu* menu) {
             const auto actions = menu->actions();
-            QCOMPARE(actions.size(), 6);
-            const QStringList texts = {"- Panels ...... $0.00",  "- Tax ........... $0.00",
-                                       "- Material ..... $0.00", "",
-                                       "- Labor ........ $0.00", "- Total ......... $1,234.50"};
-            for (int i = 0; i < 6; ++i) {
+            QCOMPARE(actions.size(), 8);
+            const QStringList texts = {"- Panels ...... $0.00",
+                                       "- Tax ........... $0.00",
+                                       "- Material ..... $0.00",
+                                       "",
+                                       "- Labor ........ $0.00",
+                                       "- Total ......... $1,234.50",
+                                       "",
+                                       "Panel Drawing...\tF3"};
+            for (int i = 0; i < 8; ++i) {
                 QCOMPARE(actions[i]->objectName(), QString("MnuTotal(%1)").arg(i));
-                QCOMPARE(actions[i]->isSeparator(), i == 3);
+                QCOMPARE(actions[i]->isSeparator(), i == 3 || i == 6);
                 QCOMPARE(actions[i]->text(), texts[i]);
             }
             QTest::keyClick(menu, Qt::Key_Escape);

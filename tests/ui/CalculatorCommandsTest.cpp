@@ -167,7 +167,7 @@ TEST_F(CalculatorCommandsTest, breakdownMenuShowsTaxAndTotalWithThousandsSeparat
                                           pricing::ParseMoney(c.total).value());
         form.click(ui::ControlId::CmdCalc_8);
         const auto& menu = form.menu(ui::MenuId::MnuCalc_3);
-        ASSERT_EQ(menu.items.size(), 6u);
+        ASSERT_EQ(menu.items.size(), 8u);
         EXPECT_EQ(menu.items[1].caption, c.taxLine);
         EXPECT_EQ(menu.items[5].caption, c.totalLine);
         // Beside the tiny button, 30 twips above its top.
@@ -186,6 +186,21 @@ TEST_F(CalculatorCommandsTest, breakdownLinesOnlyDisplay)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(form.menuItem({ui::MenuId::MnuCalc_3, i}).caption, lines[i]);
     EXPECT_FALSE(form.menuRequest().has_value());
+    EXPECT_FALSE(form.takeDrawingRequest());
+}
+
+// The breakdown menu's last line and F3 (also from a price field) ask for the drawing window,
+// once per request.
+TEST_F(CalculatorCommandsTest, drawingLineAndF3AskForTheDrawingWindow)
+{
+    form.menuClick({ui::MenuId::MnuCalc_3, 7});
+    EXPECT_TRUE(form.takeDrawingRequest());
+    EXPECT_FALSE(form.takeDrawingRequest());
+    EXPECT_TRUE(form.keyDown({ui::Key::F3}));
+    EXPECT_TRUE(form.takeDrawingRequest());
+    form.setFocus(ui::ControlId::TxtPrice_0);
+    EXPECT_TRUE(form.keyDown({ui::Key::F3}));
+    EXPECT_TRUE(form.takeDrawingRequest());
 }
 
 TEST_F(CalculatorCommandsTest, priceListMenuOpensBesideItsButtonAndChoosesAList)

@@ -29,7 +29,7 @@ TEST_F(MenusTest, everyPopUpHoldsItsLinesInOrder)
         {ui::MenuId::MnuCalc_3,
          "MnuTotal",
          {"- Panels ...... $0.00", "- Tax ........... $0.00", "- Material ..... $0.00", "-", "- Labor ........ $0.00",
-          "- Total ......... $0.00"}},
+          "- Total ......... $0.00", "-", "Panel Drawing...\tF3"}},
         {ui::MenuId::MnuCalc_4,
          "MnuLTotal",
          {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00", "- Tax ........... $0.00",

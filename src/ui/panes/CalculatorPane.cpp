@@ -598,6 +598,10 @@ void CalculatorPane::InvoiceListMenu()
 
 void CalculatorPane::menuClick(MenuItemId item)
 {
+    if (item.menu == MenuId::MnuCalc_3 && item.index == kDrawingLine) {
+        window().openPanelDrawing();
+        return;
+    }
     if (item.menu != MenuId::MnuCalc_5)
         return;
     if (item.index == m_newListLine) {
@@ -639,7 +643,9 @@ std::vector<std::string> CalculatorPane::breakdownCaptions() const
             "- Material ..... " + dollars(s.BreakdownMaterial),
             "-",
             s.ChkLabor == 1 ? "- Labor ........ " + dollars(s.BreakdownLabor) : "- Labor ........ Not Included",
-            m_totalLine};
+            m_totalLine,
+            "-",
+            "Panel Drawing...\tF3"};
 }
 
 std::string CalculatorPane::amountText(ControlId id) const
@@ -743,6 +749,10 @@ std::optional<bool> CalculatorPane::shortcut(const KeyEvent& k)
     if (routing == calc::KeyRouting::TextField)
         return std::nullopt;
     const bool isLetter = k.key == Key::Letter;
+    if (k.key == Key::F3) {
+        window().openPanelDrawing();
+        return true;
+    }
     if (k.key == Key::Escape || k.key == Key::KeypadPlus || (isLetter && k.ch == 'N')) {
         m_calc.ResetPanel();
         return !isLetter;

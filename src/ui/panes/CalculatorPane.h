@@ -77,7 +77,8 @@ private:
     // for the calculator.
     std::string panelText() const;
     void setPanelText(const std::string& text);
-    // MnuTotal(0..5), the breakdown menu's lines.
+    // MnuTotal(0..7), the breakdown menu's lines; the last opens the panel drawing.
+    static constexpr int kDrawingLine = 7;
     std::vector<std::string> breakdownCaptions() const;
     void presentPanelPrice(const std::string& text);
     bool isLongAmount(ControlId id, const std::string& text);
