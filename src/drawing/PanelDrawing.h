@@ -77,6 +77,8 @@ struct PanelDrawing {
     // user reads.
     bool countsAsPriced = false;
     std::string reason;
+
+    bool operator==(const PanelDrawing&) const = default;
 };
 
 // The few values a drawing is made from.
