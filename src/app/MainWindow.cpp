@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/PanelDrawingWindow.h"
 #include "app/binders/MenuBinder.h"
 #include "app/binders/TimerBinder.h"
 
@@ -54,6 +55,8 @@ ui::KeyEvent toKeyEvent(const QKeyEvent* e)
         k.key = ui::Key::Down;
     } else if (key == Qt::Key_F1) {
         k.key = ui::Key::F1;
+    } else if (key == Qt::Key_F3) {
+        k.key = ui::Key::F3;
     } else if (key == Qt::Key_F12) {
         k.key = ui::Key::F12;
     } else if (key == Qt::Key_Plus && keypad) {
@@ -230,12 +233,25 @@ void MainWindow::syncFocus()
     m_syncingFocus = false;
 }
 
+void MainWindow::syncDrawing()
+{
+    const bool asked = m_form.takeDrawingRequest();
+    if (asked && !m_drawing)
+        m_drawing = new PanelDrawingWindow(this);
+    if (!m_drawing || (!asked && !m_drawing->isVisible()))
+        return;
+    m_drawing->setView(ui::drawingView(m_form.state(), m_form.calculator().buildPanelKey()));
+    if (asked)
+        m_drawing->openOrRaise();
+}
+
 void MainWindow::afterEvent()
 {
     refresh();
     m_timer->sync();
     if (endIfRequested())
         return;
+    syncDrawing();
     if (auto request = m_form.takeMenuRequest())
         m_menus->popUp(*request);
     selectRequested();

@@ -26,6 +26,7 @@ class QMouseEvent;
 namespace lumenar::app {
 
 class MenuBinder;
+class PanelDrawingWindow;
 class TimerBinder;
 
 class MainWindow : public QWidget, private BinderHost {
@@ -46,6 +47,8 @@ public:
     QWidget* widgetFor(ui::ControlId id) const { return m_widgets[ui::slot(id)]; }
     // The pop-up menu built for a menu of the model, nullptr when none.
     QMenu* menuFor(ui::MenuId id) const;
+    // The panel drawing window, once it was asked for; nullptr before.
+    PanelDrawingWindow* drawingWindow() const { return m_drawing; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +82,9 @@ private:
     // (a refused entry swallows this click).
     bool pressTakesFocus(QAbstractButton* button);
     void syncFocus();
+    // Opens the drawing window when the last event asked for it, and keeps it on the
+    // current panel while it is open.
+    void syncDrawing();
     // The control a widget shows, nullopt for any other widget.
     std::optional<ui::ControlId> controlOf(const QObject* widget) const;
 
@@ -90,6 +96,7 @@ private:
     std::array<std::optional<ui::Control>, ui::kControlCount> m_applied;
     std::unique_ptr<MenuBinder> m_menus;
     std::unique_ptr<TimerBinder> m_timer;
+    PanelDrawingWindow* m_drawing = nullptr;    // a child window, made when first asked for
     std::deque<QPoint> m_pendingMoves;          // positions set here whose move events are still due
     std::optional<ui::ControlId> m_dropDownDue; // a list asked for by a press, opened at its release
     bool m_refreshing = false;
