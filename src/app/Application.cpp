@@ -252,7 +252,8 @@ base::Result<void> Application::buildWindow()
     m_dataUtilities->setBusyPointer([this](bool busy) { m_startScreen.setBusy(busy); });
     m_form = std::make_unique<ui::MainForm>(db, *m_dialogs, m_screen,
                                             documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell,
-                                                                        m_fileDialog, m_printer, m_paths.programFolder},
+                                                                        m_fileDialog, m_printer, m_paths.programFolder,
+                                                                        &m_drawingRaster},
                                             ui::ToolServices{m_shell, m_help, *m_dataUtilities});
     if (auto r = lifecycle::markRunning(db, m_paths); !r)
         return r;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/HelpWindow.h"
+#include "app/QtDrawingRaster.h"
 #include "app/QtPorts.h"
 #include "app/QtPrinter.h"
 #include "app/StartWindows.h"
@@ -100,6 +101,7 @@ private:
     QtShell m_qtShell;
     QtFileDialog m_qtFileDialog;
     QtPrinter m_qtPrinter;
+    QtDrawingRaster m_drawingRaster;
     HelpWindow m_helpWindow;
     QtTextMetrics m_screenText;
     StartWindows m_startWindows;

@@ -236,8 +236,13 @@ void MainWindow::syncFocus()
 void MainWindow::syncDrawing()
 {
     const bool asked = m_form.takeDrawingRequest();
-    if (asked && !m_drawing)
+    if (asked && !m_drawing) {
         m_drawing = new PanelDrawingWindow(this);
+        m_drawing->setSaveAction([this] {
+            m_form.saveDrawing();
+            afterEvent();
+        });
+    }
     if (!m_drawing || (!asked && !m_drawing->isVisible()))
         return;
     m_drawing->setView(ui::drawingView(m_form.state(), m_form.calculator().buildPanelKey()));

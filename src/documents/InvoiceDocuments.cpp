@@ -141,4 +141,25 @@ InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string&
     return std::optional<fs::path>{*chosen};
 }
 
+namespace {
+
+// Where nothing can paint, a PNG is refused and an SVG is still written.
+class NoRaster final : public DrawingRaster {
+public:
+    base::Result<std::string> png(const drawing::PanelDrawing&) const override
+    {
+        return base::Error{base::errc::kFileAccess, "no painter for pictures here"};
+    }
+};
+
+} // namespace
+
+base::Result<std::optional<std::filesystem::path>> InvoiceDocuments::saveDrawing(const drawing::PanelDrawing& drawing,
+                                                                                 std::string_view panelKey)
+{
+    static const NoRaster none;
+    const DrawingRaster& raster = m_services.drawingRaster ? *m_services.drawingRaster : none;
+    return documents::saveDrawing(drawing, panelKey, m_services.files, m_services.programFolder, raster);
+}
+
 } // namespace lumenar::documents

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/Comments.h"
+#include "documents/DrawingFile.h"
 #include "documents/Invoice.h"
 #include "documents/PrintedInvoice.h"
 #include "documents/TextInvoice.h"
@@ -31,6 +32,8 @@ struct DocumentServices {
     ports::FileDialog& files;
     ports::Printer& printer;
     std::filesystem::path programFolder;
+    // Paints a drawing for a PNG file; none where nothing can paint (a PNG is then refused).
+    const DrawingRaster* drawingRaster = nullptr;
 };
 
 // What one print puts out, once its questions are answered.
@@ -75,6 +78,11 @@ public:
     // file written; nullopt when the dialog was cancelled. The comments file stays.
     std::variant<std::optional<std::filesystem::path>, ports::PrintFailure>
     saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName);
+
+    // "Save Drawing...": `drawing` of the panel `panelKey` written where the user chooses
+    // (saveDrawing). nullopt when the dialog was cancelled.
+    base::Result<std::optional<std::filesystem::path>> saveDrawing(const drawing::PanelDrawing& drawing,
+                                                                   std::string_view panelKey);
 
     std::filesystem::path commentsFolder() const { return m_services.programFolder; }
     std::filesystem::path textFilesFolder() const { return m_services.programFolder / kTextFilesFolder; }

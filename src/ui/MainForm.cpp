@@ -1,5 +1,7 @@
 #include "ui/MainForm.h"
 
+#include "drawing/PanelDrawing.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -262,6 +264,21 @@ bool MainForm::keyDown(const KeyEvent& k)
     // pane acts on (Enter).
     Pane* pane = owner(m_focus);
     return pane && pane->keyOnControl(m_focus, k);
+}
+
+void MainForm::saveDrawing()
+{
+    const Action action(*this);
+    const auto drawing = drawing::drawPanel(state());
+    if (!drawing)
+        return;
+    if (auto saved = m_documents.saveDrawing(*drawing, calculator().buildPanelKey()); !saved) {
+        ports::Message msg;
+        msg.icon = ports::MsgIcon::Warning;
+        msg.text = "Error: " + std::to_string(saved.error().number) + "     " + saved.error().message
+            + "\n\nCannot save the drawing.";
+        showMessage(msg);
+    }
 }
 
 void MainForm::runPaneCommand(PaneCommand command)

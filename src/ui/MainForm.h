@@ -73,6 +73,9 @@ public:
     // takeTypedReplacement().
     bool keyPress(char ch, std::string_view beforeCaret = {});
     std::optional<char> takeTypedReplacement();
+    // "Save Drawing..." of the drawing window: the current panel's drawing written where the
+    // user chooses; a failure is shown.
+    void saveDrawing();
     // The user changed the text of an entry field.
     void editText(ControlId id, const std::string& text);
     // The keyboard focus moves to a control: the old control's lost-focus step runs, then

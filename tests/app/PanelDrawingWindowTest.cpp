@@ -71,6 +71,8 @@ private slots:
         QCOMPARE(drawing()->windowTitle(), QString("48 x 64 Solid / Wave"));
         QCOMPARE(drawing()->findChild<QLabel*>("LblDrawingSize")->text(), QString("48\" x 64\""));
         QCOMPARE(count(0), QString("48"));
+        auto* save = drawing()->findChild<QPushButton*>("CmdSaveDrawing");
+        QVERIFY(save->isVisible() && save->isEnabled());
 
         // A new size typed in the main window: the drawing follows without being asked again.
         window()->activateWindow();
@@ -95,6 +97,39 @@ private slots:
         QVERIFY(m_app.dialogs.messages.empty());
     }
 
+    // "Save Drawing..." writes the drawing where the dialog says, as SVG or PNG by the name;
+    // a cancelled dialog writes nothing and a refused write is shown.
+    void saveDrawingWritesTheChosenFile()
+    {
+        typeSize("32", "24");
+        QTest::keyClick(window(), Qt::Key_F3);
+        QTRY_VERIFY(drawing() && drawing()->isVisible());
+        auto* save = drawing()->findChild<QPushButton*>("CmdSaveDrawing");
+        QTemporaryDir out;
+        const std::filesystem::path svg = QFile::encodeName(out.filePath("panel.svg")).toStdString();
+        const std::filesystem::path png = QFile::encodeName(out.filePath("panel.png")).toStdString();
+        m_app.fileDialog.answers = {std::nullopt, svg, png, std::filesystem::path("/proc/no/such/folder/x.svg")};
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(QDir(out.path()).isEmpty());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QFile file(QString::fromStdString(svg.string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("<svg"));
+        QCOMPARE(bytes.count("class=\"block-8x8\""), qsizetype(m_app.form()->state().layout.solid.b8x8));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(!QImage(QString::fromStdString(png.string())).isNull());
+        QVERIFY(m_app.dialogs.messages.empty());
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_app.dialogs.messages.size(), std::size_t(1));
+        const auto& shown = m_app.dialogs.messages.back().text;
+        QVERIFY2(shown.find("/proc/no/such/folder/x.svg") != std::string::npos, shown.c_str());
+        QVERIFY(shown.ends_with("Cannot save the drawing."));
+        QCOMPARE(m_app.fileDialog.shown.front().request.suggestedName, std::string("32 x 24 Solid - Wave.svg"));
+    }
+
     void withoutASolvedPanelItSaysSo()
     {
         QTest::keyClick(window(), Qt::Key_F3);
@@ -103,6 +138,7 @@ private slots:
         auto* note = drawing()->findChild<QLabel*>("LblDrawingNote");
         QVERIFY(note->isVisible());
         QVERIFY(note->text().startsWith("No panel to draw yet"));
+        QVERIFY(!drawing()->findChild<QPushButton*>("CmdSaveDrawing")->isEnabled());
     }
 };
 
