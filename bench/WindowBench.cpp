@@ -1,9 +1,14 @@
 // Cost of keeping the real window in step with the window model, offscreen: a refresh of
 // every widget, and a key press from the event queue to the refreshed window.
+#include "app/DrawingPainter.h"
+#include "calc/LayoutSolver.h"
+#include "calc/Vents.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +67,28 @@ void BM_KeyPressToRefreshedWindow(benchmark::State& state)
         benchmark::Counter(5, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KeyPressToRefreshedWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One frame of the drawing window: the largest panel the entry takes (999 x 999, 15,625
+// pieces) painted to scale on a canvas of the window's size, large and smallest.
+void BM_PaintDrawing999(benchmark::State& state)
+{
+    calc::PanelState p;
+    p.LblSize = {"999", "999"};
+    p.LblSz = {998, 998};
+    calc::solveBlocks(p);
+    p.Style = calc::PanelStyle::Vent;
+    p.LblVent = "24x16";
+    p.Vent = calc::ventSizeOfName("24x16");
+    calc::applyVentCounts(p);
+    const auto drawing = drawing::drawPanel(p);
+    QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QImage::Format_RGB32);
+    for (auto _ : state) {
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        benchmark::DoNotOptimize(app::paintPanelDrawing(painter, *drawing, QRectF(canvas.rect())));
+    }
+}
+BENCHMARK(BM_PaintDrawing999)->Args({1200, 900})->Args({240, 300})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
