@@ -70,10 +70,14 @@ PanelDrawingWindow::PanelDrawingWindow(QWidget* owner)
     m_canvas = new Canvas(this);
     m_size = new QLabel(this);
     m_size->setObjectName("LblDrawingSize");
+    m_size->setWordWrap(true);
     QFont big = m_size->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.15);
     m_size->setFont(big);
+    m_opening = new QLabel(this);
+    m_opening->setObjectName("LblDrawingOpening");
+    m_opening->setWordWrap(true);
     m_note = new QLabel(this);
     m_note->setObjectName("LblDrawingNote");
     m_note->setWordWrap(true);
@@ -86,6 +90,7 @@ PanelDrawingWindow::PanelDrawingWindow(QWidget* owner)
 
     auto* side = new QVBoxLayout;
     side->addWidget(m_size);
+    side->addWidget(m_opening);
     m_legend = new QGridLayout;
     m_legend->setHorizontalSpacing(8);
     m_legend->setColumnStretch(1, 1);
@@ -159,6 +164,8 @@ void PanelDrawingWindow::setView(ui::DrawingView view)
     setWindowTitle(QString::fromStdString(m_view.title));
     m_size->setText(QString::fromStdString(m_view.size));
     m_size->setVisible(!m_view.size.empty());
+    m_opening->setText(QString::fromStdString(m_view.opening));
+    m_opening->setVisible(!m_view.opening.empty());
     m_note->setText(QString::fromStdString(m_view.note));
     m_note->setVisible(!m_view.note.empty());
     m_saveButton->setEnabled(m_view.drawing.has_value());

@@ -38,6 +38,7 @@ private:
     ui::DrawingView m_view;
     Canvas* m_canvas = nullptr;
     QLabel* m_size = nullptr;
+    QLabel* m_opening = nullptr;
     QGridLayout* m_legend = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* m_saveButton = nullptr;

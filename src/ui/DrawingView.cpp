@@ -32,6 +32,11 @@ DrawingView drawingView(const calc::PanelState& panel, const std::string& panelK
     view.size = inches(outline.width) + " x " + inches(outline.height);
     if (!panel.inchesMode())
         view.size += "  (" + feetAndInches(outline.width) + " x " + feetAndInches(outline.height) + ")";
+    // An odd opening makes a panel an inch smaller: the opening is named too.
+    const int openingWidth = static_cast<int>(panel.LblSize[0].inchesOrZero());
+    const int openingHeight = static_cast<int>(panel.LblSize[1].inchesOrZero());
+    if (openingWidth != outline.width || openingHeight != outline.height)
+        view.opening = "for an opening of " + inches(openingWidth) + " x " + inches(openingHeight);
 
     const auto& priced = view.drawing->priced;
     const auto count = [](int n) { return std::to_string(n); };

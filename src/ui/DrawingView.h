@@ -24,8 +24,10 @@ struct DrawingView {
     std::string title;                            // the panel key, or "Panel Drawing"
     std::optional<drawing::PanelDrawing> drawing; // none while no panel is solved
     std::string size;                             // "48\" x 64\"" (and "4' 0\" x 5' 4\"" in feet)
-    std::vector<DrawingLine> lines;               // the blocks by kind, then the vent
-    std::string note;                             // why nothing is drawn, or that counts stand as priced
+    // The opening when it is larger than the panel ("for an opening of 49\" x 64\""), else "".
+    std::string opening;
+    std::vector<DrawingLine> lines; // the blocks by kind, then the vent
+    std::string note;               // why nothing is drawn, or that counts stand as priced
 };
 
 // `panelKey` is the key the calculator builds for the panel ("48 x 64 Solid / Clear").

@@ -35,10 +35,18 @@ TEST_F(DrawingViewTest, aSolvedPanelShowsItsSizeAndItsPricedBlocks)
     EXPECT_EQ(v.lines[2].count, std::to_string(solid.b6x6));
     EXPECT_EQ(v.lines[3].caption, "4x8 half blocks");
     EXPECT_TRUE(v.note.empty());
+    EXPECT_TRUE(v.opening.empty());
 
     // In feet the size reads in feet and inches too.
     click(ui::ControlId::CmdCalc_5);
     EXPECT_EQ(view().size, "46\" x 62\"  (3' 10\" x 5' 2\")");
+}
+
+TEST_F(DrawingViewTest, anOddOpeningIsNamedUnderThePanelSize)
+{
+    solve("47", "62");
+    EXPECT_EQ(view().size, "46\" x 62\"");
+    EXPECT_EQ(view().opening, "for an opening of 47\" x 62\"");
 }
 
 TEST_F(DrawingViewTest, aVentNamesItsPlaceWhereThePanelOffersOne)
