@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <filesystem>
@@ -180,6 +181,27 @@ bool QtShell::startDetached(const std::filesystem::path& program, const std::vec
     for (const std::string& a : arguments)
         args << QString::fromStdString(a);
     return QProcess::startDetached(fromPath(program), args);
+}
+
+ports::MailClient QtShell::mailClient()
+{
+    // xdg-email hands the mail to the program xdg-mime names for mailto:; with none it
+    // would open a browser or fail after the program has let go of it.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
+        return ports::MailClient::HelperMissing;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForStarted(2000))
+        return ports::MailClient::HelperMissing;
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return ports::MailClient::NotSetUp;
+    }
+    const bool named = query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
+        && !query.readAllStandardOutput().trimmed().isEmpty();
+    return named ? ports::MailClient::Ready : ports::MailClient::NotSetUp;
 }
 
 namespace {

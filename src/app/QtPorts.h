@@ -107,6 +107,7 @@ public:
     bool openFile(const std::filesystem::path& file) override;
     bool openAddress(const std::string& address) override;
     bool startDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
+    ports::MailClient mailClient() override;
 };
 
 // Per-user settings under the organisation "Orvane", application "quarvex" (on Linux

@@ -1,5 +1,6 @@
 #include "documents/InvoiceDocuments.h"
 
+#include "base/Text.h"
 #include "documents/PagePlacement.h"
 
 #include <system_error>
@@ -139,6 +140,49 @@ InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string&
     if (auto failed = printOn(*job, header, full))
         return *failed;
     return std::optional<fs::path>{*chosen};
+}
+
+EmailedInvoice InvoiceDocuments::emailInvoice(const InvoiceHeader& header, const std::string& companyFontName)
+{
+    EmailedInvoice out;
+    auto folder = ensureTextFilesFolder(m_services.programFolder);
+    if (!folder) {
+        out.pdfFailure = printFailure(folder.error());
+        return out;
+    }
+    std::error_code ec;
+    // The mail program may start in another folder: it is handed the whole path.
+    out.pdf = fs::absolute(*folder / (textInvoiceName(header) + ".pdf"), ec);
+    if (ec)
+        out.pdf = *folder / (textInvoiceName(header) + ".pdf");
+    auto started = m_services.printer.startPdf(out.pdf, kPrintedPageWidth);
+    ports::PrintJob* job = jobOf(started);
+    if (!job) {
+        out.pdfFailure = std::get<ports::PrintFailure>(started);
+        return out;
+    }
+    PrintRequest full;
+    full.companyFontName = companyFontName;
+    if (auto failed = printOn(*job, header, full)) {
+        out.pdfFailure = *failed;
+        return out;
+    }
+    switch (m_services.shell.mailClient()) {
+    case ports::MailClient::NotSetUp:
+        out.mail = EmailedInvoice::Mail::NotSetUp;
+        return out;
+    case ports::MailClient::HelperMissing:
+        out.mail = EmailedInvoice::Mail::HelperMissing;
+        return out;
+    case ports::MailClient::Ready:
+        break;
+    }
+    const std::string number = base::trim(header.invoiceNumber);
+    const std::string subject = number.empty() ? "Invoice" : "Invoice " + number;
+    // Each a single argument: a blank or a quote in the name or the number stays in it.
+    const bool ok = m_services.shell.startDetached("xdg-email", {"--attach", out.pdf.string(), "--subject", subject});
+    out.mail = ok ? EmailedInvoice::Mail::Started : EmailedInvoice::Mail::StartFailed;
+    return out;
 }
 
 namespace {

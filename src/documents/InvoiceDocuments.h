@@ -44,6 +44,14 @@ struct PrintRequest {
     std::string companyFontName = "Times New Roman";
 };
 
+// What "E-mail Invoice..." did: the PDF written (or why not), then whether the mail started.
+struct EmailedInvoice {
+    enum class Mail { Started, NotSetUp, HelperMissing, StartFailed, NotTried };
+    std::optional<ports::PrintFailure> pdfFailure;
+    std::filesystem::path pdf; // where the PDF was written
+    Mail mail = Mail::NotTried;
+};
+
 class InvoiceDocuments {
 public:
     InvoiceDocuments(invoice::Workbench& work, DocumentServices services)
@@ -78,6 +86,12 @@ public:
     // file written; nullopt when the dialog was cancelled. The comments file stays.
     std::variant<std::optional<std::filesystem::path>, ports::PrintFailure>
     saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName);
+
+    // "E-mail Invoice...": the page of "Save as PDF..." written into TextFiles under the text
+    // invoice's name (replacing an earlier one), then the desktop's mail program started with
+    // it attached and the subject "Invoice" and the invoice number. The PDF stays when no
+    // mail can be started.
+    EmailedInvoice emailInvoice(const InvoiceHeader& header, const std::string& companyFontName);
 
     // "Save Drawing...": `drawing` of the panel `panelKey` written where the user chooses
     // (saveDrawing). nullopt when the dialog was cancelled.

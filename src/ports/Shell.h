@@ -8,6 +8,13 @@
 
 namespace lumenar::ports {
 
+// Whether the desktop can start a mail to send a file.
+enum class MailClient {
+    Ready,         // a mail program is set up for mailto: addresses
+    NotSetUp,      // the desktop has none
+    HelperMissing, // the desktop's helpers (xdg-email, xdg-mime: package xdg-utils) are missing
+};
+
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -23,6 +30,8 @@ public:
     // on the PATH. False when it could not be started (missing, not executable).
     [[nodiscard]] virtual bool startDetached(const std::filesystem::path& program,
                                              const std::vector<std::string>& arguments) = 0;
+    // Asks the desktop, without starting anything, whether it has a mail program.
+    virtual MailClient mailClient() = 0;
 };
 
 } // namespace lumenar::ports

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPdfWriter>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -199,6 +201,43 @@ private slots:
         touch(m_folder + "/not-a-program");
         QVERIFY(!shell.startDetached(pathOf(m_folder + "/not-a-program"), {}));
         QVERIFY(!shell.startDetached(pathOf(m_folder + "/missing-program"), {}));
+    }
+
+    // The desktop's mail program, as the desktop's helpers answer: stand-ins for xdg-email
+    // and xdg-mime on the PATH, the second saying what program it names for mailto:. The
+    // E-mail Invoice command then starts the stand-in xdg-email, which records what it got.
+    void shell_asksTheDesktopForItsMailProgramAndStartsTheMail()
+    {
+        const QString bin = m_folder + "/mail-bin";
+        QVERIFY(QDir().mkpath(bin));
+        auto script = [&](const QString& name, const QByteArray& body) {
+            QFile f(bin + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n" + body);
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        };
+        const QByteArray oldPath = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+        app::QtShell shell;
+        // Neither helper on the PATH yet.
+        qputenv("PATH", QFile::encodeName(bin));
+        QCOMPARE(shell.mailClient(), ports::MailClient::HelperMissing);
+
+        const QString got = m_folder + "/mail-arguments";
+        script("xdg-email",
+               "f='" + QFile::encodeName(got) + "'; printf '%s\\n' \"$@\" > \"$f.part\" && mv \"$f.part\" \"$f\"\n");
+        script("xdg-mime", "exit 0\n");
+        qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+        QCOMPARE(shell.mailClient(), ports::MailClient::NotSetUp);
+        script("xdg-mime", "echo mail-program.desktop\n");
+        QCOMPARE(shell.mailClient(), ports::MailClient::Ready);
+
+        QVERIFY(shell.startDetached("xdg-email", {"--attach", "/tmp/a b.pdf", "--subject", "Invoice A-12"}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(got), 30000);
+        QFile file(got);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QString("--attach\n/tmp/a b.pdf\n--subject\nInvoice A-12\n"));
     }
 
     void textMetrics_giveTheSameTwipsOnScreenAndPaper()

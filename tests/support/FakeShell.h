@@ -39,6 +39,9 @@ public:
         started.push_back({program, arguments});
         return succeed;
     }
+    // What the desktop says of its mail program.
+    ports::MailClient mail = ports::MailClient::Ready;
+    ports::MailClient mailClient() override { return mail; }
 };
 
 } // namespace lumenar::test

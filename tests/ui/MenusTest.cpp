@@ -38,7 +38,7 @@ TEST_F(MenusTest, everyPopUpHoldsItsLinesInOrder)
         {ui::MenuId::MnuCalc_7,
          "MnuInv",
          {"New Invoice", "-", "Print", "Print Font", "Print Options", "-", "Text Files...", "Comments...", "-",
-          "Update Totals", "Save as PDF..."}},
+          "Update Totals", "Save as PDF...", "E-mail Invoice..."}},
     };
     ASSERT_EQ(form.menus().size(), 8u);
     for (int i = 0; i < 8; ++i)

@@ -18,6 +18,7 @@ const MenuItemId kPrint{MenuId::MnuCalc_7, 2};
 const MenuItemId kPrintFont{MenuId::MnuCalc_7, 3};
 const MenuItemId kPrintOptions{MenuId::MnuCalc_7, 4};
 const MenuItemId kSaveAsPdf{MenuId::MnuCalc_7, 10};
+const MenuItemId kEmailInvoice{MenuId::MnuCalc_7, 11};
 
 class PrintCommandsTest : public FormFixture {
 protected:
@@ -273,6 +274,58 @@ TEST_F(PrintCommandsTest, saveAsPdfWritesTheFullPageWhereTheUserChose)
     desk.files.answers = {file};
     form.menuClick(kSaveAsPdf);
     EXPECT_EQ(dialogs.lastText(), "Error: 70     Permission denied\n\nCannot save the PDF file.");
+}
+
+// E-mail Invoice writes the page of Save as PDF into TextFiles under the text invoice's
+// name, then starts xdg-email with it attached; whatever stops the mail is shown with the
+// PDF's place, and the PDF stays.
+TEST_F(PrintCommandsTest, emailInvoiceWritesThePdfThenStartsTheMail)
+{
+    form.setFocus(ControlId::TxtDes_0);
+    form.editText(ControlId::TxtDes_0, "A-12 \"rush\"");
+    form.setFocus(ControlId::CmdSum_1);
+    const auto pdf = std::filesystem::absolute(desk.program.path() / "TextFiles" / "Lumenar.pdf");
+    ASSERT_EQ(form.menuItem(kEmailInvoice).caption, "E-mail Invoice...");
+
+    form.menuClick(kEmailInvoice);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(lastJob().pdf, pdf);
+    EXPECT_TRUE(lastJob().finished);
+    EXPECT_TRUE(desk.files.shown.empty()) << "no dialog: the file goes where the text invoice goes";
+    ASSERT_EQ(desk.shell.started.size(), 1u);
+    EXPECT_EQ(desk.shell.started[0].program, "xdg-email");
+    EXPECT_EQ(desk.shell.started[0].arguments,
+              (std::vector<std::string>{"--attach", pdf.string(), "--subject", "Invoice A-12 \"rush\""}));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    struct Case {
+        ports::MailClient mail;
+        bool starts;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ports::MailClient::NotSetUp, true, "No e-mail program is set up on this desktop to send it."},
+        {ports::MailClient::HelperMissing, true,
+         "The desktop's e-mail helper xdg-email (package xdg-utils) is not installed."},
+        {ports::MailClient::Ready, false, "The e-mail program could not be started."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        desk.shell.mail = c.mail;
+        desk.shell.succeed = c.starts;
+        form.menuClick(kEmailInvoice);
+        EXPECT_TRUE(lastJob().finished) << "the PDF is written first";
+        EXPECT_EQ(dialogs.lastText(),
+                  std::string(c.why) + "\n\nThe invoice was saved as\n" + pdf.string() + "\nto attach by hand.");
+    }
+
+    // A PDF that cannot be written starts no mail.
+    desk.shell = {};
+    printer.failAt = FakePrinter::Step::Finish;
+    printer.failure = {70, "Permission denied"};
+    form.menuClick(kEmailInvoice);
+    EXPECT_TRUE(desk.shell.started.empty());
+    EXPECT_EQ(dialogs.lastText(), "Error: 70     Permission denied\n\nCannot write the PDF file to e-mail.");
 }
 
 } // namespace

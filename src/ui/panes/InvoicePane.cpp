@@ -154,10 +154,11 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
         makeMenu(MenuId::MnuCalc_6,
                  {"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-", "Prompt for Copies"}));
     messages.items[5].checked = true;
-    // The last line is this program's own: the printed invoice as a PDF file.
+    // The last two lines are this program's own: the printed invoice as a PDF file, and
+    // that file sent by e-mail.
     addMenu(makeMenu(MenuId::MnuCalc_7,
                      {"New Invoice", "-", "Print", "Print Font", "Print Options", "-", "Text Files...", "Comments...",
-                      "-", "Update Totals", "Save as PDF..."}));
+                      "-", "Update Totals", "Save as PDF...", "E-mail Invoice..."}));
 }
 
 void InvoicePane::present()
@@ -715,6 +716,9 @@ void InvoicePane::menuClick(MenuItemId item)
             break;
         case 10:
             m_print.SaveAsPdf();
+            break;
+        case 11:
+            m_print.EmailInvoice();
             break;
         default:
             break;

@@ -106,6 +106,40 @@ void PrintCommands::SaveAsPdf()
         failed(*failure, "Cannot save the PDF file.");
 }
 
+void PrintCommands::EmailInvoice()
+{
+    m_window.parkFocus();
+    documents::EmailedInvoice emailed;
+    {
+        const Deaf deaf(m_calc);
+        emailed = m_documents.emailInvoice(m_header, m_options.companyFontName);
+    }
+    if (emailed.pdfFailure) {
+        failed(*emailed.pdfFailure, "Cannot write the PDF file to e-mail.");
+        return;
+    }
+    using Mail = documents::EmailedInvoice::Mail;
+    std::string why;
+    switch (emailed.mail) {
+    case Mail::Started:
+    case Mail::NotTried:
+        return;
+    case Mail::NotSetUp:
+        why = "No e-mail program is set up on this desktop to send it.";
+        break;
+    case Mail::HelperMissing:
+        why = "The desktop's e-mail helper xdg-email (package xdg-utils) is not installed.";
+        break;
+    case Mail::StartFailed:
+        why = "The e-mail program could not be started.";
+        break;
+    }
+    ports::Message msg;
+    msg.icon = ports::MsgIcon::Warning;
+    msg.text = why + "\n\nThe invoice was saved as\n" + emailed.pdf.string() + "\nto attach by hand.";
+    m_window.showMessage(msg);
+}
+
 void PrintCommands::failed(const ports::PrintFailure& failure, const std::string& what)
 {
     ports::Message msg;

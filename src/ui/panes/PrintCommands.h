@@ -43,6 +43,9 @@ public:
     void PrintFont();
     // "Save as PDF...": the invoice as a full print, into a PDF file the user names.
     void SaveAsPdf();
+    // "E-mail Invoice...": the invoice as a PDF in TextFiles, attached to a new mail in the
+    // desktop's mail program. What stops it is shown, with where the PDF is when it was made.
+    void EmailInvoice();
 
 private:
     // The trimmed answer of an input box titled "Lumenar"; "" when cancelled.
