@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/PanelDrawingWindow.h"
+#include "app/binders/Accessible.h"
 #include "app/binders/MenuBinder.h"
 #include "app/binders/TimerBinder.h"
 
@@ -77,6 +78,7 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
     , m_binders(*this)
 {
     setObjectName("MainForm");
+    installAccessibleRoles();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color(ui::kWindowColor));

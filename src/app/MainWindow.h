@@ -57,6 +57,7 @@ private:
     bool refreshing() const override { return m_refreshing; }
     void afterEvent() override;
     void forget(ui::ControlId id) override { m_applied[ui::slot(id)].reset(); }
+    QWidget* widgetOf(ui::ControlId id) const override { return widgetFor(id); }
 
     // Frames first, each after the frame that holds it, so that every control finds its
     // parent; then the rest in the model's order.

@@ -32,6 +32,7 @@ public:
         : QWidget(parent)
     {
         setObjectName("DrawingCanvas");
+        setAccessibleName("Panel drawing");
         setMinimumSize(160, 160);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setAutoFillBackground(true);
@@ -191,6 +192,8 @@ void PanelDrawingWindow::rebuildLegend()
         }
         auto* picture = new QLabel(this);
         picture->setPixmap(swatch);
+        // The swatch is read as what it shows.
+        picture->setAccessibleName(QString::fromStdString(line.caption));
         auto* caption = new QLabel(QString::fromStdString(line.caption), this);
         auto* count = new QLabel(QString::fromStdString(line.count), this);
         count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

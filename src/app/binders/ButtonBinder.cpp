@@ -79,6 +79,7 @@ protected:
     }
 
     bool takesFocus(const ui::Control&) const override { return true; }
+    bool pictured(const ui::Control& c) const override { return m_pictured[ui::slot(c.id)]; }
 
     void showContent(QWidget* w, const ui::Control& c, const ui::Control* before) override
     {

@@ -1,7 +1,9 @@
 #include "app/binders/ControlBinder.h"
 
+#include "app/binders/Accessible.h"
 #include "ui/MainForm.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -58,8 +60,54 @@ void ControlBinder::apply(QWidget* w, const ui::Control& c, const ui::Control* b
     if (changed(c, before, &C::tabStop))
         w->setFocusPolicy(takesFocus(c) && c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
     showContent(w, c, before);
+    if (changed(c, before, &C::text) || changed(c, before, &C::tooltip))
+        applyName(w, c, before);
     if (changed(c, before, &C::visible))
         w->setVisible(c.visible);
+}
+
+namespace {
+
+// Each set announces a change to a running reader: only a different text.
+void setName(QWidget* w, const QString& name)
+{
+    if (w->accessibleName() != name)
+        w->setAccessibleName(name);
+}
+
+void setDescription(QWidget* w, const QString& description)
+{
+    if (w->accessibleDescription() != description)
+        w->setAccessibleDescription(description);
+}
+
+} // namespace
+
+void ControlBinder::applyName(QWidget* w, const ui::Control& c, const ui::Control* before)
+{
+    // A caption that names a field elsewhere names it again when it changes.
+    if (const auto field = fieldNamedBy(c.id); field && changed(c, before, &ui::Control::text)) {
+        if (QWidget* named = host().widgetOf(*field))
+            setName(named, spokenText(c.text));
+    }
+    NameSource& from = m_namedFrom[ui::slot(c.id)];
+    if (from.made && from.captionEmpty == c.text.empty() && from.hint == c.tooltip)
+        return;
+    from = {true, c.text.empty(), c.tooltip};
+    const QString hint = c.tooltip.empty() ? QString() : spokenText(c.tooltip);
+    // A caption names the control by itself (Qt reads it); a picture, an amount or an
+    // empty caption needs a name of its own.
+    QString name;
+    if (const auto label = namingLabel(c.id)) {
+        if (auto* beside = qobject_cast<QLabel*>(host().widgetOf(*label)))
+            name = spokenText(beside->text().toStdString());
+    } else if (const char* fixed = descriptiveName(c.id); fixed && !pictured(c)) {
+        name = QLatin1String(fixed);
+    } else if (pictured(c) || c.text.empty()) {
+        name = hint.isEmpty() && fixed ? QLatin1String(fixed) : hint;
+    }
+    setName(w, name);
+    setDescription(w, name == hint ? QString() : hint);
 }
 
 void ControlBinder::applyFont(QWidget* w, const ui::Control& c)

@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QMouseEvent;
 class QWidget;
@@ -56,6 +58,8 @@ public:
     virtual void afterEvent() = 0;
     // The widget changed itself: the next refresh gives it every property again.
     virtual void forget(ui::ControlId id) = 0;
+    // The widget of another control, nullptr while it has none.
+    virtual QWidget* widgetOf(ui::ControlId id) const = 0;
 
 protected:
     ~BinderHost() = default;
@@ -65,6 +69,7 @@ class ControlBinder {
 public:
     explicit ControlBinder(BinderHost& host)
         : m_host(host)
+        , m_namedFrom(ui::kControlCount)
     {
     }
     virtual ~ControlBinder() = default;
@@ -87,6 +92,8 @@ protected:
     virtual void paint(QWidget* w, const ui::Control& c) { usePalette(w, c, false); }
     // Whether Tab and a click give it the focus, while it is a tab stop.
     virtual bool takesFocus(const ui::Control&) const { return false; }
+    // Whether the control shows a picture in place of its caption.
+    virtual bool pictured(const ui::Control&) const { return false; }
     // What only this kind shows: a caption, entries, marks.
     virtual void showContent(QWidget* w, const ui::Control& c, const ui::Control* before) = 0;
 
@@ -96,7 +103,18 @@ protected:
 
 private:
     void applyFont(QWidget* w, const ui::Control& c);
+    // The name and description a screen reader reads, where the widget's own would be
+    // empty or wrong.
+    void applyName(QWidget* w, const ui::Control& c, const ui::Control* before);
     BinderHost& m_host;
+    // What each control's name was made from, kept across a full refresh, which then finds
+    // the name the same without making it again.
+    struct NameSource {
+        bool made = false;
+        bool captionEmpty = false;
+        std::string hint;
+    };
+    std::vector<NameSource> m_namedFrom;
 };
 
 // The binder of each kind of control, one of each per window.

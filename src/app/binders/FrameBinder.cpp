@@ -1,6 +1,8 @@
 // Frames hold other controls; shapes are lines drawn over them.
 #include "app/binders/ControlBinder.h"
 
+#include "app/binders/Accessible.h"
+
 #include <QFrame>
 #include <QGroupBox>
 
@@ -28,6 +30,8 @@ public:
             auto* f = new QFrame(parent);
             f->setFrameShape(QFrame::StyledPanel);
             f->setFrameShadow(QFrame::Sunken);
+            // A pane to a reader, named for what it holds, not a bare border.
+            setAccessibleRole(f, QAccessible::Grouping);
             w = f;
         }
         // Moving over a frame hides the hover clear button, so frames report every move.
@@ -53,6 +57,8 @@ public:
     {
         auto* f = new QFrame(parent);
         f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // An outline or line only: nothing for a reader.
+        setAccessibleRole(f, QAccessible::NoRole);
         return f;
     }
 

@@ -2,10 +2,12 @@
 #include "app/binders/ControlBinder.h"
 
 #include "app/Pictures.h"
+#include "app/binders/Accessible.h"
 
 #include <QLabel>
 #include <QPainter>
 
+#include <array>
 #include <bitset>
 #include <utility>
 
@@ -55,8 +57,15 @@ protected:
         usePalette(w, c, !c.transparent && c.kind == ui::ControlKind::Label);
     }
 
+    bool pictured(const ui::Control& c) const override { return m_pictured[ui::slot(c.id)]; }
+
     void showContent(QWidget* w, const ui::Control& c, const ui::Control* before) override
     {
+        // The role lives in a widget property, slow to look up: set only a new one.
+        if (const QAccessible::Role role = roleOf(c); role != m_roles[ui::slot(c.id)]) {
+            setAccessibleRole(w, role);
+            m_roles[ui::slot(c.id)] = role;
+        }
         // The caption of a picture is the model's stand-in for it: not drawn over it.
         if (m_pictured[ui::slot(c.id)])
             return;
@@ -68,7 +77,24 @@ protected:
     }
 
 private:
+    // A label the user clicks is a button (or a link, underlined, like the web address) to
+    // a reader, whatever its looks.
+    QAccessible::Role roleOf(const ui::Control& c) const
+    {
+        if (decorative(c.id))
+            return QAccessible::NoRole;
+        if (c.pointingHand || clickableLabel(c.id))
+            return c.underline ? QAccessible::Link : QAccessible::Button;
+        return m_pictured[ui::slot(c.id)] ? QAccessible::Graphic : QAccessible::StaticText;
+    }
+
     std::bitset<ui::kControlCount> m_pictured;
+    // The role each label was given; UserRole before the first.
+    std::array<QAccessible::Role, ui::kControlCount> m_roles = [] {
+        std::array<QAccessible::Role, ui::kControlCount> none;
+        none.fill(QAccessible::UserRole);
+        return none;
+    }();
 };
 
 } // namespace
