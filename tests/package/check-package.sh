@@ -2,7 +2,7 @@
 # Builds the Debian package from a configured and built tree with CPack and checks what a
 # user's apt would see: the control fields, the dependencies found and declared, and the
 # files, with the icons drawn in their sizes, a valid desktop entry and software-centre
-# metadata, and lintian's verdict.
+# metadata, the program's --help and --version, and lintian's verdict.
 #   check-package.sh <build folder> <version> <work folder>
 # Exit 77 (skipped) when the Debian packaging tools are missing.
 set -euo pipefail
@@ -98,6 +98,27 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/example.orvane.lumenar.
 # The changelog's top entry is the package's version.
 top=$(zcat "$root/usr/share/doc/lumenar/changelog.Debian.gz" | sed -n '1s/^lumenar (\([^)]*\)).*/\1/p')
 [ "$top" = "$(field Version)" ] || fail "the changelog's top entry is ${top:-missing}, the package $(field Version)"
+
+# --help and --version answer on the terminal with no display to open and touch no file.
+home="$work/home"
+mkdir -p "$home"
+quiet() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config" "$@"; }
+for flag in --help -h; do
+    help=$(quiet "$root/usr/bin/lumenar" "$flag" 2>"$work/help.err") || fail "lumenar $flag: exit $?: $(cat "$work/help.err")"
+    for text in "Usage: lumenar" --help --version --data-folder --program-folder; do
+        grep -qF -- "$text" <<<"$help" || fail "lumenar $flag does not show $text: $help"
+    done
+done
+for flag in --version -v; do
+    said=$(quiet "$root/usr/bin/lumenar" "$flag" 2>"$work/version.err") || fail "lumenar $flag: exit $?: $(cat "$work/version.err")"
+    [ "$said" = "Lumenar $version" ] || fail "lumenar $flag says: $said"
+done
+[ -z "$(ls -A "$home")" ] || fail "--help or --version wrote files: $(cd "$home" && find . -mindepth 1)"
+# Every option the program shows is in its manual page.
+page=$(zcat "$root/usr/share/man/man1/lumenar.1.gz")
+for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+    grep -qF -- "${option//-/\\-}" <<<"$page" || fail "the manual page lacks $option"
+done
 
 # No error or warning; each information tag that stays, and each tag the package
 # overrides, is explained in the README. A build without optimisation (the test build)
