@@ -9,7 +9,7 @@ packages=(
     fonts-liberation xvfb xauth
     clang libclang-rt-dev clang-format
     libcups2-dev cups printer-driver-cups-pdf poppler-utils
-    dpkg-dev file desktop-file-utils
+    dpkg-dev file desktop-file-utils lintian appstream
 )
 
 missing=()

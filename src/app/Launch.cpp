@@ -7,9 +7,12 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStyleFactory>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -55,10 +58,52 @@ lifecycle::PathSources pathSources(int argc, char** argv)
     return s;
 }
 
+void addOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription("Glass-block panel estimating and invoicing.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QString::fromLatin1(lifecycle::kDataFolderOption.data()),
+                      QString("Folder of the data file and its backup copy (or %1; default ~/Lumenar).")
+                          .arg(lifecycle::kDataFolderEnv),
+                      "dir"});
+    parser.addOption(
+        {QString::fromLatin1(lifecycle::kProgramFolderOption.data()),
+         QString("Folder of the patterns, comments and text-file invoices (or %1).").arg(lifecycle::kProgramFolderEnv),
+         "dir"});
+}
+
+// --help and --version answered on the terminal before any display is opened, so they
+// work from a text console, over ssh and for tools that read them. Anything the parser
+// refuses (a typo, Qt's own options) goes on to the full parse, which says what is wrong.
+std::optional<int> answerWithoutWindow(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments))
+        return std::nullopt;
+    if (parser.isSet("help")) {
+        const QString program = argc > 0 ? QFileInfo(arguments.first()).fileName() : QString("lumenar");
+        std::fputs(parser.helpText().replace("<executable_name>", program).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet("version")) {
+        std::fputs("Lumenar " LUMENAR_VERSION "\n", stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int runLumenar(int argc, char** argv)
 {
+    if (const auto answered = answerWithoutWindow(argc, argv))
+        return *answered;
+
     // Before the first window: a termination request at any later moment ends cleanly.
     Application::watchTerminationSignals();
 
@@ -68,13 +113,7 @@ int runLumenar(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create("Fusion"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Glass-block panel estimating and invoicing.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption({QString::fromLatin1(lifecycle::kDataFolderOption.data()),
-                      "Folder of the data file and its backup copy (default ~/Lumenar).", "dir"});
-    parser.addOption({QString::fromLatin1(lifecycle::kProgramFolderOption.data()),
-                      "Folder of the patterns, comments and text files.", "dir"});
+    addOptions(parser);
     parser.process(qt);
 
     // The folders from the bytes given, not from the decoded text: a name that is not
