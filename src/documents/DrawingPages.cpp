@@ -18,10 +18,10 @@ constexpr int kCellPad = 150;    // between a cell's edge and its drawing or cap
 constexpr int kCaptionGap = 80;  // between a drawing and its caption
 constexpr int kHeadingRule = 60; // below the heading's line
 constexpr int kGridBelowRule = 150;
-// A mortar joint is a quarter of an inch, and never thinner than this (5 dots at 600 an
-// inch), so the blocks stay apart on paper at the smallest scale.
+// A mortar joint is a quarter of an inch, and never thinner than a seventy-second of an
+// inch (8 dots at 600 an inch), so the blocks stay apart on paper and in a PDF viewed small.
 constexpr double kJointInches = 0.25;
-constexpr int kLeastJoint = 12;
+constexpr int kLeastJoint = 20;
 constexpr double kSlatInches = 2; // the vent's slats
 constexpr int kOutlineDots = 2;
 constexpr int kSlatDots = 2;

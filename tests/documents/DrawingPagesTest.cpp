@@ -180,14 +180,14 @@ TEST_F(DrawingPagesTest, theMortarJointsStayOpenAtTheSmallestScale)
               [](const auto& a, const auto& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
     for (std::size_t i = 1; i < faces.size(); ++i) {
         if (faces[i].y == faces[i - 1].y) {
-            ASSERT_GE(faces[i].x - (faces[i - 1].x + faces[i - 1].width), 12) << i;
+            ASSERT_GE(faces[i].x - (faces[i - 1].x + faces[i - 1].width), 20) << i;
         }
     }
     std::sort(faces.begin(), faces.end(),
               [](const auto& a, const auto& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
     for (std::size_t i = 1; i < faces.size(); ++i) {
         if (faces[i].x == faces[i - 1].x) {
-            ASSERT_GE(faces[i].y - (faces[i - 1].y + faces[i - 1].height), 12) << i;
+            ASSERT_GE(faces[i].y - (faces[i - 1].y + faces[i - 1].height), 20) << i;
         }
     }
 }
