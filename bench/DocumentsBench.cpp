@@ -3,9 +3,10 @@
 // calendar's month, which is drawn again on every click of its month buttons. Text widths
 // are the screen's, measured by Qt, except on the printed page, whose widths are fixed
 // ones: a printer's are only known inside a print job. Also the block patterns file read
-// back into the data file's table.
+// back into the data file's table, and the PDF with and without the panel drawings.
 #include "app/QtPorts.h"
 #include "app/QtPrinter.h"
+#include "documents/DrawingPages.h"
 #include "documents/DueDateCalendar.h"
 #include "documents/PagePlacement.h"
 #include "documents/Patterns.h"
@@ -149,6 +150,57 @@ void BM_SavePdf20(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SavePdf20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The faces of the full list's panels, as their records hold them: the 16x8 vent where the
+// size takes one (its entry in the chooser found as the calculator lists them), else solid.
+void addFaces(documents::Invoice& invoice)
+{
+    for (int n = 1; n <= static_cast<int>(invoice.rows.size()); ++n) {
+        drawing::SavedFace face{std::to_string(16 + 4 * n) + " x 64", "None", "", "Center", 0};
+        const auto& vents = drawing::openedPanel(face).layout.vents;
+        for (std::size_t i = 0; i < vents.size(); ++i) {
+            if (vents[i].text() == "16x8") {
+                face.ventSize = face.vent = "16x8";
+                face.ventIdx = static_cast<int>(i) + 1;
+                break;
+            }
+        }
+        invoice.faces.push_back(face);
+    }
+}
+
+// Save as PDF with "Include Panel Drawings" off and on: the invoice of 20 panels, and with
+// the option on their drawings laid out (each panel opened from its record and drawn) and
+// painted after it, all written to the file.
+void BM_SavePdf20Drawings(benchmark::State& state)
+{
+    const bool withDrawings = state.range(0) != 0;
+    test::TempDir dir;
+    app::QtPrinter printer;
+    auto invoice = fullInvoice(false);
+    addFaces(invoice);
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        auto job = started(state, printer.startPdf(dir / "invoice.pdf", documents::kPrintedPageWidth));
+        if (!job)
+            return;
+        auto page = documents::printedInvoicePage(invoice, documents::PrintMode::Full, 10, "Times New Roman",
+                                                  job->metrics(), job->printableWidth());
+        bool failed = job->print(page, 1).has_value();
+        std::vector<ports::Page> drawings;
+        if (withDrawings)
+            drawings = documents::drawingPages(documents::drawnPanels(invoice), "Panel Drawings", job->metrics());
+        for (const auto& drawn : drawings)
+            failed = failed || job->print(drawn, 1).has_value();
+        if (failed || job->finish()) {
+            state.SkipWithError("the PDF was not written");
+            return;
+        }
+        pages = 1 + drawings.size();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_SavePdf20Drawings)->ArgName("withDrawings")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A print of one copy, from the job's start to the job handed to the default printer's
 // scheduler; skipped where there is no default printer (scripts/cups-test.sh starts one).

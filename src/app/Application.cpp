@@ -254,7 +254,7 @@ base::Result<void> Application::buildWindow()
                                             documents::DocumentServices{m_clock, m_screenText, windowFont, m_shell,
                                                                         m_fileDialog, m_printer, m_paths.programFolder,
                                                                         &m_drawingRaster},
-                                            ui::ToolServices{m_shell, m_help, *m_dataUtilities});
+                                            ui::ToolServices{m_shell, m_help, *m_dataUtilities}, &m_settings);
     if (auto r = lifecycle::markRunning(db, m_paths); !r)
         return r;
     if (auto r = m_form->loadDataFile(); !r)

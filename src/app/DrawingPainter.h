@@ -3,6 +3,7 @@
 // their own.
 #pragma once
 
+#include "drawing/DrawingColours.h"
 #include "drawing/PanelDrawing.h"
 
 #include <QColor>
@@ -14,13 +15,13 @@ namespace lumenar::app {
 
 // The colours of the face, for the painting and its legend.
 struct DrawingLook {
-    QColor mortar{0x9a, 0x96, 0x8e};
-    QColor glass{0xcf, 0xe6, 0xf2};
-    QColor glassEdge{0x8c, 0xb4, 0xcc};
-    QColor halfBlock{0xe9, 0xdc, 0xb0};
-    QColor halfBlockEdge{0xb8, 0xa4, 0x62};
-    QColor vent{0x5a, 0x60, 0x66};
-    QColor ventSlat{0xc8, 0xcc, 0xd0};
+    QColor mortar{QRgb(drawing::colours::kMortar)};
+    QColor glass{QRgb(drawing::colours::kGlass)};
+    QColor glassEdge{QRgb(drawing::colours::kGlassEdge)};
+    QColor halfBlock{QRgb(drawing::colours::kHalfBlock)};
+    QColor halfBlockEdge{QRgb(drawing::colours::kHalfBlockEdge)};
+    QColor vent{QRgb(drawing::colours::kVent)};
+    QColor ventSlat{QRgb(drawing::colours::kVentSlat)};
 };
 
 // The colour a kind of piece is filled with.

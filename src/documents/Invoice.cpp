@@ -34,9 +34,13 @@ base::Result<Invoice> readInvoice(invoice::Workbench& work, const InvoiceHeader&
     if (!items)
         return items.error();
     out.rows.reserve(items->size());
-    for (auto& item : *items)
+    out.faces.reserve(items->size());
+    for (auto& item : *items) {
         out.rows.push_back({item.quantity, std::move(item.description), pricing::Money{item.panelPrice},
                             pricing::Money{item.totalNoTax}});
+        out.faces.push_back({std::move(item.size), std::move(item.ventSize), std::move(item.vent),
+                             std::move(item.ventLocation), item.ventIdx});
+    }
     auto count = work.savedCount();
     if (!count)
         return count.error();

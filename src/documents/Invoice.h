@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/Comments.h"
+#include "drawing/SavedPanelDrawing.h"
 #include "invoice/Workbench.h"
 #include "ports/Clock.h"
 #include "pricing/ListTerms.h"
@@ -73,6 +74,8 @@ struct Invoice {
     std::array<std::string, 4> company; // TitleA..TitleD, Null read as ""
     InvoiceHeader header;
     std::vector<InvoiceRow> rows; // the checked panels in line order
+    // Their faces as saved, row for row, for the drawing pages.
+    std::vector<drawing::SavedFace> faces;
     std::int64_t savedPanels = 0; // every saved panel, checked or not
     InvoiceTotals totals;
     CommentLines comments;

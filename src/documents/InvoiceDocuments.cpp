@@ -21,6 +21,13 @@ ports::PrintFailure printFailure(const base::Error& error)
     return {error.number, error.message};
 }
 
+// The drawing pages' heading, naming the invoice when it has a number.
+std::string drawingsTitle(const InvoiceHeader& header)
+{
+    const std::string number = base::trim(header.invoiceNumber);
+    return number.empty() ? "Panel Drawings" : "Panel Drawings  -  Invoice " + number;
+}
+
 template <class Started>
 ports::PrintJob* jobOf(Started& started)
 {
@@ -97,8 +104,23 @@ std::optional<ports::PrintFailure> InvoiceDocuments::printOn(ports::PrintJob& jo
         return printFailure(invoice.error());
     const ports::Page page = printedInvoicePage(*invoice, request.mode, request.blankRows, request.companyFontName,
                                                 metrics, job.printableWidth());
-    if (auto failed = job.print(page, request.copies))
-        return failed;
+    std::vector<ports::Page> drawings;
+    if (request.withDrawings && request.mode != PrintMode::Blank)
+        drawings = drawingPages(drawnPanels(*invoice), drawingsTitle(header), metrics);
+    if (drawings.empty()) {
+        if (auto failed = job.print(page, request.copies))
+            return failed;
+        return job.finish();
+    }
+    // Each copy whole: its invoice, then its drawings.
+    for (int copy = 0; copy < request.copies; ++copy) {
+        if (auto failed = job.print(page, 1))
+            return failed;
+        for (const ports::Page& drawn : drawings) {
+            if (auto failed = job.print(drawn, 1))
+                return failed;
+        }
+    }
     return job.finish();
 }
 
@@ -117,7 +139,7 @@ std::optional<ports::PrintFailure> InvoiceDocuments::printInvoice(const InvoiceH
 }
 
 std::variant<std::optional<fs::path>, ports::PrintFailure>
-InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName)
+InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName, bool withDrawings)
 {
     auto folder = ensureTextFilesFolder(m_services.programFolder);
     if (!folder)
@@ -137,6 +159,7 @@ InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string&
         return std::get<ports::PrintFailure>(started);
     PrintRequest full;
     full.companyFontName = companyFontName;
+    full.withDrawings = withDrawings;
     if (auto failed = printOn(*job, header, full))
         return *failed;
     return std::optional<fs::path>{*chosen};

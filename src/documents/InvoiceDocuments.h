@@ -6,6 +6,7 @@
 
 #include "documents/Comments.h"
 #include "documents/DrawingFile.h"
+#include "documents/DrawingPages.h"
 #include "documents/Invoice.h"
 #include "documents/PrintedInvoice.h"
 #include "documents/TextInvoice.h"
@@ -42,6 +43,9 @@ struct PrintRequest {
     int blankRows = kMinBlankRows; // a Blank form's rows
     int copies = 1;
     std::string companyFontName = "Times New Roman";
+    // "Include Panel Drawings": after the invoice, each copy has the drawing pages of the
+    // checked panels. A blank form lists no panel and has none.
+    bool withDrawings = false;
 };
 
 // What "E-mail Invoice..." did: the PDF written (or why not), then whether the mail started.
@@ -82,10 +86,11 @@ public:
     // printed comes out, and leaves the comments file.
     std::optional<ports::PrintFailure> printInvoice(const InvoiceHeader& header, const PrintRequest& request);
     // "Save as PDF...": the same page, as a full print, written to a PDF file the user names
-    // in the save dialog (it starts in TextFiles with the text invoice's name). Returns the
-    // file written; nullopt when the dialog was cancelled. The comments file stays.
+    // in the save dialog (it starts in TextFiles with the text invoice's name), followed by
+    // the drawing pages `withDrawings`. Returns the file written; nullopt when the dialog was
+    // cancelled. The comments file stays.
     std::variant<std::optional<std::filesystem::path>, ports::PrintFailure>
-    saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName);
+    saveInvoicePdf(const InvoiceHeader& header, const std::string& companyFontName, bool withDrawings = false);
 
     // "E-mail Invoice...": the page of "Save as PDF..." written into TextFiles under the text
     // invoice's name (replacing an earlier one), then the desktop's mail program started with

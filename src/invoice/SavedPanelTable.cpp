@@ -129,15 +129,18 @@ Result<store::Value> SavedPanelTable::checkedSum(CheckedSum what) const
 
 Result<std::vector<InvoiceItem>> SavedPanelTable::invoiceItems() const
 {
-    auto rows =
-        m_db.query(std::string("SELECT Qty, Size, PanelPrice, TotalNoTax FROM Save WHERE PnlSelect = 1") + kOrder);
+    auto rows = m_db.query(
+        std::string("SELECT Qty, Size, PanelPrice, TotalNoTax, FSize, FVent, Vent, VLoc, VentIdx FROM Save WHERE "
+                    "PnlSelect = 1")
+        + kOrder);
     if (!rows)
         return rows.error();
     std::vector<InvoiceItem> out;
     out.reserve(rows->size());
     for (const auto& row : *rows)
-        out.push_back(
-            {store::toInt(row.at(0)), store::toText(row.at(1)), store::toInt(row.at(2)), store::toInt(row.at(3))});
+        out.push_back({store::toInt(row.at(0)), store::toText(row.at(1)), store::toInt(row.at(2)),
+                       store::toInt(row.at(3)), store::toText(row.at(4)), store::toText(row.at(5)),
+                       store::toText(row.at(6)), store::toText(row.at(7)), static_cast<int>(store::toInt(row.at(8)))});
     return out;
 }
 

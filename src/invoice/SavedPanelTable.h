@@ -39,6 +39,9 @@ struct InvoiceItem {
     std::int64_t quantity = 0;                   // Qty
     std::string description;                     // Size, the panel's key
     std::int64_t panelPrice = 0, totalNoTax = 0; // ten-thousandths of a dollar
+    // What its drawing is made from: FSize, FVent, Vent, VLoc and VentIdx as stored.
+    std::string size, ventSize, vent, ventLocation;
+    int ventIdx = 0;
 };
 
 // A saved panel's record as the calculator and pricing read it back.

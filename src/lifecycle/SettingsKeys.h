@@ -18,6 +18,9 @@ inline constexpr const char* kShw = "SHW";
 inline constexpr const char* kShwDefault = "0";
 inline constexpr const char* kDataFilePassword = "DataFilePassword";
 inline constexpr const char* kDataFilePasswordDefault = "QWPLM-417-ZRD";
+// "Include Panel Drawings" of the print options: "1" on, anything else off.
+inline constexpr const char* kIncludePanelDrawings = "IncludePanelDrawings";
+inline constexpr const char* kIncludePanelDrawingsDefault = "0";
 
 // The data file's password: the setting, or its default when absent. A setting present but
 // empty stays empty, so that start-up refuses it in plain words before touching any file.

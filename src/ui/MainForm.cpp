@@ -8,12 +8,13 @@
 namespace lumenar::ui {
 
 MainForm::MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& screen,
-                   documents::DocumentServices documents, ToolServices tools)
+                   documents::DocumentServices documents, ToolServices tools, ports::Settings* settings)
     : m_dialogs(dialogs)
     , m_screen(screen)
     , m_db(db)
     , m_calendar(documents.clock)
     , m_documents(m_work, std::move(documents))
+    , m_settings(settings)
     , m_layout(m_controls, screen)
     , m_tools(m_controls, *this, m_calc, m_db, m_calendar, m_banner, m_work.list(), tools)
 {

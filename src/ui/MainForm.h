@@ -37,8 +37,10 @@ public:
     // Builds every pane with its controls and menus on the open data file `db`; the window
     // is not visible yet. `documents` are the desktop's services the invoice documents use,
     // `tools` what the tool commands reach outside the window.
+    // `settings` keeps what the user chose to be remembered (the print option "Include Panel
+    // Drawings"); none remembers nothing.
     MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& screen, documents::DocumentServices documents,
-             ToolServices tools);
+             ToolServices tools, ports::Settings* settings = nullptr);
 
     // The initialisation steps that read the data file: the price list last used, the
     // company lines, the pattern list and the saved panels. Call once, before show(). A
@@ -205,6 +207,7 @@ private:
     documents::InvoiceHeader m_header;
     documents::DueDateCalendar m_calendar;
     documents::InvoiceDocuments m_documents;
+    ports::Settings* m_settings;
 
     // Where the hidden credits have moved the banner under the panes.
     Banner m_banner;
@@ -214,8 +217,13 @@ private:
     ToolsPane m_tools;
     PricesPane m_prices{m_controls, *this, m_calc, m_work.lists(), m_work.pricer().listTerms(), m_work};
     CalculatorPane m_calcPane{m_controls, *this, m_calc, m_work.lists(), m_work.list(), m_work.pricer(), m_work};
-    InvoicePane m_invoice{
-        m_controls, *this, m_calc, m_work.list(), m_work.totals(), m_work, {m_header, m_calendar, m_documents}};
+    InvoicePane m_invoice{m_controls,
+                          *this,
+                          m_calc,
+                          m_work.list(),
+                          m_work.totals(),
+                          m_work,
+                          {m_header, m_calendar, m_documents, m_settings}};
     HeaderPane m_headerPane{m_controls, *this, m_calc, m_work.totals(), m_header, m_calendar};
     AboutPane m_about{m_controls, *this, m_calc, m_screen, m_header, m_work.totals(), m_calendar, m_banner};
     CompanyPane m_company{m_controls, *this, m_calc, m_work};

@@ -285,6 +285,23 @@ private:
         return added.size() == 1 ? m_cups.pdfFolder() + "/" + added.front() : QString();
     }
 
+    // "Include Panel Drawings" turned on, as the print options menu does, and the checked
+    // panels' captions as the drawing pages write them.
+    QStringList includePanelDrawings()
+    {
+        m_app.form()->menuClick({ui::MenuId::MnuCalc_6, 6});
+        m_app.window()->refresh();
+        QStringList captions;
+        const auto items = m_app.form()->workbench().invoiceItems();
+        for (std::size_t i = 0; items.ok() && i < items->size(); ++i)
+            captions << QString("%1.  %2   Qty %3")
+                            .arg(i + 1)
+                            .arg(QString::fromStdString((*items)[i].description))
+                            .arg((*items)[i].quantity)
+                            .simplified();
+        return captions;
+    }
+
     std::filesystem::path commentsFile() const { return std::filesystem::current_path() / "Comments.txt"; }
 
 private slots:
@@ -374,6 +391,49 @@ private slots:
         QVERIFY2(text.contains("Acme Glass") && text.contains("Pay on delivery"), qPrintable(text));
         QVERIFY(hasDarkRed(pdf, m_dir.path()));
         QVERIFY2(std::filesystem::exists(commentsFile()), "only a print uses the comments up");
+    }
+
+    void drawings_followTheInvoiceInTheSavedPdf()
+    {
+        saveTwoPanels();
+        const QStringList captions = includePanelDrawings();
+        QCOMPARE(captions.size(), 2);
+        const std::filesystem::path file = QFile::encodeName(m_dir.path() + "/drawings.pdf").toStdString();
+        m_app.fileDialog.answers = {file};
+        m_app.form()->menuClick({ui::MenuId::MnuCalc_7, 10});
+        m_app.window()->refresh();
+        QVERIFY2(m_app.dialogs.messages.empty(), m_app.dialogs.lastText().c_str());
+        const QString pdf = QFile::decodeName(file.c_str());
+        QCOMPARE(pagesOf(pdf), 2);
+        // Read back without layout, blanks run together: the captions whole, on page 2 only.
+        const QString invoice = run("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).value_or("").simplified();
+        const QString drawings = run("pdftotext", {"-f", "2", "-l", "2", pdf, "-"}).value_or("").simplified();
+        QVERIFY2(drawings.contains("Panel Drawings"), qPrintable(drawings));
+        for (const QString& caption : captions) {
+            QVERIFY2(drawings.contains(caption), qPrintable(caption + " in:\n" + drawings));
+            QVERIFY(!invoice.contains(caption));
+        }
+    }
+
+    void drawings_followEachPrintedCopy()
+    {
+        if (const QString missing = m_cups.missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        saveTwoPanels();
+        const QStringList captions = includePanelDrawings();
+        const QStringList before = pdfsIn(m_cups.pdfFolder());
+        m_app.dialogs.inputs = {"Times New Roman", "2"};
+        press(ControlId::CmdInv_9);
+        QVERIFY2(m_app.dialogs.messages.empty(), m_app.dialogs.lastText().c_str());
+        const QStringList added = newPdfs(before);
+        QCOMPARE(added.size(), 1);
+        const QString printed = m_cups.pdfFolder() + "/" + added.front();
+        QCOMPARE(pagesOf(printed), 4);
+        for (const char* page : {"2", "4"}) {
+            const QString text = run("pdftotext", {"-f", page, "-l", page, printed, "-"}).value_or("").simplified();
+            for (const QString& caption : captions)
+                QVERIFY2(text.contains(caption), qPrintable(caption + " on page " + page + ":\n" + text));
+        }
     }
 
     void saveAsPdf_isLetterWithTheLayoutCentredWhateverThePrinter()

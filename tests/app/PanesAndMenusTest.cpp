@@ -331,6 +331,46 @@ private slots:
         QVERIFY(!shownMenu("MnuCalc(6)"));
         QVERIFY(!m_app.form()->menu(ui::MenuId::MnuCalc_6).items[5].checked);
     }
+
+    // The print options' last line, chosen in the real menu; whether it is checked.
+    bool chooseIncludePanelDrawings()
+    {
+        bool checkedBefore = false, chosen = false;
+        clickWithMenu(ControlId::CmdInv_7, "MnuCalc(7)", [&](QMenu* menu) {
+            auto* item = menu->findChild<QAction*>("MnuInv(4)");
+            QVERIFY(item);
+            QTimer::singleShot(0, this, [&] {
+                ClosePopups guard;
+                QMenu* options = nullptr;
+                QTRY_VERIFY((options = shownMenu("MnuCalc(6)")) != nullptr);
+                auto* line = options->findChild<QAction*>("MnuMsg(6)");
+                QVERIFY(line);
+                QCOMPARE(line->text(), QString("Include Panel Drawings"));
+                QVERIFY(line->isVisible());
+                checkedBefore = line->isChecked();
+                QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(line).center());
+                chosen = true;
+            });
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        });
+        [&] { QTRY_VERIFY(chosen); }();
+        return checkedBefore;
+    }
+
+    void includePanelDrawingsIsRememberedAcrossARestart()
+    {
+        QVERIFY(click(ControlId::CmdList_0));
+        QVERIFY2(!chooseIncludePanelDrawings(), "off at the first start");
+        QCOMPARE(m_app.settings.values["Options/IncludePanelDrawings"], std::string("1"));
+
+        m_app.stop();
+        QCOMPARE(m_app.start(true), app::Application::Start::WindowShown);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(click(ControlId::CmdList_0));
+        QVERIFY2(chooseIncludePanelDrawings(), "on again after the restart");
+        QCOMPARE(m_app.settings.values["Options/IncludePanelDrawings"], std::string("0"));
+        QVERIFY(!m_app.form()->menu(ui::MenuId::MnuCalc_6).items[6].checked);
+    }
 };
 
 QTEST_MAIN(PanesAndMenusTest)

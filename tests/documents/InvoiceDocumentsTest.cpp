@@ -11,6 +11,7 @@
 #include "support/FormFixture.h"
 
 #include <fstream>
+#include <map>
 
 namespace lumenar::test {
 namespace {
@@ -110,6 +111,60 @@ TEST_F(InvoiceDocumentsTest, theCommentsFileIsMadeOnceAndOpenedInTheEditor)
     auto r = docs.openComments();
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message.find(file.string()), std::string::npos);
+}
+
+TEST_F(InvoiceDocumentsTest, panelDrawingsFollowEachCopyOnlyWhenAskedAndNeverOnABlankForm)
+{
+    for (const char* size : {"4864", "3224"}) {
+        form.click(ControlId::CmdCalc_1);
+        solve(std::string(size, 2), std::string(size + 2, 2));
+        form.setFocus(ControlId::CmdList_1);
+        form.click(ControlId::CmdList_1);
+    }
+    documents::PrintRequest request;
+    request.copies = 2;
+    struct Case {
+        const char* name;
+        documents::PrintMode mode;
+        bool withDrawings;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {"off", documents::PrintMode::Full, false, 2},
+        {"on", documents::PrintMode::Full, true, 4},
+        {"on, no prices", documents::PrintMode::NoPrices, true, 4},
+        {"on, blank", documents::PrintMode::Blank, true, 2},
+    };
+    std::map<documents::PrintMode, ports::Page> invoicePage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.mode = c.mode;
+        request.withDrawings = c.withDrawings;
+        ASSERT_FALSE(docs.printInvoice({}, request));
+        const auto& pages = printer.jobs.back().pages;
+        ASSERT_EQ(pages.size(), c.pages);
+        ASSERT_TRUE(printer.jobs.back().finished);
+        // The invoice page is the same whether drawings follow or not; each copy is whole.
+        const std::size_t perCopy = c.pages / 2;
+        EXPECT_EQ(pages[0], pages[perCopy]);
+        if (!invoicePage.count(c.mode))
+            invoicePage[c.mode] = pages[0];
+        EXPECT_EQ(pages[0], invoicePage[c.mode]);
+        if (!c.withDrawings) {
+            EXPECT_EQ(pages[1], pages[0]);
+        }
+        if (perCopy == 2) {
+            EXPECT_EQ(pages[1], pages[3]);
+            EXPECT_NE(pages[1], pages[0]);
+        }
+    }
+    // Save as PDF: the same drawing page after the invoice.
+    files.answers = {program.path() / "with drawings.pdf"};
+    const auto saved = docs.saveInvoicePdf({}, "Times New Roman", true);
+    ASSERT_TRUE(std::holds_alternative<std::optional<std::filesystem::path>>(saved));
+    const auto& pdfPages = printer.jobs.back().pages;
+    ASSERT_EQ(pdfPages.size(), 2u);
+    EXPECT_EQ(pdfPages[1], printer.jobs[1].pages[1]);
 }
 
 } // namespace

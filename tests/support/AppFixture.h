@@ -59,9 +59,10 @@ public:
     AppFixture& operator=(const AppFixture&) = delete;
 
     // Builds the program in new folders and runs its start-up; WindowShown when the main
-    // window is up. Dialogs and settings start afresh; the messages of the start-up are
-    // forgotten.
-    app::Application::Start start()
+    // window is up. Dialogs and settings start afresh (the settings a user chose stay with
+    // `keepUserSettings`, as for the same user's next start); the messages of the start-up
+    // are forgotten.
+    app::Application::Start start(bool keepUserSettings = false)
     {
         stop();
         m_folders = std::make_unique<QTemporaryDir>();
@@ -73,7 +74,10 @@ public:
         fileDialog = {};
         // The data file opens with a raw key: a real encrypted file, without the password's
         // key derivation at every start.
-        settings.values = {{"Options/SHW", "100"}, {"Options/DataFilePassword", kTestKey}};
+        if (!keepUserSettings)
+            settings.values.clear();
+        settings.values["Options/SHW"] = "100";
+        settings.values["Options/DataFilePassword"] = kTestKey;
         m_app = std::make_unique<app::Application>(
             lifecycle::DataPaths{root / "data", root / "program", root.string() + "/"},
             app::Services{&dialogs, &screen, &settings, &startScreen, &clock, shellPort, &fileDialog, printer, help});

@@ -1,10 +1,12 @@
-// A shown window model with scripted dialogs and a fixed screen, driven by control ids.
+// A shown window model with scripted dialogs, a fixed screen and settings in memory, driven
+// by control ids.
 #pragma once
 
 #include "support/DataFile.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeDocumentDesk.h"
 #include "support/FakeScreen.h"
+#include "support/FakeStart.h"
 #include "ui/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,8 @@ protected:
     FakeScreen screen;
     FakeDocumentDesk desk;
     lifecycle::DataUtilities dataUtilities{db, desk.paths(dir.path()), kTestKey};
-    ui::MainForm form{db, dialogs, screen, desk.services(), desk.tools(dataUtilities)};
+    FakeSettings settings; // the user's, in memory
+    ui::MainForm form{db, dialogs, screen, desk.services(), desk.tools(dataUtilities), &settings};
 
     // The window on its new data file, loaded before it is shown, as start-up does.
     void SetUp() override

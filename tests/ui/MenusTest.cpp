@@ -58,11 +58,11 @@ TEST_F(MenusTest, everyPopUpHoldsItsLinesInOrder)
     }
 }
 
-TEST_F(MenusTest, messageMenuStartsWithItsLastLineChecked)
+TEST_F(MenusTest, messageMenuStartsWithPromptForCopiesChecked)
 {
     const auto& menu = form.menu(ui::MenuId::MnuCalc_6);
-    ASSERT_EQ(menu.items.size(), 6u);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(menu.items.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(menu.items[i].name(), "MnuMsg(" + std::to_string(i) + ")");
         EXPECT_EQ(menu.items[i].checked, i == 5);
     }

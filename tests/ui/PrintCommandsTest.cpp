@@ -178,8 +178,9 @@ TEST_F(PrintCommandsTest, thePrintOptionsFollowTheInvoiceMenuOnlyWhenChosen)
     }
     EXPECT_EQ(captions,
               (std::vector<std::string>{"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-",
-                                        "Prompt for Copies"}));
+                                        "Prompt for Copies", "Include Panel Drawings"}));
     EXPECT_TRUE(options.items[5].checked);
+    EXPECT_FALSE(options.items[6].checked);
     form.menuClosed(MenuId::MnuCalc_6);
     form.menuClosed(MenuId::MnuCalc_7);
     EXPECT_FALSE(form.takeMenuRequest()) << "only once";
@@ -326,6 +327,42 @@ TEST_F(PrintCommandsTest, emailInvoiceWritesThePdfThenStartsTheMail)
     form.menuClick(kEmailInvoice);
     EXPECT_TRUE(desk.shell.started.empty());
     EXPECT_EQ(dialogs.lastText(), "Error: 70     Permission denied\n\nCannot write the PDF file to e-mail.");
+}
+
+TEST_F(PrintCommandsTest, includePanelDrawingsIsOffUntilChosenAndThenRemembered)
+{
+    form.click(ControlId::CmdCalc_1);
+    solve("48", "64");
+    click(ControlId::CmdList_1);
+    click(ControlId::CmdList_0);
+    form.menuClick(kPrintOptions); // the form as the menu shows it
+    EXPECT_FALSE(form.menu(MenuId::MnuCalc_6).items[6].checked);
+    form.menuClosed(MenuId::MnuCalc_7);
+    (void)form.takeMenuRequest();
+    printWith({"Times New Roman", "1"});
+    ASSERT_EQ(lastJob().pages.size(), 1u) << "off by default: the invoice alone";
+    EXPECT_TRUE(settings.values.find("Options/IncludePanelDrawings") == settings.values.end());
+
+    printOption(6);
+    EXPECT_TRUE(form.menu(MenuId::MnuCalc_6).items[6].checked);
+    EXPECT_EQ(settings.values["Options/IncludePanelDrawings"], "1");
+    printWith({"2"});
+    ASSERT_EQ(lastJob().pages.size(), 4u) << "each copy with its drawing page";
+    EXPECT_TRUE(has(lastJob().pages[1], "1.  " + s().PanelKey + "   Qty 1"));
+    desk.files.answers = {desk.program.path() / "TextFiles" / "Invoice.pdf"};
+    form.menuClick(kSaveAsPdf);
+    EXPECT_EQ(lastJob().pages.size(), 2u);
+    // A copy of the program started later finds the option on.
+    {
+        ui::MainForm later{db, dialogs, screen, desk.services(), desk.tools(dataUtilities), &settings};
+        EXPECT_TRUE(later.menu(MenuId::MnuCalc_6).items[6].checked);
+    }
+
+    printOption(6);
+    EXPECT_FALSE(form.menu(MenuId::MnuCalc_6).items[6].checked);
+    EXPECT_EQ(settings.values["Options/IncludePanelDrawings"], "0");
+    printWith({"1"});
+    EXPECT_EQ(lastJob().pages.size(), 1u);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
     , m_totals(totals)
     , m_work(work)
     , m_docs(documents)
-    , m_print(window, calc, documents.service, documents.header)
+    , m_print(window, calc, documents.service, documents.header, documents.settings)
 {
     const C f8 = C::FrmTool_8;
     // The tool-bar row of the list and totals buttons.
@@ -150,10 +150,12 @@ InvoicePane::InvoicePane(ControlSet& controls, WindowServices& window, calc::Cal
                      {"- None Selected", "-", "- 0 @ $0.00/ea", "-", "- Panels ...... $0.00", "- Tax ........... $0.00",
                       "- Material ..... $0.00", "-", "- Labor ........ $0.00", "- Total ......... $0.00"}));
     // Captions are set where the menu is used; these are its print-options form.
-    auto& messages = addMenu(
-        makeMenu(MenuId::MnuCalc_6,
-                 {"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-", "Prompt for Copies"}));
+    auto& messages = addMenu(makeMenu(MenuId::MnuCalc_6,
+                                      {"Print - Blank", "- No Prices", "- Totals Only", "- Amount Due Only", "-",
+                                       "Prompt for Copies", "Include Panel Drawings"}));
     messages.items[5].checked = true;
+    // The last line is this program's own; the user's choice is remembered.
+    messages.items[6].checked = m_print.options().includeDrawings;
     // The last two lines are this program's own: the printed invoice as a PDF file, and
     // that file sent by e-mail.
     addMenu(makeMenu(MenuId::MnuCalc_7,
@@ -595,13 +597,14 @@ std::pair<int, int> InvoicePane::invoiceMenuPlace() const
 void InvoicePane::showPrintOptionsForm()
 {
     auto& messages = mnu(MenuId::MnuCalc_6);
-    const char* captions[] = {"Print - Blank",     "- No Prices", "- Totals Only",
-                              "- Amount Due Only", "-",           "Prompt for Copies"};
+    const char* captions[] = {"Print - Blank",     "- No Prices",           "- Totals Only", "- Amount Due Only", "-",
+                              "Prompt for Copies", "Include Panel Drawings"};
     for (std::size_t i = 0; i < messages.items.size(); ++i) {
         messages.items[i].caption = captions[i];
         messages.items[i].visible = true;
     }
     messages.items[5].checked = m_print.options().promptForCopies;
+    messages.items[6].checked = m_print.options().includeDrawings;
 }
 
 void InvoicePane::printOption(int item)
@@ -626,6 +629,10 @@ void InvoicePane::printOption(int item)
         mnu(MenuId::MnuCalc_6).items[5].checked = options.promptForCopies;
         break;
     }
+    case 6:
+        m_print.toggleIncludeDrawings();
+        mnu(MenuId::MnuCalc_6).items[6].checked = m_print.options().includeDrawings;
+        break;
     default:
         break;
     }

@@ -24,6 +24,8 @@ public:
         documents::InvoiceHeader& header;
         documents::DueDateCalendar& calendar;
         documents::InvoiceDocuments& service;
+        // Where the user's print option is kept; none keeps nothing.
+        ports::Settings* settings = nullptr;
     };
 
     InvoicePane(ControlSet& controls, WindowServices& window, calc::Calculator& calc, invoice::InvoiceList& list,

@@ -1,6 +1,7 @@
 #include "ui/panes/PrintCommands.h"
 
 #include "base/Text.h"
+#include "lifecycle/SettingsKeys.h"
 
 namespace lumenar::ui {
 
@@ -26,6 +27,28 @@ private:
 };
 
 } // namespace
+
+PrintCommands::PrintCommands(WindowServices& window, calc::Calculator& calc, documents::InvoiceDocuments& documents,
+                             const documents::InvoiceHeader& header, ports::Settings* settings)
+    : m_window(window)
+    , m_calc(calc)
+    , m_documents(documents)
+    , m_header(header)
+    , m_settings(settings)
+{
+    namespace keys = lifecycle::settings;
+    if (m_settings)
+        m_options.includeDrawings =
+            m_settings->value(keys::kSection, keys::kIncludePanelDrawings, keys::kIncludePanelDrawingsDefault) == "1";
+}
+
+void PrintCommands::toggleIncludeDrawings()
+{
+    namespace keys = lifecycle::settings;
+    m_options.includeDrawings = !m_options.includeDrawings;
+    if (m_settings)
+        m_settings->setValue(keys::kSection, keys::kIncludePanelDrawings, m_options.includeDrawings ? "1" : "0");
+}
 
 std::string PrintCommands::ask(const std::string& prompt, const std::string& proposed)
 {
@@ -79,6 +102,7 @@ void PrintCommands::PrintInvoice(documents::PrintMode mode)
     }
     request.copies = documents::copiesToPrint(m_options.copyCount);
     request.companyFontName = m_options.companyFontName;
+    request.withDrawings = m_options.includeDrawings;
 
     m_window.parkFocus();
     std::optional<ports::PrintFailure> failure;
@@ -100,7 +124,7 @@ void PrintCommands::SaveAsPdf()
     std::variant<std::optional<std::filesystem::path>, ports::PrintFailure> saved;
     {
         const Deaf deaf(m_calc);
-        saved = m_documents.saveInvoicePdf(m_header, m_options.companyFontName);
+        saved = m_documents.saveInvoicePdf(m_header, m_options.companyFontName, m_options.includeDrawings);
     }
     if (const auto* failure = std::get_if<ports::PrintFailure>(&saved))
         failed(*failure, "Cannot save the PDF file.");

@@ -6,6 +6,7 @@
 
 #include "calc/Calculator.h"
 #include "documents/InvoiceDocuments.h"
+#include "ports/Settings.h"
 #include "ui/WindowServices.h"
 
 #include <string>
@@ -20,18 +21,17 @@ struct PrintOptions {
     bool promptForCopies = true;                       // PromptForCopies, the menu's check mark
     std::string copyCount = "1";                       // Label1(19)
     bool pendingPrintOptions = false;                  // PendingPrintOptions
+    // "Include Panel Drawings": drawing pages after the invoice. Unlike the others it is
+    // the user's and kept in the settings.
+    bool includeDrawings = false;
 };
 
 class PrintCommands {
 public:
+    // `settings` keeps the user's "Include Panel Drawings", read here; none keeps nothing
+    // and starts with it off.
     PrintCommands(WindowServices& window, calc::Calculator& calc, documents::InvoiceDocuments& documents,
-                  const documents::InvoiceHeader& header)
-        : m_window(window)
-        , m_calc(calc)
-        , m_documents(documents)
-        , m_header(header)
-    {
-    }
+                  const documents::InvoiceHeader& header, ports::Settings* settings = nullptr);
 
     PrintOptions& options() { return m_options; }
     const PrintOptions& options() const { return m_options; }
@@ -46,6 +46,8 @@ public:
     // "E-mail Invoice...": the invoice as a PDF in TextFiles, attached to a new mail in the
     // desktop's mail program. What stops it is shown, with where the PDF is when it was made.
     void EmailInvoice();
+    // "Include Panel Drawings" turned on or off, and kept in the settings.
+    void toggleIncludeDrawings();
 
 private:
     // The trimmed answer of an input box titled "Lumenar"; "" when cancelled.
@@ -56,6 +58,7 @@ private:
     calc::Calculator& m_calc;
     documents::InvoiceDocuments& m_documents;
     const documents::InvoiceHeader& m_header;
+    ports::Settings* m_settings;
     PrintOptions m_options;
 };
 
