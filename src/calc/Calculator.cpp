@@ -892,6 +892,9 @@ void Calculator::openSavedPanel(const SavedPanelData& p)
     m_s.LblVent = p.vent;
     m_s.Vent = ventSizeOfName(p.vent);
     m_s.VentLoc = p.ventLocation;
+    // The solve that follows starts from the solid counts: the saved vent is applied afresh
+    // even when the panel shown before had a vent of the same size.
+    m_s.PricedVent.clear();
     for (std::size_t i = 0; i < m_s.CmbPttnItems.size(); ++i) {
         if (base::equalsNoCase(trim(m_s.CmbPttnItems[i]), p.pattern)) {
             selectCmbPttn(static_cast<int>(i));

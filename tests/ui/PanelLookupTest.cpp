@@ -120,5 +120,28 @@ TEST_F(PanelLookupTest, priceListStoredAtTheEndIsChosenAtTheNextStart)
     EXPECT_EQ(next.control(ui::ControlId::CmbPrice).selected, 4);
 }
 
+// A saved panel opened while the current panel shows a vent of the same size gets its own
+// vent counts, not the solid counts of its fresh solve: the vent is applied afresh.
+TEST_F(PanelLookupTest, openingASavedPanelAppliesItsVentEvenWhenTheCurrentPanelHasTheSame)
+{
+    solve("48", "40");
+    selectVent("24x16");
+    const auto saved = s().layout.vented;
+    const auto price = s().ComputedPrice;
+    ASSERT_NE(saved, s().layout.solid);
+    click(ui::ControlId::CmdList_1);
+    const std::string key = s().PanelKey;
+
+    form.click(ui::ControlId::CmdCalc_1);
+    solve("32", "24");
+    selectVent("24x16");
+    auto opened = form.workbench().openSaved(key);
+    ASSERT_TRUE(opened.ok());
+    ASSERT_TRUE(*opened);
+    EXPECT_EQ(s().PanelKey, key);
+    EXPECT_EQ(s().layout.vented, saved);
+    EXPECT_EQ(s().ComputedPrice, price);
+}
+
 } // namespace
 } // namespace lumenar::test
