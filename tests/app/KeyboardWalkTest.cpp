@@ -3,6 +3,7 @@
 // open from their buttons and take their lines from the arrow keys.
 #include "support/AppFixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
@@ -223,6 +224,41 @@ private slots:
         QVERIFY(marked[1]);
         QCOMPARE(std::count(marked.begin(), marked.end(), true), 1);
         QVERIFY(m_app.control<QPushButton>(ControlId::CmdCalc_9)->isEnabled());
+    }
+
+    // The invoice list's check boxes answer Space on the highlighted line.
+    void spaceTicksTheHighlightedLineOfTheInvoiceList()
+    {
+        QTest::keyClicks(window(), "4864");
+        press(ControlId::CmdList_1);
+        press(ControlId::CmdList_0);
+        auto* list = m_app.control<QListWidget>(ControlId::SList);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(form().control(ControlId::SList).marked, std::vector<bool>{true});
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form().focus(), ControlId::SList);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(form().control(ControlId::SList).marked, std::vector<bool>{false});
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(form().control(ControlId::SList).marked, std::vector<bool>{true});
+    }
+
+    // The letter marked in a caption is its access key, on buttons, check boxes and options
+    // alike.
+    void accessKeysOfTheCaptions()
+    {
+        press(ControlId::CmdCalc_3);
+        auto* included = m_app.control<QAbstractButton>(ControlId::ChkVentInc);
+        const bool wasIncluded = included->isChecked();
+        QTest::keyClick(window(), Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(included->isChecked(), !wasIncluded);
+
+        QTest::keyClick(window(), Qt::Key_3, Qt::AltModifier);
+        QTRY_COMPARE(form().optVent(), 3);
+
+        // "P&rices" closes the prices pane it opened.
+        QTest::keyClick(window(), Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(!m_app.control<QWidget>(ControlId::FrmTool_6)->isVisible());
     }
 
     // A pop-up menu opens from its button by Space or Enter; Down walks its lines and
