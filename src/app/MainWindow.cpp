@@ -190,6 +190,7 @@ void MainWindow::refresh()
         applied = c;
     }
     m_menus->refresh();
+    applyTabOrder();
     syncFocus();
     m_refreshing = false;
 }
@@ -233,6 +234,25 @@ void MainWindow::syncFocus()
     m_syncingFocus = true;
     target->setFocus(Qt::OtherFocusReason);
     m_syncingFocus = false;
+}
+
+void MainWindow::applyTabOrder()
+{
+    // Left to Qt, Tab would follow the order the widgets were made in: the tool bar before
+    // the calculator, the invoice buttons before its header.
+    auto order = m_form.tabOrder();
+    if (order == m_tabOrder)
+        return;
+    QWidget* before = nullptr;
+    for (const ui::ControlId id : order) {
+        QWidget* w = widgetFor(id);
+        if (!w)
+            continue;
+        if (before)
+            QWidget::setTabOrder(before, w);
+        before = w;
+    }
+    m_tabOrder = std::move(order);
 }
 
 void MainWindow::syncDrawing()

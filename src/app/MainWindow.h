@@ -22,6 +22,7 @@ class QMouseEvent;
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace lumenar::app {
 
@@ -83,6 +84,8 @@ private:
     // (a refused entry swallows this click).
     bool pressTakesFocus(QAbstractButton* button);
     void syncFocus();
+    // Chains the widgets in the model's Tab order, anew when the shown controls change.
+    void applyTabOrder();
     // Opens the drawing window when the last event asked for it, and keeps it on the
     // current panel while it is open.
     void syncDrawing();
@@ -95,6 +98,7 @@ private:
     std::array<ControlBinder*, ui::kControlCount> m_binderOf{};
     std::unordered_map<const QObject*, ui::ControlId> m_ids;
     std::array<std::optional<ui::Control>, ui::kControlCount> m_applied;
+    std::vector<ui::ControlId> m_tabOrder; // the order last chained
     std::unique_ptr<MenuBinder> m_menus;
     std::unique_ptr<TimerBinder> m_timer;
     PanelDrawingWindow* m_drawing = nullptr;    // a child window, made when first asked for

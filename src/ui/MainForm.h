@@ -14,6 +14,7 @@
 #include "pricing/PanelPrice.h"
 #include "ui/ControlSet.h"
 #include "ui/Keys.h"
+#include "ui/TabOrder.h"
 #include "ui/WindowLayout.h"
 #include "ui/WindowServices.h"
 #include "ui/panes/AboutPane.h"
@@ -106,6 +107,12 @@ public:
     const std::vector<Control>& view();
     const Control& control(ControlId id);
     const std::vector<Menu>& menus();
+    // The shown controls Tab stops on, in the order it visits them.
+    std::vector<ControlId> tabOrder()
+    {
+        present();
+        return ui::tabOrder(m_controls);
+    }
     const Menu& menu(MenuId id);
     const MenuItem& menuItem(MenuItemId item);
     // The pop-up menu the last event asked for, if any; the adapter takes it and shows it.

@@ -198,15 +198,15 @@ private slots:
         prices->hidePopup();
     }
 
-    // Tab runs from the invoice fields into the calculator; the pattern name box opens its
-    // list as the focus arrives. Tab, Shift+Tab and Escape in an open list close it, and Tab
-    // goes on from the control the list belongs to.
+    // Tab runs from the invoice pane's last field round into the calculator; the pattern
+    // name box opens its list as the focus arrives. Tab, Shift+Tab and Escape in an open
+    // list close it, and Tab goes on from the control the list belongs to.
     void tabAndEscapeLeaveAnOpenList()
     {
         window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         clickKey(ControlId::CmdList_0);
-        QTest::mouseClick(control<QWidget>(ControlId::TxtDes_1), Qt::LeftButton);
+        QTest::mouseClick(control<QWidget>(ControlId::TxtDeposit), Qt::LeftButton);
         auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
             // Where the key really goes: the open list, or else the focused control.
             QWidget* to = QApplication::activePopupWidget();

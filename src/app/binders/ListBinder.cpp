@@ -3,6 +3,7 @@
 
 #include "ui/MainForm.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTimer>
@@ -13,13 +14,30 @@ namespace lumenar::app {
 
 namespace {
 
+// A list whose entries each toggle: Space toggles the line the arrow keys moved to, as a
+// click on it does.
+class ToggleList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+            emit clicked(currentIndex());
+            return;
+        }
+        QListWidget::keyPressEvent(e);
+    }
+};
+
 class ListBinder final : public ControlBinder {
 public:
     using ControlBinder::ControlBinder;
 
     QWidget* create(const ui::Control& c, QWidget* parent) override
     {
-        auto* list = new QListWidget(parent);
+        auto* list = c.checkable ? new QListWidget(parent) : new ToggleList(parent);
         // Its own selecting by mouse or key is off.
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setUniformItemSizes(true);
@@ -53,7 +71,7 @@ public:
     }
 
 protected:
-    bool takesFocus(const ui::Control& c) const override { return c.checkable; }
+    bool takesFocus(const ui::Control&) const override { return true; }
     void showContent(QWidget* w, const ui::Control& c, const ui::Control* before) override;
 
 private:

@@ -248,7 +248,7 @@ void PricesPane::comboSelect(ControlId id, int index)
 
 void PricesPane::gotFocus(ControlId id)
 {
-    if (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11)
+    if (id == C::CmdCalc_9 || id == C::CmdCalc_10 || id == C::CmdCalc_11 || id == C::List1)
         m_calc.setKeyRouting(calc::KeyRouting::Keypad);
     else if (isPriceField(id))
         enterPriceField(window(), m_calc, id, fieldText(id), id != C::TxtTax);
