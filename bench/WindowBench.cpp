@@ -19,19 +19,22 @@ namespace {
 
 using namespace lumenar;
 
-// The window as the program builds it, on a new data file.
+// The window as the program builds it, on a new data file, at `zoom` percent on a
+// 1920 x 1080 screen.
 struct Window {
     test::AppFixture program;
     app::MainWindow& window;
-    Window()
-        : window(started(program))
+    explicit Window(int zoom = 100)
+        : window(started(program, zoom))
     {
         QApplication::processEvents();
     }
 
-    static app::MainWindow& started(test::AppFixture& program)
+    static app::MainWindow& started(test::AppFixture& program, int zoom)
     {
-        if (program.start() != app::Application::Start::WindowShown) {
+        program.screen.screen = {1920 * 15, 1080 * 15};
+        program.settings.values["Options/Zoom"] = std::to_string(zoom);
+        if (program.start(true) != app::Application::Start::WindowShown) {
             std::fprintf(stderr, "WindowBench: the program did not start\n");
             std::abort();
         }
@@ -39,16 +42,33 @@ struct Window {
     }
 };
 
-// Every property of every widget set again from the model.
+// Every property of every widget set again from the model, at the usual size and at 300 %.
 void BM_FullRefresh(benchmark::State& state)
 {
-    Window w;
+    Window w(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         w.window.invalidate();
         w.window.refresh();
     }
 }
-BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FullRefresh)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One zoom step as Ctrl+= and Ctrl+- deliver it, with the invoice pane open: every widget
+// placed and sized again and the whole window painted at the new size.
+void BM_ZoomStepRedraw(benchmark::State& state)
+{
+    Window w;
+    w.program.form()->click(ui::ControlId::CmdList_0);
+    w.window.refresh();
+    bool larger = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, larger ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
+        QApplication::sendEvent(&w.window, &press);
+        w.window.repaint();
+        larger = !larger;
+    }
+}
+BENCHMARK(BM_ZoomStepRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A typed digit delivered as the toolkit delivers it, through the window's key handling
 // and the refresh that follows; a cycle of 48 x 64 (solving on the last digit) and Esc.

@@ -1,5 +1,8 @@
 #include "app/HelpWindow.h"
 
+#include "app/binders/ControlBinder.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -55,6 +58,14 @@ bool HelpWindow::showContents()
     m_contents = contents;
     if (!m_window)
         build(m_owner ? m_owner() : nullptr);
+    // The help reads at the main window's size, as it stands when the help is opened.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * zoomFactor());
+    if (m_window->font() != font) {
+        m_window->setFont(font);
+        m_window->resize(QSize(680, 560) * zoomFactor());
+    }
     m_browser->setSource(QUrl::fromLocalFile(m_contents));
     m_browser->clearHistory();
     m_window->show();

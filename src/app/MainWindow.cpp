@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +65,10 @@ ui::KeyEvent toKeyEvent(const QKeyEvent* e)
         k.key = ui::Key::KeypadPlus;
     } else if (key == Qt::Key_Minus && keypad) {
         k.key = ui::Key::KeypadMinus;
+    } else if (key == Qt::Key_Equal || key == Qt::Key_Plus) {
+        k.key = ui::Key::Equals;
+    } else if (key == Qt::Key_Minus) {
+        k.key = ui::Key::Minus;
     }
     return k;
 }
@@ -84,6 +89,8 @@ MainWindow::MainWindow(ui::MainForm& form, QWidget* parent)
     pal.setColor(QPalette::Window, color(ui::kWindowColor));
     setPalette(pal);
 
+    // One window a process: the widgets are made at the size the model starts with.
+    useZoom(m_form.zoomPercent());
     createControls();
     stackControls();
     BinderHost& host = *this;
@@ -169,6 +176,18 @@ std::optional<ui::ControlId> MainWindow::controlOf(const QObject* widget) const
     return it->second;
 }
 
+void MainWindow::useZoom(int percent)
+{
+    m_zoomApplied = percent;
+    setZoomFactor(percent / 100.0);
+    // The hints are read at the window's size too.
+    QFont hint = QApplication::font();
+    if (hint.pointSizeF() > 0) {
+        hint.setPointSizeF(hint.pointSizeF() * zoomFactor());
+        QToolTip::setFont(hint);
+    }
+}
+
 void MainWindow::invalidate()
 {
     m_applied.fill(std::nullopt);
@@ -178,6 +197,11 @@ void MainWindow::invalidate()
 void MainWindow::refresh()
 {
     m_refreshing = true;
+    if (const int zoom = m_form.zoomPercent(); zoom != m_zoomApplied) {
+        // Every widget is given its geometry and font again at the new size.
+        useZoom(zoom);
+        invalidate();
+    }
     placeWindow();
     for (const auto& c : m_form.view()) {
         QWidget* w = widgetFor(c.id);
@@ -222,7 +246,7 @@ void MainWindow::windowMoved()
     }
     const auto& g = m_form.geometry();
     if (at != QPoint(px(g.left), px(g.top)))
-        m_form.windowMoved(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+        m_form.windowMoved(twipsOf(at.x()), twipsOf(at.y()));
 }
 
 void MainWindow::syncFocus()

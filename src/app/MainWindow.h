@@ -84,6 +84,8 @@ private:
     // (a refused entry swallows this click).
     bool pressTakesFocus(QAbstractButton* button);
     void syncFocus();
+    // Widgets are made and given their geometry and fonts at `percent` from now on.
+    void useZoom(int percent);
     // Chains the widgets in the model's Tab order, anew when the shown controls change.
     void applyTabOrder();
     // Opens the drawing window when the last event asked for it, and keeps it on the
@@ -105,6 +107,7 @@ private:
     std::deque<QPoint> m_pendingMoves;          // positions set here whose move events are still due
     std::optional<ui::ControlId> m_dropDownDue; // a list asked for by a press, opened at its release
     bool m_refreshing = false;
+    int m_zoomApplied = 100; // the window's size in percent, as the widgets were last given it
     bool m_syncingFocus = false;
 };
 

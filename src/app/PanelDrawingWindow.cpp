@@ -1,7 +1,9 @@
 #include "app/PanelDrawingWindow.h"
 
 #include "app/DrawingPainter.h"
+#include "app/binders/ControlBinder.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -152,6 +154,12 @@ void PanelDrawingWindow::openOrRaise()
         move(at);
         m_shownOnce = true;
     }
+    // Its text at the main window's size.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * zoomFactor());
+    if (this->font() != font)
+        setFont(font);
     show();
     raise();
     activateWindow();

@@ -20,6 +20,9 @@ inline constexpr const char* kDataFilePassword = "DataFilePassword";
 inline constexpr const char* kDataFilePasswordDefault = "QWPLM-417-ZRD";
 // "Include Panel Drawings" of the print options: "1" on, anything else off.
 inline constexpr const char* kIncludePanelDrawings = "IncludePanelDrawings";
+// The window's size in percent: 100, 125, 150, 175, 200, 250 or 300.
+inline constexpr const char* kZoom = "Zoom";
+inline constexpr const char* kZoomDefault = "100";
 inline constexpr const char* kIncludePanelDrawingsDefault = "0";
 
 // The data file's password: the setting, or its default when absent. A setting present but

@@ -18,7 +18,9 @@ enum class Key {
     F3,
     F12,
     KeypadPlus,
-    KeypadMinus
+    KeypadMinus,
+    Equals, // "=" (or "+") of the main keys
+    Minus   // "-" of the main keys
 };
 
 struct KeyEvent {

@@ -1,6 +1,8 @@
 #include "ui/MainForm.h"
 
+#include "base/Text.h"
 #include "drawing/PanelDrawing.h"
+#include "lifecycle/SettingsKeys.h"
 
 #include <stdexcept>
 #include <utility>
@@ -28,7 +30,39 @@ MainForm::MainForm(store::Database& db, ports::Dialogs& dialogs, ports::Screen& 
                 m_menuOwner[slot(m.id)] = pane;
         }
     }
+    // The size the user chose last, centred as the usual size is.
+    if (m_settings) {
+        const std::string zoom = m_settings->value(lifecycle::settings::kSection, lifecycle::settings::kZoom,
+                                                   lifecycle::settings::kZoomDefault);
+        m_layout.setZoom(base::isNumeric(zoom) ? static_cast<int>(base::numericValue(zoom)) : 100);
+    }
     m_layout.centre();
+}
+
+void MainForm::zoomWindow(ZoomStep step)
+{
+    const int now = m_layout.zoomPercent();
+    int target = 100;
+    if (step == ZoomStep::Larger) {
+        target = now;
+        for (int s : kZoomSteps) {
+            if (s > now) {
+                target = s;
+                break;
+            }
+        }
+    } else if (step == ZoomStep::Smaller) {
+        target = kZoomSteps.front();
+        for (int s : kZoomSteps) {
+            if (s < now)
+                target = s;
+        }
+    }
+    if (!m_layout.setZoom(target))
+        return;
+    if (m_settings)
+        m_settings->setValue(lifecycle::settings::kSection, lifecycle::settings::kZoom,
+                             std::to_string(m_layout.zoomPercent()));
 }
 
 base::Result<void> MainForm::loadDataFile()

@@ -130,6 +130,8 @@ public:
     // brings it forward.
     bool takeDrawingRequest() { return std::exchange(m_drawingRequested, false); }
     const WindowGeometry& geometry() const { return m_layout.geometry(); }
+    // The window's size in percent; the adapter draws every twip that much larger.
+    int zoomPercent() const { return m_layout.zoomPercent(); }
     std::string title() const { return " Lumenar"; }
     ControlId focus() const override { return m_focus; }
     LastPane lastPane() const { return m_layout.lastPane(); }
@@ -179,6 +181,7 @@ private:
     int textWidth(ControlId control, std::string_view text) const override;
     void endProgram() override { m_endRequested = true; }
     void openPanelDrawing() override { m_drawingRequested = true; }
+    void zoomWindow(ZoomStep step) override;
     void openWebSite() override { m_tools.openWebSite(); }
 
     void reportFailure(const base::Error& error) override;

@@ -68,9 +68,54 @@ WindowLayout::WindowLayout(ControlSet& controls, ports::Screen& screen)
     }
 }
 
+ports::ScreenSize WindowLayout::screen() const
+{
+    const auto full = m_screen.size();
+    return {full.width * 100 / m_zoom, full.height * 100 / m_zoom};
+}
+
+int WindowLayout::largestZoom() const
+{
+    const auto full = m_screen.size();
+    int largest = kZoomSteps.front();
+    for (int step : kZoomSteps) {
+        if (static_cast<long long>(kWideWidth) * step <= 100LL * full.width
+            && static_cast<long long>(kToolBarHeight) * step <= 100LL * full.height)
+            largest = step;
+    }
+    return largest;
+}
+
+bool WindowLayout::setZoom(int percent)
+{
+    int step = kZoomSteps.front();
+    for (int s : kZoomSteps) {
+        if (s <= percent && s <= largestZoom())
+            step = s;
+    }
+    if (step == m_zoom)
+        return false;
+    auto& g = m_geometry;
+    // A centred window stays centred; one the user placed keeps its corner.
+    const auto before = screen();
+    const bool centredAcross = g.left == centred(before.width, g.width);
+    const bool centredDown = g.top == centred(before.height, g.height);
+    g.left = static_cast<int>(std::lround(static_cast<double>(g.left) * m_zoom / step));
+    g.top = static_cast<int>(std::lround(static_cast<double>(g.top) * m_zoom / step));
+    m_zoom = step;
+    const auto scr = screen();
+    if (centredAcross)
+        g.left = centred(scr.width, g.width);
+    if (centredDown)
+        g.top = centred(scr.height, g.height);
+    g.left = std::max(0, std::min(g.left, scr.width - g.width));
+    g.top = std::max(0, std::min(g.top, scr.height - g.height));
+    return true;
+}
+
 void WindowLayout::centre()
 {
-    const auto scr = m_screen.size();
+    const auto scr = screen();
     m_geometry.width = kNarrowWidth;
     m_geometry.height = kLowHeight;
     m_geometry.left = centred(scr.width, m_geometry.width);
@@ -137,7 +182,7 @@ std::optional<PaneGroup> WindowLayout::run(PaneCommand command)
 
 void WindowLayout::WidenWindow()
 {
-    const auto scr = m_screen.size();
+    const auto scr = screen();
     auto& g = m_geometry;
     if (g.left == centred(scr.width, g.width))
         g.left = centred(scr.width, g.width + kPaneExtraWidth);
@@ -188,7 +233,7 @@ PaneGroup WindowLayout::InvoiceCommand()
 
 void WindowLayout::ToolBarCommand()
 {
-    const auto scr = m_screen.size();
+    const auto scr = screen();
     auto& g = m_geometry;
     if (g.height <= kLowHeight) {
         if (g.top + g.height + kToolBarExtraHeight > scr.height)

@@ -20,6 +20,9 @@ struct WindowGeometry {
 // left positions of the About pane's close button that remember the choice.
 enum class LastPane { Prices = 4410, Invoice = 4420 };
 
+// The window's sizes in percent, the steps the zoom commands move through.
+inline constexpr std::array<int, 7> kZoomSteps{100, 125, 150, 175, 200, 250, 300};
+
 class WindowLayout {
 public:
     // Builds the frames.
@@ -37,6 +40,16 @@ public:
     bool groupShown(PaneGroup group) const;
     void moved(int left, int top);
     const WindowGeometry& geometry() const { return m_geometry; }
+
+    // The window's size in percent. Every twip of the window, its position too, is drawn
+    // that much larger, so the screen counts that much smaller in twips.
+    int zoomPercent() const { return m_zoom; }
+    // The largest step at which the widest and tallest window still fits on the screen.
+    int largestZoom() const;
+    // The window drawn at `percent` (the nearest step not above it, at most largestZoom()):
+    // its top left corner stays where it is on the screen, pulled back so that the window
+    // stays on it. False when the size does not change.
+    bool setZoom(int percent);
     LastPane lastPane() const { return m_lastPane; }
 
 private:
@@ -51,8 +64,12 @@ private:
     void CloseTools();
 
     ControlSet& m_controls;
+    // The screen in the window's twips at the present size.
+    ports::ScreenSize screen() const;
+
     ports::Screen& m_screen;
     WindowGeometry m_geometry;
+    int m_zoom = 100;
     LastPane m_lastPane = LastPane::Prices;
 };
 

@@ -13,6 +13,9 @@ namespace lumenar::ui {
 // The right-hand pane groups (and None: the narrow window).
 enum class PaneGroup { None, Prices, Invoice, About };
 
+// The window's size one step larger, one step smaller, or back to its usual size.
+enum class ZoomStep { Larger, Smaller, Usual };
+
 // Commands that switch panes or change the window's size.
 enum class PaneCommand { Prices, Invoice, ToolBar, About, CloseAbout, CloseTools };
 
@@ -41,6 +44,9 @@ public:
     virtual bool groupShown(PaneGroup group) const = 0;
     // Width of a text in twips in the font of `control`.
     virtual int textWidth(ControlId control, std::string_view text) const = 0;
+    // Draws the window a step larger or smaller, or at its usual size; the size is kept in
+    // the user's settings.
+    virtual void zoomWindow(ZoomStep step) = 0;
     // Asks for the panel drawing window to open, or to come forward when it is open.
     virtual void openPanelDrawing() = 0;
     // Opens the vendor's web site, as the tool menu's "Web" does.

@@ -9,6 +9,22 @@
 
 namespace lumenar::app {
 
+namespace {
+
+double g_zoom = 1.0;
+
+} // namespace
+
+double zoomFactor()
+{
+    return g_zoom;
+}
+
+void setZoomFactor(double factor)
+{
+    g_zoom = factor > 0 ? factor : 1.0;
+}
+
 Qt::Alignment alignment(ui::Align a)
 {
     switch (a) {
@@ -113,7 +129,7 @@ void ControlBinder::applyName(QWidget* w, const ui::Control& c, const ui::Contro
 void ControlBinder::applyFont(QWidget* w, const ui::Control& c)
 {
     QFont font(QString::fromStdString(c.fontName));
-    font.setPointSizeF(c.fontPoints);
+    font.setPointSizeF(c.fontPoints * zoomFactor());
     font.setBold(c.bold);
     font.setItalic(c.italic);
     font.setUnderline(c.underline);

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QObject>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +25,21 @@ namespace lumenar::app {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-// Twips to the nearest pixel.
+// The window's size factor, 1 at its usual size: every twip and every font of the window is
+// drawn that much larger (on top of the desktop's own scale).
+double zoomFactor();
+void setZoomFactor(double factor);
+
+// Twips of the window to the nearest pixel, at the window's size.
 inline int px(int twips)
 {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+    return static_cast<int>(std::lround(twips * zoomFactor() / kTwipsPerPixel));
+}
+
+// Pixels back to the window's twips.
+inline int twipsOf(int pixels)
+{
+    return static_cast<int>(std::lround(pixels * kTwipsPerPixel / zoomFactor()));
 }
 
 // The model keeps colours as 0x00BBGGRR.

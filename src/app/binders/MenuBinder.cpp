@@ -2,6 +2,7 @@
 
 #include "ui/MainForm.h"
 
+#include <QApplication>
 #include <QMenu>
 
 namespace lumenar::app {
@@ -46,6 +47,12 @@ void MenuBinder::popUp(const ui::MenuRequest& request)
     if (!menu)
         return;
     refresh();
+    // The menus' text is drawn at the window's size.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * zoomFactor());
+    if (menu->font() != font)
+        menu->setFont(font);
     // Modal like the pop-ups of the model: the chosen line acts before the next event.
     QAction* chosen = menu->exec(m_window->mapToGlobal(QPoint(px(request.x), px(request.y))));
     ui::MainForm& form = m_host.form();

@@ -25,6 +25,8 @@ constexpr std::array<std::optional<ToolCommand>, 9> kMenuB{T::Calculator, T::Vel
                                                            std::nullopt,  std::nullopt, T::Help,
                                                            T::About,      std::nullopt, T::CloseTools};
 constexpr MenuItemId kWebLine{MenuId::MnuCalc_1, 3};
+// "Larger Window", "Smaller Window" and "Usual Size", in the order of ZoomStep.
+constexpr int kZoomLine = 10;
 
 constexpr std::array<const char*, 14> kHints{
     " Tool Menu ",    " Block Patterns ", " Update Patterns ",    " Data Utilities ", " Data Backup ",
@@ -96,8 +98,9 @@ ToolsPane::ToolsPane(ControlSet& controls, WindowServices& window, calc::Calcula
     addMenu(makeMenu(
         MenuId::MnuCalc_0,
         {"Block Patterns", "Update Patterns", "-", "Data Utilities", "Data Backup", "-", "Information", "-", "Exit"}));
-    addMenu(
-        makeMenu(MenuId::MnuCalc_1, {"Calculator", "Vellumor", "-", "Web", "-", "Help", "About", "-", "Close Tools"}));
+    addMenu(makeMenu(MenuId::MnuCalc_1,
+                     {"Calculator", "Vellumor", "-", "Web", "-", "Help", "About", "-", "Close Tools", "-",
+                      "Larger Window\tCtrl+=", "Smaller Window\tCtrl+-", "Usual Size\tCtrl+0"}));
 
     // The tool bar: picture buttons in one row, each with its hint.
     for (int i = 0; i <= 12; ++i) {
@@ -148,6 +151,11 @@ void ToolsPane::menuClick(MenuItemId item)
         openWebSite();
         return;
     }
+    // The window's size, the menu's last three lines.
+    if (item.menu == MenuId::MnuCalc_1 && item.index >= kZoomLine && item.index < kZoomLine + 3) {
+        window().zoomWindow(static_cast<ZoomStep>(item.index - kZoomLine));
+        return;
+    }
     const auto& table = item.menu == MenuId::MnuCalc_0 ? kMenuA : kMenuB;
     if (item.index >= 0 && item.index < static_cast<int>(table.size()) && table[item.index])
         run(*table[item.index]);
@@ -158,6 +166,14 @@ std::optional<bool> ToolsPane::shortcut(const KeyEvent& key)
     if (key.key == Key::F1) {
         showHelp();
         return true;
+    }
+    if (key.ctrl && !key.alt) {
+        if (key.key == Key::Equals || (key.key == Key::Minus) || (key.key == Key::Digit && key.ch == '0')) {
+            window().zoomWindow(key.key == Key::Equals      ? ZoomStep::Larger
+                                    : key.key == Key::Minus ? ZoomStep::Smaller
+                                                            : ZoomStep::Usual);
+            return true;
+        }
     }
     return std::nullopt;
 }
