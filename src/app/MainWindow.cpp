@@ -55,6 +55,14 @@ ui::KeyEvent toKeyEvent(const QKeyEvent* e)
         k.key = ui::Key::Up;
     } else if (key == Qt::Key_Down) {
         k.key = ui::Key::Down;
+    } else if (key == Qt::Key_Left) {
+        k.key = ui::Key::Left;
+    } else if (key == Qt::Key_Right) {
+        k.key = ui::Key::Right;
+    } else if (key == Qt::Key_PageUp) {
+        k.key = ui::Key::PageUp;
+    } else if (key == Qt::Key_PageDown) {
+        k.key = ui::Key::PageDown;
     } else if (key == Qt::Key_F1) {
         k.key = ui::Key::F1;
     } else if (key == Qt::Key_F3) {

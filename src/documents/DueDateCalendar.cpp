@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
@@ -83,6 +84,7 @@ std::string dueDateText(int year, int month, int day)
 void DueDateCalendar::clear()
 {
     ++m_revision;
+    m_keyDay = 0;
     m_title.clear();
     m_monthName.clear();
     m_year.clear();
@@ -149,6 +151,9 @@ void DueDateCalendar::render(int step)
             marked = today.day;
     }
 
+    m_firstCell = w;
+    m_days = days;
+    m_keyDay = marked > 0 ? marked : 1;
     for (int i = 1; i <= kCells; ++i) {
         DayCell c;
         if (i >= w && i <= days + w - 1) {
@@ -164,6 +169,29 @@ void DueDateCalendar::render(int step)
         }
         m_cells[static_cast<std::size_t>(i - 1)] = std::move(c);
     }
+}
+
+void DueDateCalendar::moveKey(int days)
+{
+    if (!m_visible || m_keyDay == 0)
+        return;
+    int day = m_keyDay + days;
+    if (day < 1) {
+        const auto before = m_title;
+        previous();
+        if (m_title == before || m_keyDay == 0)
+            return;        // January 1957 has nothing before it
+        day += m_days + 1; // the "X" cell counts as the month's last day
+    } else if (day > m_days + 1) {
+        // Past the "X" cell: into the next month, the "X" cell counting as a day.
+        const int over = day - (m_days + 1);
+        next();
+        if (m_keyDay == 0)
+            return;
+        day = over;
+    }
+    ++m_revision;
+    m_keyDay = std::max(1, day);
 }
 
 std::optional<std::string> DueDateCalendar::choose(int cell)

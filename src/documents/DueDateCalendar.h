@@ -51,6 +51,14 @@ public:
     // ("mm/dd/yy ddd" or ""). A blank cell does nothing and returns nullopt.
     std::optional<std::string> choose(int cell);
 
+    // The cell the keys point at: a day of the month shown or its "X" cell (1 to 38); at
+    // first the marked day, else the first. moveKey steps `days` (1 or 7, either way) and
+    // goes on into the month before or after across the month's ends; chooseKey is a
+    // click on the cell pointed at.
+    int keyCell() const { return m_keyDay > 0 ? m_keyDay + m_firstCell - 1 : 0; }
+    void moveKey(int days);
+    std::optional<std::string> chooseKey() { return choose(keyCell()); }
+
     const std::string& title() const { return m_title; }         // LblDate(0): "MARCH 2003"
     const std::string& monthName() const { return m_monthName; } // LblDate(1): "March"
     const std::string& year() const { return m_year; }           // LblDate(2): "2003"
@@ -69,6 +77,9 @@ private:
     std::string m_title, m_monthName, m_year, m_chosen;
     std::array<DayCell, kCells> m_cells{};
     unsigned m_revision = 0;
+    int m_firstCell = 1; // the cell of day 1
+    int m_days = 0;      // days in the month shown; day m_days + 1 is the "X" cell
+    int m_keyDay = 0;    // the day the keys point at, 0 while no month is shown
 };
 
 // "03/14/03 Fri": the due date as the header shows and prints it.

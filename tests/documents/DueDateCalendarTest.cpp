@@ -141,6 +141,38 @@ TEST_F(DueDateCalendarTest, stepsAcrossTheYearAndStopsAtItsFirstMonth)
     EXPECT_EQ(calendar.title(), "");
 }
 
+// The keys' cell starts on the marked day, steps by days and weeks, reaches the "X" cell
+// and goes on into the next and the previous month across their ends.
+TEST_F(DueDateCalendarTest, theKeysWalkTheDaysAcrossTheMonthsEnds)
+{
+    calendar.toggle(""); // March 2024, today the 5th
+    EXPECT_EQ(calendar.keyCell(), cellOf("5"));
+    struct Step {
+        int days;
+        const char* title;
+        const char* caption;
+    };
+    const Step steps[] = {
+        {1, "MARCH 2024", "6"},       {7, "MARCH 2024", "13"},
+        {-14, "FEBRUARY 2024", "29"}, // the "X" cell counts as a day either way
+        {1, "FEBRUARY 2024", "X"},    {1, "MARCH 2024", "1"},
+        {-1, "FEBRUARY 2024", "X"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.title) + " " + s.caption);
+        calendar.moveKey(s.days);
+        EXPECT_EQ(calendar.title(), s.title);
+        EXPECT_EQ(calendar.cell(calendar.keyCell()).caption, s.caption);
+    }
+    calendar.moveKey(-1);
+    calendar.moveKey(-1);
+    EXPECT_EQ(calendar.cell(calendar.keyCell()).caption, "28");
+    EXPECT_EQ(calendar.chooseKey(), std::optional<std::string>("02/28/24 Wed"));
+    EXPECT_FALSE(calendar.visible());
+    calendar.moveKey(1); // hidden: nothing to walk
+    EXPECT_FALSE(calendar.visible());
+}
+
 TEST(DueDateText, isMonthDayYearAndTheWeekday)
 {
     EXPECT_EQ(dueDateText(2003, 3, 14), "03/14/03 Fri");

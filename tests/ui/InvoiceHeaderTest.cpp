@@ -145,6 +145,35 @@ TEST_F(InvoiceHeaderTest, theCalendarChoosesAndRemovesTheDueDate)
     EXPECT_FALSE(shown(ControlId::FrmDate));
 }
 
+// The calendar and the two captions from the keyboard: arrows walk the days, Page Down the
+// months, Enter chooses; Shift or Ctrl with L and P switch the labor and deposit wording.
+TEST_F(InvoiceHeaderTest, theCalendarAndTheCaptionsTakeTheirKeys)
+{
+    desk.clock.current = {2024, 3, 5, 9, 30, 0};
+    EXPECT_TRUE(form.keyDown({Key::Letter, 'D', true}));
+    ASSERT_TRUE(shown(ControlId::FrmDate));
+    EXPECT_EQ(form.control(day("5")).backColor, 0x00FFFFFFu);
+    EXPECT_TRUE(form.keyDown({Key::Right}));
+    EXPECT_TRUE(form.keyDown({Key::Down}));
+    EXPECT_EQ(form.control(day("13")).backColor, 0x00FFFFFFu);
+    EXPECT_EQ(form.control(day("5")).backColor, ui::kButtonColor);
+    EXPECT_TRUE(form.keyDown({Key::PageDown}));
+    EXPECT_EQ(text(ControlId::LblDate_0), "APRIL 2024");
+    EXPECT_TRUE(form.keyDown({Key::Enter}));
+    EXPECT_FALSE(shown(ControlId::FrmDate));
+    EXPECT_EQ(text(ControlId::LblDes_0), "04/01/24 Mon") << "a new month points at its first day";
+    EXPECT_FALSE(form.keyDown({Key::Right})) << "no calendar: the keys are the window's again";
+
+    EXPECT_EQ(text(ControlId::LblInv_9), "Labor");
+    ui::KeyEvent shiftL{Key::Letter, 'L', true};
+    EXPECT_TRUE(form.keyDown(shiftL));
+    EXPECT_EQ(text(ControlId::LblInv_9), "Misc.");
+    ui::KeyEvent ctrlP{Key::Letter, 'P'};
+    ctrlP.ctrl = true;
+    EXPECT_TRUE(form.keyDown(ctrlP));
+    EXPECT_EQ(text(ControlId::LblInv_10), "Discount");
+}
+
 TEST_F(InvoiceHeaderTest, theCalendarGoesForAnAmountClickAToolBarFocusAndTheList)
 {
     form.click(ControlId::CmdList_4); // the tool bar

@@ -7,6 +7,9 @@ namespace lumenar::ui {
 
 namespace {
 
+// The calendar cell the arrow keys point at.
+constexpr unsigned kKeyCellColor = 0x00FFFFFF;
+
 using C = ControlId;
 
 constexpr int kLeftColumn = 120;
@@ -405,6 +408,45 @@ void HeaderPane::present()
         label.foreColor = cell.color;
         label.tooltip = cell.caption == "X" ? " No Date " : "";
         label.pointingHand = !cell.caption.empty();
+        // The cell the arrow keys point at stands out in white.
+        label.backColor = i == m_calendar.keyCell() ? kKeyCellColor : kButtonColor;
+    }
+}
+
+bool HeaderPane::interceptKey(const KeyEvent& k)
+{
+    // While the calendar shows, the arrow keys walk its days, Page Up and Page Down its
+    // months, and Enter chooses the day, unless a text or price field has the keys.
+    const auto routing = m_calc.state().Routing;
+    if (!m_calendar.visible() || routing == calc::KeyRouting::TextField || routing == calc::KeyRouting::PriceField)
+        return false;
+    if (k.ctrl || k.alt)
+        return false;
+    switch (k.key) {
+    case Key::Left:
+        m_calendar.moveKey(-1);
+        return true;
+    case Key::Right:
+        m_calendar.moveKey(1);
+        return true;
+    case Key::Up:
+        m_calendar.moveKey(-7);
+        return true;
+    case Key::Down:
+        m_calendar.moveKey(7);
+        return true;
+    case Key::PageUp:
+        click(C::CmdDate_0);
+        return true;
+    case Key::PageDown:
+        click(C::CmdDate_1);
+        return true;
+    case Key::Enter:
+        if (const int cell = m_calendar.keyCell(); cell > 0)
+            click(indexed(C::LblDay_1, cell));
+        return true;
+    default:
+        return false;
     }
 }
 

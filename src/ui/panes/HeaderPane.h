@@ -27,6 +27,7 @@ public:
     std::optional<char> typedChar(ControlId id, char ch, std::string_view beforeCaret) override;
     bool keyOnControl(ControlId id, const KeyEvent& key) override;
     std::optional<bool> shortcut(const KeyEvent& key) override;
+    bool interceptKey(const KeyEvent& key) override;
     void frameClicked() override { m_calendar.hide(); }
     void afterPaneCommand(PaneCommand command, PaneGroup shown) override;
     void present() override;

@@ -430,6 +430,13 @@ std::optional<bool> InvoicePane::shortcut(const KeyEvent& k)
         click(C::CmdInv_2);
         return false;
     }
+    // Shift or Ctrl with L or P switch the labor line's and the deposit line's wording, as
+    // a click on their captions does (Alt with them is the buttons' access keys).
+    if (k.key == Key::Letter && (k.ch == 'L' || k.ch == 'P') && (k.shift || k.ctrl) && !k.alt
+        && window().groupShown(PaneGroup::Invoice)) {
+        click(k.ch == 'L' ? C::LblInv_9 : C::LblInv_10);
+        return true;
+    }
     return std::nullopt;
 }
 
