@@ -74,10 +74,6 @@ PanelDrawingWindow::PanelDrawingWindow(QWidget* owner)
     m_size = new QLabel(this);
     m_size->setObjectName("LblDrawingSize");
     m_size->setWordWrap(true);
-    QFont big = m_size->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.15);
-    m_size->setFont(big);
     m_opening = new QLabel(this);
     m_opening->setObjectName("LblDrawingOpening");
     m_opening->setWordWrap(true);
@@ -101,9 +97,9 @@ PanelDrawingWindow::PanelDrawingWindow(QWidget* owner)
     side->addWidget(m_note);
     side->addStretch(1);
     side->addWidget(m_saveButton);
-    auto* sideBox = new QWidget(this);
+    m_side = new QWidget(this);
+    auto* sideBox = m_side;
     sideBox->setLayout(side);
-    sideBox->setFixedWidth(220);
 
     auto* row = new QHBoxLayout(this);
     row->addWidget(m_canvas, 1);
@@ -154,19 +150,36 @@ void PanelDrawingWindow::openOrRaise()
         move(at);
         m_shownOnce = true;
     }
-    // Its text at the main window's size.
-    QFont font = QApplication::font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * zoomFactor());
-    if (this->font() != font)
-        setFont(font);
+    followZoom();
     show();
     raise();
     activateWindow();
 }
 
+void PanelDrawingWindow::followZoom()
+{
+    if (m_zoomShown == zoomFactor())
+        return;
+    m_zoomShown = zoomFactor();
+    // Its text, and the column beside the drawing, at the main window's size.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * m_zoomShown);
+    setFont(font);
+    QFont big = font;
+    big.setBold(true);
+    big.setPointSizeF(font.pointSizeF() * 1.15);
+    m_size->setFont(big);
+    m_side->setFixedWidth(static_cast<int>(220 * m_zoomShown));
+    const QSize smallest = kSmallestSize * m_zoomShown;
+    setMinimumSize(smallest);
+    resize(size().expandedTo(smallest));
+    rebuildLegend();
+}
+
 void PanelDrawingWindow::setView(ui::DrawingView view)
 {
+    followZoom();
     const bool legendChanged = view.lines != m_view.lines;
     const bool drawingChanged = view.drawing != m_view.drawing;
     m_view = std::move(view);
@@ -192,11 +205,12 @@ void PanelDrawingWindow::rebuildLegend()
     }
     int row = 0;
     for (const auto& line : m_view.lines) {
-        QPixmap swatch(kSwatch, kSwatch);
+        const int side = static_cast<int>(kSwatch * zoomFactor());
+        QPixmap swatch(side, side);
         swatch.fill(Qt::transparent);
         {
             QPainter p(&swatch);
-            paintLegendPiece(p, line.kind, QRectF(0, 0, kSwatch, kSwatch));
+            paintLegendPiece(p, line.kind, QRectF(0, 0, side, side));
         }
         auto* picture = new QLabel(this);
         picture->setPixmap(swatch);

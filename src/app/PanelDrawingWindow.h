@@ -34,9 +34,13 @@ protected:
 private:
     class Canvas;
     void rebuildLegend();
+    // Fonts and the side column at the main window's size, when it changed.
+    void followZoom();
 
     ui::DrawingView m_view;
     Canvas* m_canvas = nullptr;
+    QWidget* m_side = nullptr;
+    double m_zoomShown = 0;
     QLabel* m_size = nullptr;
     QLabel* m_opening = nullptr;
     QGridLayout* m_legend = nullptr;
