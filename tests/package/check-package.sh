@@ -130,10 +130,17 @@ lintian --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 
 readme=$(dirname "$0")/../../README.md
 optimised=1
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' "$build/CMakeCache.txt" && optimised=0
+# The sanitizer build is not hardened (the sanitizers take that place); its package is
+# never shipped.
+sanitized=0
+grep -qx 'LUMENAR_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && sanitized=1
 overrides="$root/usr/share/lintian/overrides/lumenar"
 for tag in $(sed -n 's/^I: lumenar[^:]*: \([a-z0-9-]*\).*/\1/p' "$work/lintian.log" | sort -u) \
     $(sed -n 's/^lumenar[^:]*: \([a-z0-9-]*\).*/\1/p' "$overrides"); do
     if [ "$tag" = hardening-no-fortify-functions ] && [ $optimised -eq 0 ]; then
+        continue
+    fi
+    if [ "${tag#hardening-}" != "$tag" ] && [ $sanitized -eq 1 ]; then
         continue
     fi
     grep -qF -- "\`$tag\`" "$readme" || {
