@@ -3,6 +3,7 @@
 #include "BenchForm.h"
 #include "calc/Calculator.h"
 #include "calc/LayoutSolver.h"
+#include "store/Db.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeDocumentDesk.h"
 #include "support/FakeScreen.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -73,21 +75,32 @@ void BM_SolveAndApplyVent(benchmark::State& state)
 }
 BENCHMARK(BM_SolveAndApplyVent)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A cycle of keypad events (48 x 64, which solves on the last digit, then Clear), each
-// followed by the refresh of the controls; the counter reports time per event.
+// A cycle of keypad events, each followed by the refresh of the controls: 48 x 64, which
+// solves on the last digit, Clear, then 48 x 72 and Clear. The two panels price apart, so
+// that every solving click stores its new totals, one commit, as a user's does; the counter
+// reports time per event.
 void BM_KeypadEvent(benchmark::State& state)
 {
     bench::DataFileForm window;
     ui::MainForm& form = window.form;
     using ui::ControlId;
-    const ControlId cycle[] = {ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4,
-                               ControlId::CmdCalc_1};
+    // Priced blocks: with none, every panel's totals are zero and nothing is stored.
+    bench::editPrice(form, ControlId::TxtPrice_0, "24");
+    bench::editPrice(form, ControlId::TxtPrice_1, "18");
+    bench::expectNoMessage(window.dialogs);
+    const ControlId cycle[] = {ControlId::CmdNum_4,  ControlId::CmdNum_8, ControlId::CmdNum_6, ControlId::CmdNum_4,
+                               ControlId::CmdCalc_1, ControlId::CmdNum_4, ControlId::CmdNum_8, ControlId::CmdNum_7,
+                               ControlId::CmdNum_2,  ControlId::CmdCalc_1};
+    const std::int64_t commitsBefore = store::commitCount();
     for (auto _ : state) {
         for (ControlId key : cycle) {
             form.click(key);
             benchmark::DoNotOptimize(form.view().data());
         }
     }
+    // Two a cycle, one for each solve; counted in a build with the test hooks only.
+    state.counters["commits_per_cycle"] = benchmark::Counter(static_cast<double>(store::commitCount() - commitsBefore),
+                                                             benchmark::Counter::kAvgIterations);
     state.counters["per_event"] =
         benchmark::Counter(static_cast<double>(std::size(cycle)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

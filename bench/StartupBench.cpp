@@ -1,5 +1,6 @@
-// Launch time of the real program up to its shown main window, against a bare Qt window
-// program started the same way; and the compaction of a data file holding 4 MiB.
+// Launch time of the real program up to its shown main window, and the processor time it
+// spends on the way, against a bare Qt window program started the same way; and the
+// compaction of a data file holding 4 MiB.
 #include "lifecycle/Startup.h"
 #include "store/Schema.h"
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,9 +39,15 @@ fs::path benchFolder()
     return dir;
 }
 
-// Starts `exe`, waits for its ready file, and returns the time that took. The program is
-// then asked to end and reaped outside the measured time.
-double launchSeconds(const std::string& exe, const std::vector<std::string>& args)
+struct Launch {
+    double seconds = -1;    // below zero: the program never got ready
+    double cpuSeconds = -1; // user and system time of the program, all its threads
+};
+
+// Starts `exe`, waits for its ready file, and returns the time that took and the processor
+// time the program used until then. The program is then asked to end and reaped outside
+// the measured time, so its end is not counted.
+Launch launch(const std::string& exe, const std::vector<std::string>& args)
 {
     const fs::path dir = benchFolder();
     const fs::path ready = dir / "ready";
@@ -66,22 +74,52 @@ double launchSeconds(const std::string& exe, const std::vector<std::string>& arg
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
+        return {};
+    // The child's own processor clock, read while it still runs: its figure after the exit
+    // would add the clean end.
+    clockid_t cpuClock{};
+    const bool haveCpuClock = ::clock_getcpuclockid(pid, &cpuClock) == 0;
     // The ready file is a test hook: a build without it, or a program stopped at a question,
     // never writes it.
     while (!fs::exists(ready)) {
         if (std::chrono::steady_clock::now() - t0 > std::chrono::seconds(30)) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
-            return -1;
+            return {};
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    Launch result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    timespec cpu{};
+    if (haveCpuClock && ::clock_gettime(cpuClock, &cpu) == 0)
+        result.cpuSeconds = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return seconds;
+    return result;
+}
+
+// The wall time of each launch is the benchmark's time; `cpu_ms` is the processor time of
+// a launch, averaged over the iterations.
+void timeLaunches(benchmark::State& state, const std::string& exe, const std::vector<std::string>& args,
+                  const char* failure)
+{
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const Launch l = launch(exe, args);
+        if (l.seconds < 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        if (l.cpuSeconds < 0) {
+            state.SkipWithError("cannot read the launched program's processor time");
+            return;
+        }
+        state.SetIterationTime(l.seconds);
+        cpuSeconds += l.cpuSeconds;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_LaunchLumenar(benchmark::State& state)
@@ -93,28 +131,14 @@ void BM_LaunchLumenar(benchmark::State& state)
     state.SkipWithError("needs a build with -DLUMENAR_TEST_HOOKS=ON (the bench preset)");
     return;
 #endif
-    launchSeconds(LUMENAR_EXE, args); // the first launch creates the data file
-    for (auto _ : state) {
-        const double seconds = launchSeconds(LUMENAR_EXE, args);
-        if (seconds < 0) {
-            state.SkipWithError("the program did not show its window within 30 s");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    launch(LUMENAR_EXE, args); // the first launch creates the data file
+    timeLaunches(state, LUMENAR_EXE, args, "the program did not show its window within 30 s");
 }
 BENCHMARK(BM_LaunchLumenar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LaunchBareWindow(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const double seconds = launchSeconds(BARE_WINDOW_EXE, {});
-        if (seconds < 0) {
-            state.SkipWithError("the bare window did not show within 30 s");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    timeLaunches(state, BARE_WINDOW_EXE, {}, "the bare window did not show within 30 s");
 }
 BENCHMARK(BM_LaunchBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace lumenar::app {
@@ -160,11 +162,21 @@ void StartWindows::setBusy(bool busy)
 void StartWindows::pause(double seconds)
 {
     // A monotonic clock: the pause never stretches when the wall clock jumps.
-    QElapsedTimer timer;
-    timer.start();
+    QElapsedTimer clock;
+    clock.start();
     const qint64 ms = static_cast<qint64>(seconds * 1000);
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(ms - timer.elapsed()));
+    // The process sleeps in a local event loop until the timer ends it, so windows repaint
+    // and termination notices arrive at almost no processor cost. A precise timer never
+    // fires early, and a loop ended early by someone else is simply resumed.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (qint64 left = ms; left > 0; left = ms - clock.elapsed()) {
+        timer.start(static_cast<int>(left));
+        loop.exec();
+    }
 }
 
 } // namespace lumenar::app
