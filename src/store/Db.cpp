@@ -477,6 +477,15 @@ base::Error closedError()
     return {base::errc::kObjectClosed, "the database is closed"};
 }
 
+// Every user action opens and ends a transaction with the same few texts: kept prepared.
+base::Result<void> runKept(Db& db, std::string_view sql)
+{
+    auto stmt = db.cached(sql);
+    if (!stmt)
+        return stmt.error();
+    return (*stmt)->run();
+}
+
 } // namespace
 
 Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql)
@@ -488,7 +497,7 @@ Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql)
         m_beginError = closedError();
         return;
     }
-    if (auto r = conn->exec(beginSql); !r)
+    if (auto r = runKept(*conn, beginSql); !r)
         m_beginError = r.error();
     else
         m_active = true;
@@ -513,10 +522,10 @@ Txn::~Txn()
     // Nothing is left to report to in a destructor: a rollback that fails leaves the
     // transaction to the engine, which rolls it back when the connection closes.
     if (m_savepoint) {
-        if (conn->exec("ROLLBACK TO " + std::string(kSavepoint)))
-            (void)conn->exec("RELEASE " + std::string(kSavepoint));
+        if (runKept(*conn, "ROLLBACK TO " + std::string(kSavepoint)))
+            (void)runKept(*conn, "RELEASE " + std::string(kSavepoint));
     } else {
-        (void)conn->exec("ROLLBACK");
+        (void)runKept(*conn, "ROLLBACK");
     }
 }
 
@@ -533,7 +542,7 @@ base::Result<void> Txn::commit()
     }
     // The outermost savepoint's release commits; a nested one's joins the work of the
     // transaction around it, which commits or rolls back as one.
-    auto r = conn->exec(m_savepoint ? "RELEASE " + std::string(kSavepoint) : std::string("COMMIT"));
+    auto r = runKept(*conn, m_savepoint ? "RELEASE " + std::string(kSavepoint) : std::string("COMMIT"));
     if (r)
         m_active = false;
     return r;

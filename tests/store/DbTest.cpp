@@ -84,6 +84,17 @@ TEST_F(StoreTest, repeatedStatement_isPreparedOnceUntilTheFileIsClosed)
     }
     EXPECT_EQ(prepareCount() - before, 2);
 
+    // So are the texts that begin and end an action's transaction.
+    auto action = [&] {
+        db.beginAction();
+        ASSERT_OK(db.execute("UPDATE Panels SET Tax = 1"));
+        ASSERT_OK(db.endAction());
+    };
+    action();
+    before = prepareCount();
+    action();
+    EXPECT_EQ(prepareCount() - before, 0);
+
     // Bindings do not carry over to the next use: a parameter left out reads as Null.
     ASSERT_OK(db.execute("UPDATE Panels SET Size = ?1 WHERE Qty = ?2", {std::string("x"), std::int64_t{7}}));
     ASSERT_OK(db.execute("UPDATE Panels SET Size = ?1 WHERE Qty = ?2", {std::string("y")}));
