@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 
@@ -268,14 +269,50 @@ void Database::limitStatementTime(std::optional<std::chrono::milliseconds> limit
         m_db->limitStatementTime(limit);
 }
 
-base::Result<Stmt> Database::prepareBound(std::string_view sql, const Values& params)
+namespace {
+
+// The first word of a statement, in capitals.
+std::string leadingKeyword(std::string_view sql)
+{
+    size_t begin = 0;
+    while (begin < sql.size() && std::isspace(static_cast<unsigned char>(sql[begin])))
+        ++begin;
+    size_t end = begin;
+    while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
+        ++end;
+    return base::toUpperAscii(sql.substr(begin, end - begin));
+}
+
+// Reads and row writes repeat, so they are kept prepared. Anything else runs once in a
+// while and is compiled each time; a change of the schema or of the attached files drops
+// what is kept first, since a kept statement must neither outlive what it refers to nor
+// read a table's old columns.
+enum class Reuse { Keep, Once, DropKept };
+
+Reuse reuseOf(std::string_view sql)
+{
+    const std::string word = leadingKeyword(sql);
+    if (word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE"
+        || word == "WITH")
+        return Reuse::Keep;
+    if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "ATTACH" || word == "DETACH")
+        return Reuse::DropKept;
+    return Reuse::Once;
+}
+
+} // namespace
+
+base::Result<CachedStmt> Database::prepareBound(std::string_view sql, const Values& params)
 {
     if (!m_db)
         return closedError();
-    auto stmt = Stmt::prepare(*m_db, sql);
+    const Reuse reuse = reuseOf(sql);
+    if (reuse == Reuse::DropKept)
+        m_db->dropCachedStatements();
+    auto stmt = reuse == Reuse::Keep ? m_db->cached(sql) : CachedStmt::prepareOwn(*m_db, sql);
     if (!stmt)
         return stmt.error();
-    if (auto r = stmt->bindAll(params); !r)
+    if (auto r = (*stmt)->bindAll(params); !r)
         return r.error();
     return stmt;
 }
@@ -317,7 +354,7 @@ base::Result<void> Database::execute(std::string_view sql, const Values& params)
     auto stmt = prepareBound(sql, params);
     if (!stmt)
         return stmt.error();
-    return stmt->run();
+    return (*stmt)->run();
 }
 
 base::Result<std::vector<Values>> Database::query(std::string_view sql, const Values& params)
@@ -326,17 +363,19 @@ base::Result<std::vector<Values>> Database::query(std::string_view sql, const Va
     if (!stmt)
         return stmt.error();
     std::vector<Values> rows;
-    const int n = stmt->columnCount();
     for (;;) {
-        auto more = stmt->step();
+        auto more = (*stmt)->step();
         if (!more)
             return more.error();
         if (!*more)
             break;
+        // Read after the step: a kept statement compiles itself again there when the schema
+        // changed, and its columns may have changed with it.
+        const int n = (*stmt)->columnCount();
         Values row;
         row.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
-            row.push_back(stmt->column(c));
+            row.push_back((*stmt)->column(c));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -347,12 +386,12 @@ base::Result<Value> Database::scalar(std::string_view sql, const Values& params)
     auto stmt = prepareBound(sql, params);
     if (!stmt)
         return stmt.error();
-    auto row = stmt->step();
+    auto row = (*stmt)->step();
     if (!row)
         return row.error();
-    if (!*row || stmt->columnCount() == 0)
+    if (!*row || (*stmt)->columnCount() == 0)
         return Value{};
-    return stmt->column(0);
+    return (*stmt)->column(0);
 }
 
 base::Result<void> Database::createTable(std::string_view table, const std::vector<FieldDef>& fields)

@@ -192,7 +192,7 @@ private:
     enum class Connect { Open, CreateNew, CreateInEmpty };
     static base::Result<Database> connect(const std::filesystem::path& path, std::string_view password, Connect how);
     // A statement of this database with its parameters bound; kObjectClosed after close().
-    base::Result<Stmt> prepareBound(std::string_view sql, const Values& params);
+    base::Result<CachedStmt> prepareBound(std::string_view sql, const Values& params);
     static base::Result<base::TempFile> exportTo(Database& source, const std::filesystem::path& target, unsigned mode,
                                                  std::string_view password);
 

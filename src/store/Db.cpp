@@ -23,6 +23,7 @@ struct CommitWatch {
     bool killAfterStep = false;
 };
 CommitWatch g_commits;
+std::int64_t g_prepares = 0;
 
 int onCommit(void*)
 {
@@ -72,27 +73,114 @@ base::Result<Db> Db::open(const std::string& path, OpenMode mode)
     return db;
 }
 
+struct Db::CacheEntry {
+    std::string sql;
+    Stmt stmt;
+    bool lent = false;
+};
+
 Db::Db(Db&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
     , m_watch(std::move(other.m_watch))
+    , m_cache(std::move(other.m_cache))
 {
+    other.m_cache = {};
 }
 
 Db& Db::operator=(Db&& other) noexcept
 {
     if (this != &other) {
+        // The connection closes only once no statement of it is left.
+        dropCachedStatements();
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
         m_watch = std::move(other.m_watch);
+        m_cache = std::move(other.m_cache);
+        other.m_cache = {};
     }
     return *this;
 }
 
 Db::~Db()
 {
+    dropCachedStatements();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+base::Result<CachedStmt> Db::cached(std::string_view sql)
+{
+    if (auto found = m_cache.bySql.find(sql); found != m_cache.bySql.end()) {
+        auto it = found->second;
+        // A caller still stepping the kept one (a loop that runs the same text inside)
+        // must not see it reset or rebound under it.
+        if ((*it)->lent)
+            return CachedStmt::prepareOwn(*this, sql);
+        m_cache.order.splice(m_cache.order.end(), m_cache.order, it);
+        return CachedStmt(*it);
+    }
+    auto stmt = Stmt::prepare(*this, sql);
+    if (!stmt)
+        return stmt.error();
+    auto entry = std::make_shared<CacheEntry>(CacheEntry{std::string(sql), std::move(stmt).value()});
+    if (m_cache.order.size() >= kMaxCachedStatements) {
+        // Text built with varying values would otherwise grow the cache without end.
+        m_cache.bySql.erase(m_cache.order.front()->sql);
+        m_cache.order.pop_front();
+    }
+    m_cache.order.push_back(entry);
+    m_cache.bySql.emplace(entry->sql, std::prev(m_cache.order.end()));
+    return CachedStmt(std::move(entry));
+}
+
+void Db::dropCachedStatements()
+{
+    m_cache.bySql.clear();
+    m_cache.order.clear();
+}
+
+// ---- CachedStmt ----
+
+CachedStmt::CachedStmt(std::shared_ptr<Db::CacheEntry> entry)
+    : m_entry(std::move(entry))
+    , m_stmt(&m_entry->stmt)
+{
+    m_entry->lent = true;
+}
+
+CachedStmt::CachedStmt(Stmt own)
+    : m_own(std::move(own))
+    , m_stmt(&*m_own)
+{
+}
+
+base::Result<CachedStmt> CachedStmt::prepareOwn(const Db& db, std::string_view sql)
+{
+    auto own = Stmt::prepare(db, sql);
+    if (!own)
+        return own.error();
+    return CachedStmt(std::move(own).value());
+}
+
+CachedStmt::CachedStmt(CachedStmt&& other) noexcept
+    : m_entry(std::move(other.m_entry))
+    , m_own(std::move(other.m_own))
+    , m_stmt(m_entry     ? &m_entry->stmt
+                 : m_own ? &*m_own
+                         : nullptr)
+{
+    other.m_own.reset();
+    other.m_stmt = nullptr;
+}
+
+CachedStmt::~CachedStmt()
+{
+    if (!m_entry)
+        return;
+    m_entry->stmt.reset();
+    m_entry->stmt.clearBindings();
+    m_entry->lent = false;
 }
 
 base::Result<void> Db::key(std::string_view password)
@@ -164,6 +252,9 @@ base::Result<Stmt> Stmt::prepare(const Db& db, std::string_view sql)
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+#ifdef LUMENAR_TEST_HOOKS
+    ++g_prepares;
+#endif
     Stmt stmt(h, raw, db.m_watch.get());
     if (rc != SQLITE_OK)
         return errorFrom(h, rc);
@@ -325,6 +416,11 @@ void Stmt::reset()
     m_deadline.reset();
 }
 
+void Stmt::clearBindings()
+{
+    sqlite3_clear_bindings(m_stmt);
+}
+
 int Stmt::columnCount() const
 {
     return sqlite3_column_count(m_stmt);
@@ -381,6 +477,15 @@ base::Error closedError()
     return {base::errc::kObjectClosed, "the database is closed"};
 }
 
+// Every user action opens and ends a transaction with the same few texts: kept prepared.
+base::Result<void> runKept(Db& db, std::string_view sql)
+{
+    auto stmt = db.cached(sql);
+    if (!stmt)
+        return stmt.error();
+    return (*stmt)->run();
+}
+
 } // namespace
 
 Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql)
@@ -392,7 +497,7 @@ Txn::Txn(std::weak_ptr<Db> db, std::string_view beginSql)
         m_beginError = closedError();
         return;
     }
-    if (auto r = conn->exec(beginSql); !r)
+    if (auto r = runKept(*conn, beginSql); !r)
         m_beginError = r.error();
     else
         m_active = true;
@@ -417,10 +522,10 @@ Txn::~Txn()
     // Nothing is left to report to in a destructor: a rollback that fails leaves the
     // transaction to the engine, which rolls it back when the connection closes.
     if (m_savepoint) {
-        if (conn->exec("ROLLBACK TO " + std::string(kSavepoint)))
-            (void)conn->exec("RELEASE " + std::string(kSavepoint));
+        if (runKept(*conn, "ROLLBACK TO " + std::string(kSavepoint)))
+            (void)runKept(*conn, "RELEASE " + std::string(kSavepoint));
     } else {
-        (void)conn->exec("ROLLBACK");
+        (void)runKept(*conn, "ROLLBACK");
     }
 }
 
@@ -437,7 +542,7 @@ base::Result<void> Txn::commit()
     }
     // The outermost savepoint's release commits; a nested one's joins the work of the
     // transaction around it, which commits or rolls back as one.
-    auto r = conn->exec(m_savepoint ? "RELEASE " + std::string(kSavepoint) : std::string("COMMIT"));
+    auto r = runKept(*conn, m_savepoint ? "RELEASE " + std::string(kSavepoint) : std::string("COMMIT"));
     if (r)
         m_active = false;
     return r;
@@ -457,6 +562,15 @@ void killAtCommit([[maybe_unused]] std::int64_t nth, [[maybe_unused]] CommitKill
 #ifdef LUMENAR_TEST_HOOKS
     g_commits.killAt = g_commits.count + nth;
     g_commits.when = when;
+#endif
+}
+
+std::int64_t prepareCount()
+{
+#ifdef LUMENAR_TEST_HOOKS
+    return g_prepares;
+#else
+    return 0;
 #endif
 }
 

@@ -7,15 +7,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace lumenar::store {
+
+class CachedStmt;
 
 enum class OpenMode {
     ReadWrite,       // the file must exist
@@ -57,8 +61,31 @@ public:
     // The error for a result code just returned on this connection, with its message.
     base::Error error(int resultCode) const;
 
+    // The statement for `sql`, prepared at its first use and kept for the life of the
+    // connection: compiling costs more than running the small statements of the data file.
+    // While a caller still holds the one kept, a second caller gets one of its own. A
+    // failure to prepare reports as Stmt::prepare does and keeps nothing.
+    base::Result<CachedStmt> cached(std::string_view sql);
+    // Finalises every statement kept, for a change of the schema or of the attached files
+    // that none of them may outlive. One still lent out is finalised when it comes back.
+    void dropCachedStatements();
+    // At most this many are kept; the one used longest ago goes first.
+    static constexpr size_t kMaxCachedStatements = 200;
+
 private:
     friend class Stmt;
+    friend class CachedStmt;
+    struct CacheEntry;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Kept statements, least recently used first, and found by their text.
+    struct Cache {
+        std::list<std::shared_ptr<CacheEntry>> order;
+        std::unordered_map<std::string, std::list<std::shared_ptr<CacheEntry>>::iterator, TextHash, std::equal_to<>>
+            bySql;
+    };
     // What the engine's progress callback looks at; on the heap, so that its address stays
     // the same when the Db moves.
     struct Watch {
@@ -74,6 +101,7 @@ private:
     }
     sqlite3* m_db = nullptr;
     std::unique_ptr<Watch> m_watch;
+    Cache m_cache;
 };
 
 // One prepared statement. Must not outlive its Db. Text that holds a second statement is
@@ -103,6 +131,8 @@ public:
     base::Result<void> run();
     // Ready to step again; bindings are kept.
     void reset();
+    // Every parameter back to Null.
+    void clearBindings();
 
     // Column access is 0-based and valid while step() last returned true.
     int columnCount() const;
@@ -127,6 +157,33 @@ private:
     Db::Watch* m_watch = nullptr;
     // Set at the first step after prepare or reset while a time limit is on.
     std::optional<std::chrono::steady_clock::time_point> m_deadline;
+};
+
+// A statement lent by Db::cached. When the lease ends the statement is reset and its
+// bindings cleared, so that none stays active holding a read of the file (which would keep
+// a checkpoint from completing), and it is ready for the next caller.
+class CachedStmt {
+public:
+    CachedStmt(CachedStmt&& other) noexcept;
+    CachedStmt& operator=(CachedStmt&&) = delete;
+    CachedStmt(const CachedStmt&) = delete;
+    CachedStmt& operator=(const CachedStmt&) = delete;
+    ~CachedStmt();
+
+    // A statement not kept: prepared now and finalised when the lease ends.
+    static base::Result<CachedStmt> prepareOwn(const Db& db, std::string_view sql);
+
+    Stmt& operator*() { return *m_stmt; }
+    Stmt* operator->() { return m_stmt; }
+
+private:
+    friend class Db;
+    explicit CachedStmt(std::shared_ptr<Db::CacheEntry> entry);
+    explicit CachedStmt(Stmt own);
+
+    std::shared_ptr<Db::CacheEntry> m_entry; // null for a statement of the caller's own
+    std::optional<Stmt> m_own;
+    Stmt* m_stmt = nullptr;
 };
 
 // BEGIN in the constructor; ROLLBACK in the destructor unless commit() succeeded.
@@ -176,5 +233,9 @@ std::int64_t commitCount();
 // Kills the process with SIGKILL at the `nth` commit from now: Before, as the engine begins
 // it, before any of it reaches the data file; After, once the engine has completed it.
 void killAtCommit(std::int64_t nth, CommitKill when);
+// Test builds only: the statements compiled so far by every connection of this process
+// (0 in other builds), so that a test can tell a statement kept prepared from one compiled
+// again.
+std::int64_t prepareCount();
 
 } // namespace lumenar::store
