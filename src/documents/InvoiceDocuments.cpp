@@ -153,19 +153,26 @@ InvoiceDocuments::saveInvoicePdf(const InvoiceHeader& header, const std::string&
     const auto chosen = m_services.files.saveFile(request);
     if (!chosen)
         return std::optional<fs::path>{};
-    auto started = m_services.printer.startPdf(*chosen, kPrintedPageWidth);
+    if (auto failed = writePdf(*chosen, header, companyFontName, withDrawings))
+        return *failed;
+    return std::optional<fs::path>{*chosen};
+}
+
+std::optional<ports::PrintFailure> InvoiceDocuments::writePdf(const fs::path& file, const InvoiceHeader& header,
+                                                              const std::string& companyFontName, bool withDrawings)
+{
+    auto started = m_services.printer.startPdf(file, kPrintedPageWidth);
     ports::PrintJob* job = jobOf(started);
     if (!job)
         return std::get<ports::PrintFailure>(started);
     PrintRequest full;
     full.companyFontName = companyFontName;
     full.withDrawings = withDrawings;
-    if (auto failed = printOn(*job, header, full))
-        return *failed;
-    return std::optional<fs::path>{*chosen};
+    return printOn(*job, header, full);
 }
 
-EmailedInvoice InvoiceDocuments::emailInvoice(const InvoiceHeader& header, const std::string& companyFontName)
+EmailedInvoice InvoiceDocuments::emailInvoice(const InvoiceHeader& header, const std::string& companyFontName,
+                                              bool withDrawings)
 {
     EmailedInvoice out;
     auto folder = ensureTextFilesFolder(m_services.programFolder);
@@ -178,15 +185,7 @@ EmailedInvoice InvoiceDocuments::emailInvoice(const InvoiceHeader& header, const
     out.pdf = fs::absolute(*folder / (textInvoiceName(header) + ".pdf"), ec);
     if (ec)
         out.pdf = *folder / (textInvoiceName(header) + ".pdf");
-    auto started = m_services.printer.startPdf(out.pdf, kPrintedPageWidth);
-    ports::PrintJob* job = jobOf(started);
-    if (!job) {
-        out.pdfFailure = std::get<ports::PrintFailure>(started);
-        return out;
-    }
-    PrintRequest full;
-    full.companyFontName = companyFontName;
-    if (auto failed = printOn(*job, header, full)) {
+    if (auto failed = writePdf(out.pdf, header, companyFontName, withDrawings)) {
         out.pdfFailure = *failed;
         return out;
     }

@@ -96,7 +96,8 @@ public:
     // invoice's name (replacing an earlier one), then the desktop's mail program started with
     // it attached and the subject "Invoice" and the invoice number. The PDF stays when no
     // mail can be started.
-    EmailedInvoice emailInvoice(const InvoiceHeader& header, const std::string& companyFontName);
+    EmailedInvoice emailInvoice(const InvoiceHeader& header, const std::string& companyFontName,
+                                bool withDrawings = false);
 
     // "Save Drawing...": `drawing` of the panel `panelKey` written where the user chooses
     // (saveDrawing). nullopt when the dialog was cancelled.
@@ -107,6 +108,9 @@ public:
     std::filesystem::path textFilesFolder() const { return m_services.programFolder / kTextFilesFolder; }
 
 private:
+    // The full page of `header` (and the drawing pages when asked) written as a PDF file.
+    std::optional<ports::PrintFailure> writePdf(const std::filesystem::path& file, const InvoiceHeader& header,
+                                                const std::string& companyFontName, bool withDrawings);
     // The page of `header` drawn `copies` times by `job` and the job finished.
     std::optional<ports::PrintFailure> printOn(ports::PrintJob& job, const InvoiceHeader& header,
                                                const PrintRequest& request);

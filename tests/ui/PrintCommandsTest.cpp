@@ -352,6 +352,8 @@ TEST_F(PrintCommandsTest, includePanelDrawingsIsOffUntilChosenAndThenRemembered)
     desk.files.answers = {desk.program.path() / "TextFiles" / "Invoice.pdf"};
     form.menuClick(kSaveAsPdf);
     EXPECT_EQ(lastJob().pages.size(), 2u);
+    form.menuClick(kEmailInvoice);
+    EXPECT_EQ(lastJob().pages.size(), 2u) << "the mail's PDF is the page of Save as PDF";
     // A copy of the program started later finds the option on.
     {
         ui::MainForm later{db, dialogs, screen, desk.services(), desk.tools(dataUtilities), &settings};

@@ -136,7 +136,7 @@ void PrintCommands::EmailInvoice()
     documents::EmailedInvoice emailed;
     {
         const Deaf deaf(m_calc);
-        emailed = m_documents.emailInvoice(m_header, m_options.companyFontName);
+        emailed = m_documents.emailInvoice(m_header, m_options.companyFontName, m_options.includeDrawings);
     }
     if (emailed.pdfFailure) {
         failed(*emailed.pdfFailure, "Cannot write the PDF file to e-mail.");
