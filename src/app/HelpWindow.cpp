@@ -2,7 +2,6 @@
 
 #include "app/binders/ControlBinder.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -59,9 +58,7 @@ bool HelpWindow::showContents()
     if (!m_window)
         build(m_owner ? m_owner() : nullptr);
     // The help reads at the main window's size, as it stands when the help is opened.
-    QFont font = QApplication::font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * zoomFactor());
+    const QFont font = zoomedFont();
     if (m_window->font() != font) {
         m_window->setFont(font);
         m_window->resize(QSize(680, 560) * zoomFactor());

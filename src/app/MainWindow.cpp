@@ -189,11 +189,7 @@ void MainWindow::useZoom(int percent)
     m_zoomApplied = percent;
     setZoomFactor(percent / 100.0);
     // The hints are read at the window's size too.
-    QFont hint = QApplication::font();
-    if (hint.pointSizeF() > 0) {
-        hint.setPointSizeF(hint.pointSizeF() * zoomFactor());
-        QToolTip::setFont(hint);
-    }
+    QToolTip::setFont(zoomedFont());
 }
 
 void MainWindow::invalidate()

@@ -3,7 +3,6 @@
 #include "app/DrawingPainter.h"
 #include "app/binders/ControlBinder.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -162,9 +161,7 @@ void PanelDrawingWindow::followZoom()
         return;
     m_zoomShown = zoomFactor();
     // Its text, and the column beside the drawing, at the main window's size.
-    QFont font = QApplication::font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * m_zoomShown);
+    const QFont font = zoomedFont();
     setFont(font);
     QFont big = font;
     big.setBold(true);

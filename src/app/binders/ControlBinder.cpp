@@ -3,6 +3,7 @@
 #include "app/binders/Accessible.h"
 #include "ui/MainForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -23,6 +24,14 @@ double zoomFactor()
 void setZoomFactor(double factor)
 {
     g_zoom = factor > 0 ? factor : 1.0;
+}
+
+QFont zoomedFont()
+{
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * g_zoom);
+    return font;
 }
 
 Qt::Alignment alignment(ui::Align a)

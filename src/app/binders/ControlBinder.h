@@ -7,6 +7,7 @@
 #include "ui/Keys.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 
 #include <cmath>
@@ -29,6 +30,10 @@ inline constexpr int kTwipsPerPixel = 15;
 // drawn that much larger (on top of the desktop's own scale).
 double zoomFactor();
 void setZoomFactor(double factor);
+
+// The desktop's font at the window's size: the text of menus, hints and the program's other
+// windows.
+QFont zoomedFont();
 
 // Twips of the window to the nearest pixel, at the window's size.
 inline int px(int twips)

@@ -2,7 +2,6 @@
 
 #include "ui/MainForm.h"
 
-#include <QApplication>
 #include <QMenu>
 
 namespace lumenar::app {
@@ -48,9 +47,7 @@ void MenuBinder::popUp(const ui::MenuRequest& request)
         return;
     refresh();
     // The menus' text is drawn at the window's size.
-    QFont font = QApplication::font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * zoomFactor());
+    const QFont font = zoomedFont();
     if (menu->font() != font)
         menu->setFont(font);
     // Modal like the pop-ups of the model: the chosen line acts before the next event.
