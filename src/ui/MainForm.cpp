@@ -307,13 +307,8 @@ void MainForm::saveDrawing()
     const auto drawing = drawing::drawPanel(state());
     if (!drawing)
         return;
-    if (auto saved = m_documents.saveDrawing(*drawing, calculator().buildPanelKey()); !saved) {
-        ports::Message msg;
-        msg.icon = ports::MsgIcon::Warning;
-        msg.text = "Error: " + std::to_string(saved.error().number) + "     " + saved.error().message
-            + "\n\nCannot save the drawing.";
-        showMessage(msg);
-    }
+    if (auto saved = m_documents.saveDrawing(*drawing, calculator().buildPanelKey()); !saved)
+        showMessage(documentFailure(saved.error().number, saved.error().message, "Cannot save the drawing."));
 }
 
 void MainForm::runPaneCommand(PaneCommand command)

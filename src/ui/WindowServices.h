@@ -19,6 +19,16 @@ enum class ZoomStep { Larger, Smaller, Usual };
 // Commands that switch panes or change the window's size.
 enum class PaneCommand { Prices, Invoice, ToolBar, About, CloseAbout, CloseTools };
 
+// A document or file that could not be made: "Error: 70     Permission denied", a blank
+// line, then what could not be done ("Cannot save the drawing.").
+inline ports::Message documentFailure(int number, const std::string& reason, const std::string& what)
+{
+    ports::Message msg;
+    msg.icon = ports::MsgIcon::Warning;
+    msg.text = "Error: " + std::to_string(number) + "     " + reason + "\n\n" + what;
+    return msg;
+}
+
 class WindowServices : public invoice::InvoiceWindow {
 public:
     // Moves the keyboard focus: the old control's lost-focus step, then the new one's

@@ -659,10 +659,7 @@ void InvoicePane::NewInvoice()
 
 void InvoicePane::documentFailed(const base::Error& error, const std::string& what)
 {
-    ports::Message msg;
-    msg.icon = ports::MsgIcon::Warning;
-    msg.text = "Error: " + std::to_string(error.number) + "     " + error.message + "\n\n" + what;
-    window().showMessage(msg);
+    window().showMessage(documentFailure(error.number, error.message, what));
 }
 
 void InvoicePane::TextFile()

@@ -166,10 +166,7 @@ void PrintCommands::EmailInvoice()
 
 void PrintCommands::failed(const ports::PrintFailure& failure, const std::string& what)
 {
-    ports::Message msg;
-    msg.icon = ports::MsgIcon::Warning;
-    msg.text = "Error: " + std::to_string(failure.number) + "     " + failure.description + "\n\n" + what;
-    m_window.showMessage(msg);
+    m_window.showMessage(documentFailure(failure.number, failure.description, what));
 }
 
 } // namespace lumenar::ui
